@@ -1,0 +1,10 @@
+#include "driver/settings.h"
+
+namespace zuvu {
+
+Settings& settings() {
+  static Settings instance;
+  return instance;
+}
+
+}  // namespace zuvu

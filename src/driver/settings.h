@@ -1,0 +1,23 @@
+// The driver's settings, read from the command line once and kept for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace zuvu {
+
+struct Settings {
+  bool debugging = true;
+  bool trace = false;
+  int16_t countdown = 1;  // run-time errors left before the run ends
+  std::FILE* pcode = nullptr;
+  int pcode_arg = -1;     // index of the p-code file argument, -1 for none
+  int argc = 0;
+  char** argv = nullptr;
+
+  void reset() { *this = Settings{}; }
+};
+
+Settings& settings();
+
+}  // namespace zuvu

@@ -1,0 +1,106 @@
+#include "machine/machine.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zuvu {
+
+namespace {
+
+// Maps the 64 KiB memory twice, back to back, from one shared descriptor. The second view makes
+// every access that starts below 64 KiB wrap around to the start without a check.
+void map_memory(Machine& m) {
+  int fd = memfd_create("zuvu-memory", 0);
+  if (fd < 0 || ftruncate(fd, kMemoryBytes) != 0) {
+    std::fprintf(stderr, "zuvu: cannot create the machine memory\n");
+    std::exit(1);
+  }
+  void* base = mmap(nullptr, 2 * kMemoryBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) {
+    std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
+    std::exit(1);
+  }
+  auto* bytes = static_cast<uint8_t*>(base);
+  for (int view = 0; view < 2; ++view) {
+    void* v = mmap(bytes + view * kMemoryBytes, kMemoryBytes, PROT_READ | PROT_WRITE,
+                   MAP_SHARED | MAP_FIXED, fd, 0);
+    if (v == MAP_FAILED) {
+      std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
+      std::exit(1);
+    }
+  }
+  m.mem = bytes;
+  m.memory_fd = fd;
+}
+
+}  // namespace
+
+uint8_t type_code(int letter) {
+  switch (letter) {
+    case 'm': return kTypeMulti;
+    case 'a': return kTypeAddress;
+    case 'r': return kTypeReal;
+    case 's': return kTypeSet;
+    case 'b': return kTypeBoolean;
+    case 'c': return kTypeChar;
+    case 'i': return kTypeInteger;
+    case 'p': return kTypeProcedure;
+    case 't': return kTypeText;
+    case 'f': return kTypeBinary;
+    default: return kTypeOther;
+  }
+}
+
+void Machine::reset() {
+  if (mem == nullptr) map_memory(*this);
+  std::memset(mem, 0, kMemoryBytes);
+  std::memset(code, 0, sizeof code);
+  for (long& pos : rem_position) pos = -1;
+  code_size = 0;
+  pc = sp = mp = np = ep = 0;
+  op = p = 0;
+  q = 0;
+  std::memset(kinds, 0, sizeof kinds);
+  kinds_top = -1;
+}
+
+void Machine::start_registers() {
+  pc = 0;
+  sp = -1;
+  mp = 0;
+  np = 1281;
+  ep = 5;
+  set_W(*this, kFreeListHead, 0, 0);
+  set_W(*this, kFreeListHead, 1, 0);
+  kinds_top = -1;
+}
+
+Machine& machine() {
+  static Machine instance;
+  return instance;
+}
+
+int put_text_in_memory(Machine& m, uint16_t addr, const char* text, int limit) {
+  int n = 0;
+  while (n + 1 < limit && text[n] != '\0') {
+    m.mem[static_cast<uint16_t>(addr + n)] = static_cast<uint8_t>(text[n]);
+    ++n;
+  }
+  m.mem[static_cast<uint16_t>(addr + n)] = 0;
+  return n + 1;
+}
+
+void set_store_address(Machine& m, int cell, long distance) {
+  int s = 1;
+  if (distance < 0) {
+    s = -1;
+    distance = -distance;
+  }
+  set_W(m, cell, 1, static_cast<int>(s * (distance % 8)));
+  set_W(m, cell, 0, static_cast<int>(s * (distance / 8)));
+}
+
+}  // namespace zuvu

@@ -1,0 +1,10 @@
+// The run-time error report: message, source line when debugging, register dump, countdown.
+#pragma once
+
+namespace zuvu {
+
+// Returns only when the error countdown lets the run go on. The machine's registers must be
+// current when this is called.
+void runtime_error(const char* message);
+
+}  // namespace zuvu

@@ -1,0 +1,11 @@
+// The standard-procedure dispatcher behind csp.
+#pragma once
+
+#include "machine/machine.h"
+
+namespace zuvu {
+
+// Carries out standard procedure q (variant p) of the current instruction.
+void call_standard_procedure(Machine& m);
+
+}  // namespace zuvu
