@@ -34,6 +34,8 @@ int read_key_echo() { return 'x'; }
 void wait_any_key() {}
 void clear_message_line(int, int) {}
 void ring_bell() {}
+void hand_terminal_to_child() {}
+void take_terminal_back() {}
 void restore_terminal() {}
 
 }  // namespace zuvu

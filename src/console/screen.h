@@ -31,6 +31,11 @@ void wait_any_key();
 void clear_message_line(int row, int count);
 void ring_bell();
 
+// Around a shell command or a child program: the terminal in its normal modes with the whole
+// screen as scroll region, and back to the debugger's modes afterwards.
+void hand_terminal_to_child();
+void take_terminal_back();
+
 // Puts the terminal back in the modes it had before the debugger; harmless when repeated.
 void restore_terminal();
 

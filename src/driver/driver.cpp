@@ -70,7 +70,7 @@ int zuvu_main(int argc, char** argv) {
       apply_option(s, arg);
     } else if (contains_ci(".pcd", arg)) {
       if (s.pcode != nullptr) std::fclose(s.pcode);
-      s.pcode = std::fopen(arg, "r");
+      s.pcode = std::fopen(arg, "re");  // not inherited by child programs
       if (s.pcode == nullptr) fatal_stop("Unable to open p-code file.", "FROM MAIN");
       s.pcode_arg = i;
     }

@@ -4,5 +4,6 @@
 namespace zuvu {
 
 void run(Machine&) {}
+long run_counted(Machine&, long) { return 0; }
 
 }  // namespace zuvu

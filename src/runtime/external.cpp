@@ -4,5 +4,6 @@
 namespace zuvu {
 
 void external_call(Machine&, int, int, int16_t) {}
+void pass_file_to_external(Machine&) {}
 
 }  // namespace zuvu

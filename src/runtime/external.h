@@ -10,4 +10,8 @@ namespace zuvu {
 // cxp: result type code t, n argument cells at sp + 1 .. sp + n, program name in string cell q.
 void external_call(Machine& m, int t, int n, int16_t q);
 
+// pfp: replaces the file key in S0 by the store address of the file's stream record and pushes
+// type code 1 on the external argument kinds list.
+void pass_file_to_external(Machine& m);
+
 }  // namespace zuvu

@@ -14,6 +14,10 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
                int element_size);
 // dlt: closes the file and deletes its external file.
 void close_file(Machine& m, uint16_t key);
+// For external programs: the descriptor of the file's stream (-1 when it has none) and the byte
+// address in the memory of its external name text (the empty text when it has none).
+int file_descriptor(Machine& m, uint16_t key);
+uint16_t file_name_text(Machine& m, uint16_t key);
 // Flushes every open Pascal stream (before a child program runs).
 void flush_all_files();
 // Flushes and closes every open Pascal stream; the files stay. Used when the process ends.
