@@ -1,14 +1,385 @@
-// Placeholder loader.
 #include "loader/loader.h"
 
-#include <cstdlib>
+#include <cstdio>
 
 #include "driver/exit.h"
 #include "driver/settings.h"
+#include "loader/constants.h"
+#include "loader/reader.h"
+#include "machine/opcodes.h"
+#include "machine/stdprocs.h"
 
 namespace zuvu {
 
-void load(Machine&, std::FILE*) {}
+namespace {
+
+constexpr int kLabels = 1850;
+
+struct Label {
+  int16_t value = -1;  // defined: the value; undefined: head of the waiting chain, or -1
+  bool defined = false;
+};
+
+struct Loader {
+  Machine& m;
+  PcodeReader in;
+  ConstantTables tables;
+  Label labels[kLabels];
+  int ch = 0;                   // the current character
+  char letters[3] = {0, 0, 0};  // the last instruction or procedure name, for messages
+  int pc = 3;                   // the assembly address
+
+  Loader(Machine& machine, std::FILE* file) : m(machine), in(file, 0), tables(machine) {}
+
+  void generate();
+  void assemble();
+  void update(int n, int16_t v);
+  int16_t label_operand();
+  Label& label(int n, const char* tag);
+  [[noreturn]] void erroneous_character(int c);
+  [[noreturn]] void illegal_instruction();
+  int decide_opcode();
+  void read_call(Instruction& ins);
+  void read_standard_procedure(Instruction& ins);
+};
+
+// The loader's fatal stops for lines the design never expected (none of them is recoverable).
+constexpr const char* kLabelRange = "Label number out of range.";
+constexpr const char* kCodeFull = "Program too large for the code array.";
+
+Label& Loader::label(int n, const char* tag) {
+  if (n < 0 || n >= kLabels) fatal_stop(kLabelRange, tag);
+  return labels[n];
+}
+
+void Loader::erroneous_character(int c) {
+  int code = c == PcodeReader::kEnd ? 255 : c & 0xff;
+  std::printf("\nErroneous character = %c (%d) in GENERATE.\n", code, code);
+  std::printf("The previous p-code instruction was %c%c%c.\n", letters[0], letters[1], letters[2]);
+  std::printf("The instruction count is %d.\n", pc);
+  stop_process(1);
+}
+
+void Loader::illegal_instruction() {
+  std::printf("\nIllegal instruction: %c%c%c ", letters[0], letters[1], letters[2]);
+  fatal_stop("Found while assembling.", "ASSEMBLE,1");
+}
+
+void Loader::generate() {
+  for (;;) {
+    int c = in.get();
+    switch (c) {
+      case ' ':
+        ch = in.get();
+        assemble();
+        break;
+      case 'i': in.skip_line(); break;
+      case 'l': {
+        int n = -1;
+        in.scan_int(n);
+        int16_t v = static_cast<int16_t>(pc);
+        if (!in.at_line_end() && in.get() == '=') {
+          int value = 0;
+          in.scan_int(value);
+          v = static_cast<int16_t>(value);
+        }
+        if (n < 0 || n >= kLabels) fatal_stop(kLabelRange, "GENERATE");
+        update(n, v);
+        in.skip_line();
+        break;
+      }
+      case 'q': in.skip_line(); return;
+      default:
+        // A section without its end line meets the end of the file here.
+        erroneous_character(c);
+    }
+  }
+}
+
+void Loader::update(int n, int16_t v) {
+  Label& l = labels[n];
+  if (l.defined) fatal_stop("Duplicated label.", "UPDATE");
+  // The chain runs through the q fields of waiting instructions. A start-up section that
+  // overwrites the program's first records can corrupt it, so the walk is bounded to the code
+  // array and to one visit per record.
+  int x = l.value;
+  for (int steps = 0; x != -1 && x >= 0 && x < kCodeRecords && steps < kCodeRecords; ++steps) {
+    int next = m.code[x].q;
+    m.code[x].q = v;
+    x = next;
+  }
+  l.value = v;
+  l.defined = true;
+}
+
+int16_t Loader::label_operand() {
+  while (ch != 'l') {
+    if (in.at_line_end()) break;
+    ch = in.get();
+  }
+  int n = -1;
+  in.scan_int(n);
+  Label& l = label(n, "ASSEMBLE,LABEL");
+  int16_t q = l.value;
+  if (!l.defined) l.value = static_cast<int16_t>(pc);
+  return q;
+}
+
+// The opcode the three letters select (before the type letter adjusts the typed families), or
+// -1 when they select none.
+int Loader::decide_opcode() {
+  const char a = letters[0], b = letters[1], c = letters[2];
+  switch (a) {
+    case '.': return 8;
+    case 'a':
+      switch (b) {
+        case 'b': return 38;
+        case 'd': return 28;
+        case 'n': return 43;
+        case 'r': return 133;
+      }
+      return -1;
+    case 'c':
+      switch (b) {
+        case 'h': return c == 'k' ? 26 : c == 'r' ? 60 : -1;
+        case 's':
+        case 't': return 15;
+        case 'u': return 12;
+      }
+      return -1;
+    case 'd':
+      switch (c) {
+        case 'c': return 57;
+        case 'f': return 45;
+        case 't': return 63;
+        case 'v': return 31;
+      }
+      return -1;
+    case 'e': return b == 'n' ? 13 : b == 'q' ? 17 : -1;
+    case 'f': return c == 'o' ? 34 : c == 'p' ? 24 : c == 't' ? 33 : -1;
+    case 'g': return c == 'q' ? 19 : c == 't' ? 20 : -1;
+    case 'h': return 58;
+    case 'i':
+      switch (c) {
+        case 'a': return 16;
+        case 'b': return 41;
+        case 'c': return 10;
+        case 'd': return 9;
+        case 'n': return 48;
+        case 'r': return 44;
+        case 't': return 46;
+      }
+      return -1;
+    case 'l':
+      switch (c) {
+        case 'a': return b == 'c' ? 56 : b == 'd' ? 4 : -1;
+        case 'c': return 7;
+        case 'd': return 0;
+        case 'o': return b == 'a' ? 5 : b == 'd' ? 1 : -1;
+        case 'q': return 21;
+        case 's': return 22;
+      }
+      return -1;
+    case 'm':
+      switch (c) {
+        case 'd': return 49;
+        case 't': return 11;
+        case 'v': return 55;
+        case 'y': return 30;
+      }
+      return -1;
+    case 'n': return b == 'e' ? 18 : b == 'g' ? 37 : b == 'o' ? 42 : -1;
+    case 'o': return b == 'd' ? 50 : b == 'p' ? 62 : b == 'r' ? 59 : -1;
+    case 'p': return 124;
+    case 'r':
+      switch (c) {
+        case 'd': return 36;
+        case 'g': return 27;
+        case 'm': return 170;
+        case 't': return 14;
+      }
+      return -1;
+    case 's':
+      switch (b) {
+        case 'g': return 32;
+        case 'h': return c == 'l' ? 122 : 121;
+        case 'q': return 39;
+        case 'r': return 3;
+        case 't': return c == 'o' ? 6 : c == 'r' ? 2 : 29;
+        case 'u': return 29;
+      }
+      return -1;
+    case 't': return 35;
+    case 'u': return c == 'c' ? 61 : c == 'i' ? 47 : c == 'p' ? 23 : -1;
+    case 'x': return c == 'p' ? 25 : c == 'r' ? 120 : -1;
+    case 'z': return 40;
+  }
+  return -1;
+}
+
+// Base opcode of a typed family, or -1.
+int typed_base(int op) {
+  switch (op) {
+    case 0: return 105;
+    case 1: return 65;
+    case 2: return 70;
+    case 3: return 75;
+    case 6: return 80;
+    case 9: return 85;
+    case 10: return 90;
+    case 26: return 95;
+    case 57: return 100;
+  }
+  return -1;
+}
+
+void Loader::read_call(Instruction& ins) {
+  ins.p = type_code(ch);
+  if (ins.p == kTypeText) ins.op = kOpCupt;
+  int n = 0;
+  in.scan_int(n);
+  ins.p = static_cast<uint8_t>(ins.p + 16 * (n & 15));
+  int c;
+  do {
+    if (in.at_line_end()) illegal_instruction();  // neither a label nor an external name
+    c = in.get();
+  } while (c != 'l' && c != '\'');
+  if (c == 'l') {
+    ins.p = static_cast<uint8_t>(n & 15);
+    ch = c;
+    ins.q = label_operand();
+  } else {
+    ins.op = kOpCxp;
+    ins.q = tables.string_constant(in);
+  }
+}
+
+void Loader::read_standard_procedure(Instruction& ins) {
+  ins.p = letters[1] == 't' ? 1 : 0;
+  // The name stands in columns 14 to 16: eight characters after the type character are skipped.
+  char name[3] = {0, 0, 0};
+  bool complete = true;
+  for (int i = 0; i < 11; ++i) {
+    if (in.at_line_end()) {
+      complete = false;
+      break;
+    }
+    int c = in.get();
+    if (i >= 8) name[i - 8] = static_cast<char>(c);
+  }
+  letters[0] = name[0];
+  letters[1] = name[1];
+  letters[2] = name[2];
+  if (complete && !in.at_line_end()) in.get();
+  int number = complete ? standard_procedure_number(name[0], name[2]) : -1;
+  if (number < 0) {
+    std::printf("\nOp Code: %c%c%c, pc: %d", name[0], name[1], name[2], pc);
+    fatal_stop("Illegal Standard Procedure/Function", "CASE 15 OF ASSEMBLE,CSP");
+  }
+  ins.q = static_cast<int16_t>(number);
+}
+
+void Loader::assemble() {
+  Instruction ins{0, 0, 0};
+  letters[0] = static_cast<char>(ch);
+  letters[1] = in.at_line_end() ? 0 : static_cast<char>(in.get());
+  letters[2] = in.at_line_end() ? 0 : static_cast<char>(in.get());
+  ch = in.at_line_end() ? letters[0] : in.get();  // the type character
+
+  int op = decide_opcode();
+  if (op < 0) illegal_instruction();
+  ins.op = static_cast<uint8_t>(op);
+  const Operands form = opcode_info(op).operands;
+  int base = typed_base(op);
+  if (base >= 0 && ch != 'i') {
+    int code = type_code(ch);
+    ins.op = static_cast<uint8_t>(base + (code == kTypeMulti ? 0 : code - 1));
+  }
+
+  int a = 0, b = 0;
+  switch (form) {
+    case Operands::kNone: break;
+    case Operands::kLevelOffset:
+    case Operands::kPair:
+      if (in.scan_int(a)) in.scan_int(b);
+      ins.p = static_cast<uint8_t>(a);
+      ins.q = static_cast<int16_t>(b);
+      break;
+    case Operands::kOffset:
+      in.scan_int(a);
+      ins.q = static_cast<int16_t>(a);
+      break;
+    case Operands::kLevel:
+      in.scan_int(a);
+      ins.p = static_cast<uint8_t>(a);
+      break;
+    case Operands::kCheck:
+      if (in.scan_int(a)) in.scan_int(b);
+      ins.q = ins.op == kOpChkA ? static_cast<int16_t>(a) : tables.bounds_pair(a, b);
+      break;
+    case Operands::kConstant: tables.constant(in, ch, ins); break;
+    case Operands::kCall: read_call(ins); break;
+    case Operands::kEnter:
+      in.scan_int(a);
+      ins.p = static_cast<uint8_t>(a);
+      ins.q = label_operand();
+      break;
+    case Operands::kReturn:
+      ins.p = type_code(ch);
+      in.scan_int(a);
+      ins.q = static_cast<int16_t>(a);
+      break;
+    case Operands::kStandard: read_standard_procedure(ins); break;
+    case Operands::kTypedCompare:
+      ins.p = type_code(ch);
+      if (ins.p == kTypeMulti && in.scan_int(a)) ins.q = static_cast<int16_t>(a);
+      break;
+    case Operands::kMove:
+      ins.p = type_code(ch);
+      in.scan_int(a);
+      ins.q = static_cast<int16_t>(a);
+      break;
+    case Operands::kJump: ins.q = label_operand(); break;
+    case Operands::kTypeOnly: ins.p = type_code(ch); break;
+    case Operands::kLogic:
+      ins.p = type_code(ch);
+      if (ins.p == kTypeBoolean) ins.q = label_operand();
+      break;
+    case Operands::kString: ins.q = tables.string_constant(in); break;
+    case Operands::kOpen:
+      if (type_code(ch) == kTypeBinary) ins.op = kOpOpnf;
+      break;
+    case Operands::kRem: {
+      long position = in.position();
+      ins.p = static_cast<uint8_t>(ch);
+      ins.q = static_cast<int16_t>(position);
+      if (pc >= 0 && pc < kCodeRecords) m.rem_position[pc] = position;
+      break;
+    }
+  }
+
+  if (pc >= kCodeRecords) fatal_stop(kCodeFull, "ASSEMBLE");
+  m.code[pc] = ins;
+  ++pc;
+  if (pc > m.code_size) m.code_size = pc;
+  in.skip_line();
+}
+
+}  // namespace
+
+TableTops load(Machine& m, std::FILE* file) {
+  std::rewind(file);
+  Loader l(m, file);
+  std::printf(".");
+  l.pc = 3;
+  l.generate();
+  std::printf(".");
+  l.pc = 0;
+  l.generate();
+  std::printf(".");
+  const ConstantTables& t = l.tables;
+  return {t.integer_top(), t.real_top(), t.set_top(), t.bounds_top(), t.string_top()};
+}
 
 void fatal_stop(const char* message, const char* tag) {
   std::printf("\n%s\n", message);

@@ -25,6 +25,8 @@ constexpr std::array<OpcodeInfo, 256> kTable = build_table();
 
 }  // namespace
 
-const OpcodeInfo& opcode_info(int op) { return kTable[static_cast<uint8_t>(op)]; }
+const OpcodeInfo& opcode_info(int op) {
+  return kTable[static_cast<uint8_t>(op)];
+}
 
 }  // namespace zuvu

@@ -1,0 +1,151 @@
+#include "loader/reader.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace zuvu {
+
+namespace {
+
+constexpr int kNone = PcodeReader::kEnd - 1;
+
+bool is_space(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool is_hex_digit(int c) {
+  return c != PcodeReader::kEnd && std::isxdigit(c);
+}
+
+}  // namespace
+
+int PcodeReader::raw_get() {
+  int c = getc_unlocked(file_);
+  if (c == EOF) {
+    pending_bytes_ = 0;
+    return kEnd;
+  }
+  pending_bytes_ = 1;
+  if (c == '\r') {
+    int next = getc_unlocked(file_);
+    if (next == '\n') {
+      pending_bytes_ = 2;
+      consumed_ += 2;
+      return '\n';
+    }
+    if (next != EOF) ungetc(next, file_);
+  }
+  consumed_ += 1;
+  return c;
+}
+
+int PcodeReader::get() {
+  if (pending_ != kNone) {
+    int c = pending_;
+    pending_ = kNone;
+    return c;
+  }
+  return raw_get();
+}
+
+int PcodeReader::peek() {
+  if (pending_ == kNone) pending_ = raw_get();
+  return pending_;
+}
+
+void PcodeReader::skip_line() {
+  for (int c = get(); c != '\n' && c != kEnd; c = get()) {
+  }
+}
+
+long PcodeReader::position() {
+  return pending_ == kNone ? consumed_ : consumed_ - pending_bytes_;
+}
+
+void PcodeReader::skip_space() {
+  while (is_space(peek())) get();
+}
+
+bool PcodeReader::scan_decimal(int64_t& value) {
+  bool negative = false;
+  if (peek() == '+' || peek() == '-') negative = get() == '-';
+  if (!is_digit(peek())) return false;
+  int64_t v = 0;
+  while (is_digit(peek())) {
+    int d = get() - '0';
+    if (v < (INT64_MAX - d) / 10) v = v * 10 + d;  // saturates; callers keep the low bits
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+bool PcodeReader::scan_int(int& value) {
+  skip_space();
+  int64_t v;
+  if (!scan_decimal(v)) return false;
+  value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+  return true;
+}
+
+bool PcodeReader::scan_long(int32_t& value) {
+  skip_space();
+  int64_t v;
+  if (!scan_decimal(v)) return false;
+  value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+  return true;
+}
+
+bool PcodeReader::scan_double(double& value) {
+  skip_space();
+  // Gathers the longest run that can form a decimal floating-point number, then converts it.
+  std::string text;
+  auto take = [&] { text.push_back(static_cast<char>(get())); };
+  if (peek() == '+' || peek() == '-') take();
+  if (std::isalpha(peek()) && peek() != kEnd) {
+    // "inf", "infinity" and "nan" as the C conversion accepts them.
+    while (peek() != kEnd && std::isalpha(peek()) && text.size() < 16) take();
+  } else {
+    while (is_digit(peek())) take();
+    if (peek() == '.') {
+      take();
+      while (is_digit(peek())) take();
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      take();
+      if (peek() == '+' || peek() == '-') take();
+      while (is_digit(peek())) take();
+    }
+  }
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return false;
+  value = d;
+  return true;
+}
+
+bool PcodeReader::scan_hex(unsigned& value) {
+  skip_space();
+  bool negative = false;
+  if (peek() == '+' || peek() == '-') negative = get() == '-';
+  bool any = false;
+  if (peek() == '0') {
+    get();
+    any = true;
+    if (peek() == 'x' || peek() == 'X') get();
+  }
+  uint32_t v = 0;
+  while (is_hex_digit(peek())) {
+    int c = std::tolower(get());
+    v = v * 16 + static_cast<uint32_t>(is_digit(c) ? c - '0' : c - 'a' + 10);
+    any = true;
+  }
+  if (!any) return false;
+  value = negative ? 0u - v : v;
+  return true;
+}
+
+}  // namespace zuvu
