@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time on a scratch copy of its seed corpus.
+#   run-all.sh BUILD_DIR SECONDS
+# Fails on the first finding; the crashing input is left in the scratch folder and named.
+set -u
+build=$(cd "$1" && pwd)
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+for exe in "$build"/tests/fuzz/zuvu-fuzz-*; do
+  name=${exe##*/zuvu-fuzz-}
+  work=$(mktemp -d)
+  mkdir -p "$work/corpus"
+  [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$work/corpus/"
+  echo "-- fuzz $name for ${seconds}s"
+  if ! (cd "$work" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+          -print_final_stats=1 corpus >"$work/log" 2>&1); then
+    tail -40 "$work/log"
+    echo "fuzz target $name found a fault; inputs in $work"
+    status=1
+    continue
+  fi
+  grep -E 'stat::number_of_executed_units|Done' "$work/log" | tail -2
+  rm -rf "$work"
+done
+exit $status
