@@ -63,9 +63,10 @@ TEST(Text, ContainsIgnoringTheCaseOfTheText) {
     const char* text;
     bool expected;
   } cases[] = {
-      {".pcd", "PROG.PCD", true}, {".pcd", "prog.Pcd", true}, {".pcd", "prog.pc", false},
-      {"data", "C:\\WORK\\DATA.TXT", true}, {"DATA", "data", false}, {"", "x", false},
-      {"x", "", false}, {"exit", "exit", true},
+      {".pcd", "PROG.PCD", true}, {".pcd", "prog.Pcd", true},
+      {".pcd", "prog.pc", false}, {"data", "C:\\WORK\\DATA.TXT", true},
+      {"DATA", "data", false},    {"", "x", false},
+      {"x", "", false},           {"exit", "exit", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(contains_ci(c.pattern, c.text), c.expected) << c.pattern << " in " << c.text;
@@ -100,6 +101,26 @@ TEST(StandardProcedures, FirstAndThirdLetterDecide) {
   EXPECT_EQ(standard_procedure_number('r', 'x'), -1);
   EXPECT_STREQ(standard_procedure_name(33), "agv");
   EXPECT_EQ(standard_procedure_name(23), nullptr);
+}
+
+}  // namespace
+}  // namespace zuvu
+
+#include "driver/driver.h"
+
+namespace zuvu {
+namespace {
+
+TEST(Options, SlashArgumentsLongerThanThreeCharactersArePaths) {
+  struct Case {
+    const char* arg;
+    bool option;
+  } cases[] = {
+      {"/d", true},       {"/d-", true},       {"/f", true},    {"/t-", true},
+      {"/T", true},       {"-d", true},        {"-dxyz", true}, {"/tmp/a.pcd", false},
+      {"/home/x", false}, {"data.txt", false}, {"/abc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_option(c.arg), c.option) << c.arg;
 }
 
 }  // namespace
