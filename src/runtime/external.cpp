@@ -1,9 +1,174 @@
-// Placeholder external call: lands with external procedures.
+// External procedures: the arguments go into the 80-byte block in the machine memory, the named
+// program runs as a child that maps the same memory, and its result is read back from the block.
 #include "runtime/external.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/screen.h"
+#include "debugger/debugger.h"
+#include "driver/settings.h"
+#include "runtime/files.h"
 
 namespace zuvu {
 
-void external_call(Machine&, int, int, int16_t) {}
-void pass_file_to_external(Machine&) {}
+namespace {
+
+constexpr int kTypeVariable = 9;  // a var parameter: passed as an address, like 0 and 1
+constexpr int kNameLimit = 256;   // string constants hold at most 79 characters
+
+// The bytes an argument (or a result) of this type code takes at the start of its place in the
+// block: an address field, or the first bytes of the cell. 0: not passed, no result.
+int value_bytes(int type) {
+  switch (type) {
+    case kTypeMulti:
+    case kTypeAddress:
+    case kTypeVariable: return 4;
+    case kTypeReal: return 8;
+    case kTypeBoolean:
+    case kTypeChar: return 1;
+    case kTypeInteger: return 2;
+    default: return 0;
+  }
+}
+
+// Copies the program name from the store; false when no terminating zero comes within the limit.
+bool program_name(const Machine& m, int16_t cell, char (&name)[kNameLimit]) {
+  uint16_t addr = cell_address(cell);
+  for (int i = 0; i < kNameLimit; ++i) {
+    name[i] = static_cast<char>(load8(m, static_cast<uint16_t>(addr + i)));
+    if (name[i] == '\0') return true;
+  }
+  return false;
+}
+
+// Starts the program (no shell, no path search) and waits for it. Like system(), the
+// interpreter ignores the terminal's interrupt and quit keys meanwhile, so they reach the child
+// alone; the child gets the default actions and an empty signal mask.
+void run_child(char* name, char* address_text) {
+  char* argv[] = {name, address_text, nullptr};
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return;
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU})
+    sigaddset(&defaults, sig);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  struct sigaction ignore = {}, old_interrupt, old_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  pid_t pid;
+  if (posix_spawn(&pid, name, nullptr, &attr, argv, environ) == 0) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  posix_spawnattr_destroy(&attr);
+}
+
+}  // namespace
+
+ExternalState& external_state() {
+  static ExternalState instance;
+  return instance;
+}
+
+void external_call(Machine& m, int t, int n, int16_t q) {
+  uint8_t* block = at(m, kArgumentBlock);
+  std::memset(block, 0, kArgumentBlockBytes);
+
+  // Arguments in order while they fit. Kinds below the list (more asked for than pending) or
+  // above it count as not passed: nothing outside the list is read.
+  int base = m.kinds_top - n;
+  int used = 0;
+  for (int i = 1; i <= n && used < kArgumentBlockBytes; ++i) {
+    int index = base + i;
+    int kind = index >= 0 && index < kKindsListSize ? m.kinds[index] : -1;
+    int bytes = value_bytes(kind);
+    if (used + bytes > kArgumentBlockBytes) break;  // would not end within the block
+    int cell = m.sp + i;
+    uint16_t place = static_cast<uint16_t>(kArgumentBlock + used);
+    if (bytes == 4) {
+      store16(m, place, address_in_cell(m, cell));
+      store16(m, static_cast<uint16_t>(place + 2), m.memory_fd);
+    } else {
+      std::memcpy(at(m, place), at(m, cell_address(cell)), bytes);
+    }
+    used += bytes;
+  }
+
+  char address_text[16];
+  std::snprintf(address_text, sizeof address_text, "%04X:%04X", m.memory_fd & 0xFFFF,
+                static_cast<unsigned>(kArgumentBlock));
+  char name[kNameLimit];
+  if (program_name(m, q, name)) {
+    // The child must see everything the program wrote, in order.
+    flush_all_files();
+    std::fflush(stdout);
+    bool debugging = settings().debugging;
+    if (debugging) hand_terminal_to_child();
+    run_child(name, address_text);
+    if (debugging) take_terminal_back();
+  }
+
+  int bytes = value_bytes(t);
+  if (bytes > 0) {
+    m.sp = static_cast<int16_t>(m.sp + 1);
+    if (bytes == 4) {
+      // The field's offset is a byte of the one machine memory; its segment names that memory.
+      set_store_address(m, m.sp, static_cast<uint16_t>(load16(m, kArgumentBlock)));
+    } else {
+      std::memcpy(at(m, cell_address(m.sp)), block, bytes);
+    }
+  }
+  m.kinds_top = std::max(base, -1);
+
+  // Stream records live for one call.
+  std::memset(at(m, kStreamRecords), 0, kStreamRecordCount * kStreamRecordBytes);
+  external_state().reset();
+
+  if (settings().debugging) refresh_debug_screen();
+}
+
+void pass_file_to_external(Machine& m) {
+  uint16_t key = address_in_cell(m, m.sp);
+
+  // One record per file among the arguments being pushed; a file passed twice shares its record.
+  ExternalState& state = external_state();
+  int used = std::min(state.records_used, kStreamRecordCount);
+  int slot = 0;
+  while (slot < used && state.record_keys[slot] != key) ++slot;
+  if (slot == used) {
+    slot = state.records_used++ % kStreamRecordCount;
+    state.record_keys[slot] = key;
+  }
+
+  uint16_t record = static_cast<uint16_t>(kStreamRecords + slot * kStreamRecordBytes);
+  uint16_t name = file_name_text(m, key);
+  store16(m, record, file_descriptor(m, key));
+  store16(m, static_cast<uint16_t>(record + 2), 0);
+  store16(m, static_cast<uint16_t>(record + 4), name / 8);
+  store16(m, static_cast<uint16_t>(record + 6), name % 8);
+
+  set_store_address(m, m.sp, record);
+  ++m.kinds_top;
+  if (m.kinds_top >= 0 && m.kinds_top < kKindsListSize) m.kinds[m.kinds_top] = kTypeAddress;
+}
 
 }  // namespace zuvu

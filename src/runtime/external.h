@@ -7,6 +7,17 @@
 
 namespace zuvu {
 
+constexpr int kStreamRecordCount = 7;  // one per files-table entry
+
+// Which file each stream record holds while the arguments of one external call are pushed.
+struct ExternalState {
+  uint16_t record_keys[kStreamRecordCount] = {};
+  int records_used = 0;
+  void reset() { *this = ExternalState{}; }
+};
+
+ExternalState& external_state();
+
 // cxp: result type code t, n argument cells at sp + 1 .. sp + n, program name in string cell q.
 void external_call(Machine& m, int t, int n, int16_t q);
 

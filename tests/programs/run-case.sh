@@ -8,6 +8,8 @@
 #   stderr   expected standard error (default: empty)
 #   status   expected exit status (default: 0)
 #   files/   files copied into the run folder before the run
+#   setup    a bash script run in the run folder before the run, with ZUVU_BUILD set to the build
+#            folder (to link child programs built there); it fails the case by exiting non-zero
 #   check    a bash script run in the run folder afterwards; it fails the case by exiting non-zero
 # ZUVU_RECORD=1 rewrites stdout, stderr and status from this run and shows the difference.
 set -u
@@ -24,6 +26,10 @@ input=/dev/null
 [ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
 
 cd "$run_dir"
+if [ -f "$case_dir/setup" ] && ! ZUVU_BUILD=$(cd "$(dirname "$zuvu")" && pwd) bash "$case_dir/setup"; then
+  echo "setup failed"
+  exit 1
+fi
 # shellcheck disable=SC2086
 timeout 20 "$zuvu" $args <"$input" >"$run_dir/.stdout" 2>"$run_dir/.stderr"
 status=$?
