@@ -405,6 +405,16 @@ TEST_F(External, DebuggingCallsTheScreenSeams) {
   EXPECT_EQ(W(m, m.sp, 0), -1234);
 }
 
+TEST_F(External, TheWorkedExampleShoutsInPlace) {
+  name(std::string(ZUVU_BINARY_DIR) + "/examples/external/shout");
+  put_text_in_memory(m, 48, "Hello from Pascal!", 19);
+  address(0, 48);
+  integer(18);
+  call(kTypeInteger, 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(at(m, 48)), "HELLO FROM PASCAL!");
+  EXPECT_EQ(W(m, m.sp, 0), 13);
+}
+
 // The header for writers of external programs, used in this process.
 TEST(ExternalHeader, AttachMapsTheSameMemoryTwice) {
   Machine& m = machine();
