@@ -1,16 +1,203 @@
-// Placeholder files table: lands with the run-time services.
+// The files table: seven slots probed from key mod 7 in steps of 3, so every slot is visited.
 #include "runtime/files.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
+
+#include "driver/driver.h"
+#include "driver/exit.h"
+#include "driver/settings.h"
+#include "machine/text.h"
+#include "runtime/error_report.h"
 
 namespace zuvu {
 
-void define_standard_files(Machine&) {}
-void open_file(Machine&, uint16_t, int, int, int, int) {}
-void close_file(Machine&, uint16_t) {}
-int file_descriptor(Machine&, uint16_t) { return -1; }
-uint16_t file_name_text(Machine&, uint16_t) { return kEmptyText; }
-void flush_all_files() { std::fflush(stdout); }
-void close_all_files() { std::fflush(stdout); }
+namespace {
+
+constexpr std::size_t kPathLimit = PATH_MAX;  // bytes of the longest path, its NUL included
+
+int probe_slot(uint16_t key, int step) {
+  return (key % kFileSlots + 3 * step) % kFileSlots;
+}
+
+// Arguments the binding never takes: options and the p-code file (every argument the driver
+// opened as one), so that a Pascal file can neither append to nor delete the program.
+bool excluded_from_binding(int i) {
+  const Settings& s = settings();
+  const char* arg = s.argv[i];
+  return i == s.pcode_arg || is_option(arg) || contains_ci(".pcd", arg);
+}
+
+}  // namespace
+
+void FilesTable::reset() {
+  for (FileEntry& e : entries) e = FileEntry{};
+  argument_text.clear();
+}
+
+FilesTable& files_table() {
+  static FilesTable instance;
+  return instance;
+}
+
+bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < limit; ++i) {
+    char c = static_cast<char>(m.mem[static_cast<uint16_t>(addr + i)]);
+    if (c == '\0') return true;
+    out.push_back(c);
+  }
+  return false;
+}
+
+bool external_name(const Machine& m, const FileEntry& e, std::string& out) {
+  const Settings& s = settings();
+  if (e.name_arg >= 0 && e.name_arg < s.argc) {
+    out = s.argv[e.name_arg];
+    return out.size() < kPathLimit;
+  }
+  return memory_text(m, e.name, kPathLimit - 1, out);
+}
+
+uint16_t argument_text(Machine&, int i) {
+  const std::vector<uint16_t>& texts = files_table().argument_text;
+  if (i < 0 || i >= static_cast<int>(texts.size())) return kEmptyText;
+  return texts[i];
+}
+
+FileEntry* lookup_file(uint16_t key) {
+  FilesTable& t = files_table();
+  // A freed slot does not end the walk: a file entered past it must stay reachable.
+  for (int step = 0; step < kFileSlots; ++step) {
+    FileEntry& e = t.entries[probe_slot(key, step)];
+    if (e.has(kInUse) && e.key == key) return &e;
+  }
+  return nullptr;
+}
+
+bool define_file(Machine& m, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
+                 int element_size) {
+  FilesTable& t = files_table();
+  FileEntry* slot = nullptr;
+  for (int step = 0; step < kFileSlots; ++step) {
+    FileEntry& e = t.entries[probe_slot(key, step)];
+    if (e.has(kInUse)) {
+      if (e.key == key) runtime_error("Duplicate file definition");
+    } else if (slot == nullptr) {
+      slot = &e;
+    }
+  }
+  if (slot == nullptr) {
+    runtime_error("Files table overflow; too many files.");
+    return false;
+  }
+  *slot = FileEntry{};
+  slot->key = key;
+  slot->name = name;
+  slot->name_arg = name_arg;
+  slot->stream = stream;
+  slot->element_size = static_cast<int16_t>(element_size);
+  slot->flags = static_cast<uint8_t>(kInUse | kGenerationMode | (kind << 4));
+  if (kind == kTypeText) store8(m, key, ' ');
+  return true;
+}
+
+void define_standard_files(Machine& m) {
+  FilesTable& t = files_table();
+  t.reset();
+  store8(m, kEmptyText, 0);
+  const Settings& s = settings();
+  int addr = kArgumentTexts;
+  for (int i = 0; i < s.argc; ++i) {
+    int room = kMemoryBytes - addr;
+    if (room < 2) {
+      t.argument_text.push_back(kEmptyText);
+      continue;
+    }
+    t.argument_text.push_back(static_cast<uint16_t>(addr));
+    addr += put_text_in_memory(m, static_cast<uint16_t>(addr), s.argv[i], room);
+  }
+  define_file(m, kInputKey, kEmptyText, -1, stdin, kTypeText, 1);
+  define_file(m, kOutputKey, kEmptyText, -1, stdout, kTypeText, 1);
+}
+
+void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offset,
+               int element_size) {
+  const Settings& s = settings();
+  const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
+  std::string name;
+  int name_arg = -1;
+  std::FILE* stream = nullptr;
+  if (memory_text(m, pascal_name, kPathLimit - 1, name)) {
+    // Last to first: once an argument is the candidate, earlier ones must contain all of it.
+    for (int i = s.argc - 1; i >= 1; --i) {
+      if (excluded_from_binding(i) || !contains_ci(name.c_str(), s.argv[i])) continue;
+      name = s.argv[i];
+      name_arg = i;
+    }
+    // No O_CLOEXEC: a child program started for an external procedure inherits the stream.
+    if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+");
+  }
+  if (stream == nullptr) {
+    std::printf("\nUnable to open file %s. Fatal Error.\n", name.c_str());
+    stop_process(1);
+  }
+  const uint16_t name_text = name_arg >= 0 ? argument_text(m, name_arg) : pascal_name;
+  // A full table leaves nothing to own the stream, so it is closed (its file kept).
+  if (!define_file(m, key, name_text, name_arg, stream, kind, element_size)) std::fclose(stream);
+}
+
+void close_file(Machine& m, uint16_t key) {
+  // Input and Output are the process's own streams: closing them does nothing.
+  if (key == kInputKey || key == kOutputKey) return;
+  FileEntry* e = lookup_file(key);
+  if (e == nullptr || e->stream == nullptr) return;
+  std::string name;
+  bool named = external_name(m, *e, name);
+  if (std::fclose(e->stream) == 0 && named) std::remove(name.c_str());
+  e->set(kInUse, false);
+  e->key = 0xffff;
+  e->stream = nullptr;
+}
+
+void rename_file(Machine& m, uint16_t key, int new_name_cell) {
+  if (key == kInputKey || key == kOutputKey) return;
+  FileEntry* e = lookup_file(key);
+  if (e == nullptr) return;
+  std::string from, to;
+  if (!external_name(m, *e, from)) return;
+  if (!memory_text(m, cell_address(new_name_cell), kPathLimit - 1, to)) return;
+  std::rename(from.c_str(), to.c_str());
+}
+
+int file_descriptor(Machine&, uint16_t key) {
+  FileEntry* e = lookup_file(key);
+  if (e == nullptr || e->stream == nullptr) return -1;
+  return fileno(e->stream);
+}
+
+uint16_t file_name_text(Machine& m, uint16_t key) {
+  FileEntry* e = lookup_file(key);
+  // The empty text may have been overwritten by a store through a wrapped address.
+  store8(m, kEmptyText, 0);
+  return e == nullptr ? kEmptyText : e->name;
+}
+
+void flush_all_files() {
+  for (FileEntry& e : files_table().entries)
+    if (e.has(kInUse) && e.stream != nullptr && e.stream != stdin) std::fflush(e.stream);
+  std::fflush(stdout);
+}
+
+void close_all_files() {
+  for (FileEntry& e : files_table().entries) {
+    if (!e.has(kInUse) || e.stream == nullptr) continue;
+    // The standard streams belong to the process, which closes them as it exits.
+    if (e.stream != stdin && e.stream != stdout) std::fclose(e.stream);
+    e.stream = nullptr;
+  }
+  std::fflush(stdout);
+}
 
 }  // namespace zuvu

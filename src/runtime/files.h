@@ -2,18 +2,77 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 
 namespace zuvu {
 
-// Enters Input (key 40) and Output (key 42) for standard input and output.
+constexpr uint16_t kInputKey = 40;
+constexpr uint16_t kOutputKey = 42;
+constexpr int kFileSlots = 7;
+
+// Flag bits of an entry; the file kind (10 text, 11 binary) is kept in bits 4..7.
+enum FileFlag : uint8_t {
+  kInUse = 1,
+  kLineEndSeen = 2,
+  kGenerationMode = 4,
+  kLookaheadHeld = 8,
+};
+
+struct FileEntry {
+  uint16_t key = 0;            // byte address of the file variable; 0xffff once closed
+  uint16_t name = kEmptyText;  // byte address in the memory of the external name text
+  int name_arg = -1;           // the argument the name was bound to; -1: the store text, or no name
+  std::FILE* stream = nullptr;  // none once closed, or when the entry stands for an absent key
+  int16_t element_size = 1;
+  uint8_t flags = 0;
+  bool writing = false;  // the last transfer was a write: the C library wants a flush or seek
+  // A binary get met text that is not hexadecimal: the file reads as ended until a rewind, so
+  // an eof loop cannot spin on text that no get consumes.
+  bool bad_input = false;
+
+  int kind() const { return flags >> 4; }
+  bool has(uint8_t flag) const { return (flags & flag) != 0; }
+  void set(uint8_t flag, bool on) {
+    flags = static_cast<uint8_t>(on ? flags | flag : flags & ~flag);
+  }
+};
+
+struct FilesTable {
+  FileEntry entries[kFileSlots];
+  // Byte address in the memory of the copy of each command-line argument.
+  std::vector<uint16_t> argument_text;
+  void reset();
+};
+
+FilesTable& files_table();
+
+// The entry in use for the key, or null: an absent key never finds another file's entry.
+FileEntry* lookup_file(uint16_t key);
+// Enters a file; false (after the report) when the table is full.
+bool define_file(Machine& m, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
+                 int element_size);
+// The NUL-terminated text at addr, at most limit bytes; false when no NUL ends it within them.
+bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string& out);
+// The host text of an entry's external name, read afresh (the entry refers to it, holds no
+// copy). False when the text is longer than any path the system takes.
+bool external_name(const Machine& m, const FileEntry& e, std::string& out);
+// The byte address of argument i's copy, the empty text when i is out of range.
+uint16_t argument_text(Machine& m, int i);
+
+// Enters Input (key 40) and Output (key 42) for standard input and output, and copies the
+// command-line arguments into the memory's reserved area.
 void define_standard_files(Machine& m);
 // opn / opnf: the operands are already off the stack.
 void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offset,
                int element_size);
 // dlt: closes the file and deletes its external file.
 void close_file(Machine& m, uint16_t key);
+// rnm: renames the file's external file to the text that starts at byte 0 of the cell.
+void rename_file(Machine& m, uint16_t key, int new_name_cell);
 // For external programs: the descriptor of the file's stream (-1 when it has none) and the byte
 // address in the memory of its external name text (the empty text when it has none).
 int file_descriptor(Machine& m, uint16_t key);

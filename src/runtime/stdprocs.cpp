@@ -1,8 +1,171 @@
-// Placeholder dispatcher: lands with the run-time services.
+// The dispatcher reads every operand relative to sp as csp found it and moves sp only when the
+// procedure has finished, so an error report made inside a procedure shows that sp.
 #include "runtime/stdprocs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "console/screen.h"
+#include "debugger/debugger.h"
+#include "debugger/os_command.h"
+#include "driver/settings.h"
+#include "machine/stdprocs.h"
+#include "runtime/error_report.h"
+#include "runtime/external.h"
+#include "runtime/files.h"
+#include "runtime/heap.h"
+#include "runtime/textio.h"
 
 namespace zuvu {
 
-void call_standard_procedure(Machine&) {}
+namespace {
+
+// The net stack change and console hook of each number; refused numbers have no row.
+struct Row {
+  bool known;
+  int8_t sp_change;
+  bool hook;
+};
+
+constexpr Row kRows[kStandardProcedureCount] = {
+    {true, -1, true},   // 0 get
+    {true, -1, true},   // 1 put
+    {true, -1, false},  // 2 rst
+    {true, -1, true},   // 3 rln
+    {true, -2, false},  // 4 new
+    {true, -1, true},   // 5 wln
+    {true, -4, true},   // 6 wrs
+    {true, 0, true},    // 7 eln
+    {true, -3, true},   // 8 wri
+    {true, -4, true},   // 9 wrr
+    {true, -3, true},   // 10 wrc
+    {true, -2, true},   // 11 rdi
+    {true, -2, true},   // 12 rdr
+    {true, -2, true},   // 13 rdc
+    {true, 0, false},   // 14 sin
+    {true, 0, false},   // 15 cos
+    {true, 0, false},   // 16 exp
+    {true, 0, false},   // 17 log
+    {true, 0, false},   // 18 sqt
+    {true, 0, false},   // 19 atn
+    {true, -1, false},  // 20 sav
+    {true, -1, true},   // 21 rew
+    {true, 0, true},    // 22 eof
+    {false, 0, false},  // 23
+    {true, 0, false},   // 24 sys
+    {true, -2, false},  // 25 dsp
+    {false, 0, false},  // 26
+    {true, -2, true},   // 27 wbf
+    {true, -2, true},   // 28 rbf
+    {true, 0, true},    // 29 pge
+    {false, 0, false},  // 30 wrl
+    {false, 0, false},  // 31 rdl
+    {true, 1, false},   // 32 agc
+    {true, 0, false},   // 33 agv
+    {true, -2, false},  // 34 rnm
+    {true, 0, false},   // 35 pfp
+    {true, -1, false},  // 36 fls
+    {true, -1, false},  // 37 afd
+    {true, 0, false},   // 38 nam
+    {true, 0, false},   // 39 err
+};
+
+void from_line(const Machine& m) {
+  std::printf("\nFrom P-Code line %d with index %d: ", m.pc, m.q);
+}
+
+// The byte an address cell designates, and the same with the offset rounded down to even, as
+// word data is reached.
+uint16_t byte_at(const Machine& m, int cell) {
+  return address_in_cell(m, cell);
+}
+uint16_t word_at(const Machine& m, int cell) {
+  return static_cast<uint16_t>(W(m, cell, 0) * 8 + (W(m, cell, 1) & ~1));
+}
+
+void real_function(Machine& m, int s, double (*f)(double)) {
+  store_real(m, cell_address(s), f(load_real(m, cell_address(s))));
+}
+
+int16_t system_command(const Machine& m, uint16_t text) {
+  std::string command;
+  // A text with no end anywhere in the memory runs nothing rather than a cut command.
+  if (!memory_text(m, text, kMemoryBytes, command)) return -1;
+  return os_command(command.c_str());
+}
+
+}  // namespace
+
+void call_standard_procedure(Machine& m) {
+  const int s0 = m.sp, s1 = m.sp - 1, s2 = m.sp - 2, s3 = m.sp - 3;
+  const uint16_t key = byte_at(m, s0);
+  const uint16_t number = static_cast<uint16_t>(m.q);
+
+  if (m.p == 1 && (m.q < 14 || m.q > 19)) {
+    from_line(m);
+    runtime_error("Unknown function passed as parameter.");
+  }
+  if (number >= kStandardProcedureCount || !kRows[number].known) {
+    from_line(m);
+    runtime_error("Erroneous index in call on iosystem.");
+    return;
+  }
+
+  switch (number) {
+    case kSp_0: file_get(m, key); break;
+    case kSp_1: file_put(m, key); break;
+    case kSp_2: heap_release(m, W(m, s0, 0)); break;
+    case kSp_3: file_readln(m, key); break;
+    case kSp_4: heap_new(m, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
+    case kSp_5: file_writeln(m, key); break;
+    case kSp_6: write_string(m, key, byte_at(m, s3), W(m, s2, 0), W(m, s1, 0)); break;
+    case kSp_7: set_B0(m, s0, file_eoln(m, key) ? 1 : 0); break;
+    case kSp_8: write_integer(m, key, W(m, s2, 0), W(m, s1, 0)); break;
+    case kSp_9: write_real(m, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0)); break;
+    case kSp_10: write_char(m, key, B0(m, s2), W(m, s1, 0)); break;
+    case kSp_11: read_integer(m, key, word_at(m, s1)); break;
+    case kSp_12: read_real(m, key, byte_at(m, s1)); break;
+    case kSp_13: read_char(m, key, byte_at(m, s1)); break;
+    // The math library's own results stand for domain and range errors (NaN, infinities).
+    case kSp_14: real_function(m, s0, std::sin); break;
+    case kSp_15: real_function(m, s0, std::cos); break;
+    case kSp_16: real_function(m, s0, std::exp); break;
+    case kSp_17: real_function(m, s0, std::log); break;
+    case kSp_18: real_function(m, s0, std::sqrt); break;
+    case kSp_19: real_function(m, s0, std::atan); break;
+    case kSp_20: heap_mark(m, W(m, s0, 0)); break;
+    case kSp_21: file_rewind(m, key); break;
+    case kSp_22: set_B0(m, s0, file_eof(m, key) ? 32 : 0); break;
+    case kSp_24:
+      set_W(m, s0, 0, system_command(m, byte_at(m, s0)));
+      if (settings().debugging) refresh_debug_screen();
+      break;
+    case kSp_25:
+      heap_dispose(m, W(m, s1, 0), static_cast<uint16_t>(W(m, s1, 1)), W(m, s0, 0));
+      break;
+    case kSp_27: write_element(m, key, byte_at(m, s1)); break;
+    case kSp_28: read_element(m, key, byte_at(m, s1)); break;
+    case kSp_29: file_page(m, key); break;
+    case kSp_32: set_W(m, s0 + 1, 0, settings().argc - 1); break;
+    case kSp_33: {
+      uint16_t text = argument_text(m, W(m, s0, 0));
+      store8(m, kEmptyText, 0);
+      set_store_address(m, s0, text);
+      break;
+    }
+    case kSp_34: rename_file(m, key, W(m, s1, 0)); break;
+    case kSp_35: pass_file_to_external(m); break;
+    case kSp_36:
+    case kSp_37: file_flush(m, key); break;
+    case kSp_38: set_store_address(m, s0, file_name_text(m, key)); break;
+    case kSp_39: set_W(m, s0, 0, file_error(m, key) ? 16 : 0); break;
+    default: break;
+  }
+
+  m.sp = static_cast<int16_t>(s0 + kRows[number].sp_change);
+  if (kRows[number].hook && settings().debugging && (key == kInputKey || key == kOutputKey))
+    scroll_output_area();
+}
 
 }  // namespace zuvu

@@ -1,0 +1,19 @@
+// The heap: cells np..1280, handed out downward from np; freed blocks on a first-fit list whose
+// head is word 0 of cell 2004 (in each block: word 0 the next block, word 1 its size in cells).
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+
+namespace zuvu {
+
+// new: `pointer` is the byte address of the pointer variable's first word (offset made even).
+void heap_new(Machine& m, uint16_t pointer, uint16_t size_bytes);
+// dispose: the pointer value (cell, byte offset) and the block's size in cells.
+void heap_dispose(Machine& m, int16_t cell, uint16_t offset, int16_t size_cells);
+// mark and release through the mark variable's cell.
+void heap_mark(Machine& m, int16_t cell);
+void heap_release(Machine& m, int16_t cell);
+
+}  // namespace zuvu

@@ -1,0 +1,307 @@
+// Input is read lazily (a character is taken only when the program needs it); every other file
+// keeps its next character in the buffer variable once read (eager look-ahead). Binary files are
+// text too: two lower-case hexadecimal digits per byte.
+#include "runtime/textio.h"
+
+#include <cstdio>
+#include <type_traits>
+
+#include "runtime/error_report.h"
+#include "runtime/files.h"
+
+namespace zuvu {
+
+namespace {
+
+// An absent key acts as a file without a stream: reads meet the end, writes go nowhere.
+FileEntry& entry_for(uint16_t key, FileEntry& scratch) {
+  if (FileEntry* e = lookup_file(key)) return *e;
+  scratch = FileEntry{};
+  scratch.key = key;
+  scratch.flags = static_cast<uint8_t>(kTypeText << 4);
+  return scratch;
+}
+
+bool is_standard(const FileEntry& e) {
+  return e.stream == stdin || e.stream == stdout;
+}
+
+// The C library wants a flush between a write and a read on one stream, and a seek between a
+// read and a write; "a+" sends every write to the end whatever the seek.
+std::FILE* reading(FileEntry& e) {
+  if (e.stream != nullptr && e.writing) {
+    std::fflush(e.stream);
+    e.writing = false;
+  }
+  return e.stream;
+}
+
+std::FILE* writing(FileEntry& e) {
+  if (e.stream != nullptr && !e.writing) {
+    if (!is_standard(e)) std::fseek(e.stream, 0, SEEK_CUR);
+    e.writing = true;
+  }
+  return e.stream;
+}
+
+int take_char(FileEntry& e) {
+  std::FILE* f = reading(e);
+  return f == nullptr ? EOF : std::getc(f);
+}
+
+void text_get(Machine& m, FileEntry& e, uint16_t key) {
+  int c = take_char(e);
+  bool end = c == EOF || c == '\n';
+  e.set(kLineEndSeen, end);
+  store8(m, key, end ? ' ' : c);
+  e.set(kLookaheadHeld, true);
+}
+
+void binary_get(Machine& m, FileEntry& e, uint16_t key) {
+  bool end = false;
+  for (int i = 0; i < e.element_size && !end; ++i) {
+    std::FILE* f = reading(e);
+    unsigned byte = 0;
+    int got = f == nullptr || e.bad_input ? EOF : std::fscanf(f, "%2x", &byte);
+    if (got == 1) {
+      store8(m, static_cast<uint16_t>(key + i), static_cast<int>(byte & 0xff));
+    } else {
+      if (got == 0) e.bad_input = true;
+      end = true;
+    }
+  }
+  e.set(kLineEndSeen, end);
+  e.set(kLookaheadHeld, true);
+}
+
+void get(Machine& m, FileEntry& e, uint16_t key) {
+  if (e.kind() == kTypeBinary)
+    binary_get(m, e, key);
+  else
+    text_get(m, e, key);
+}
+
+// Skips the rest of the line, its line end included; true when the end of the file came first.
+bool skip_line(FileEntry& e) {
+  for (;;) {
+    int c = take_char(e);
+    if (c == EOF) return true;
+    if (c == '\n') return false;
+  }
+}
+
+template <typename Value>
+void read_number(Machine& m, uint16_t key, uint16_t var, const char* format) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (key == kOutputKey) {
+    runtime_error("READ attempt on stdout file.");
+  } else if (e.has(kLookaheadHeld) && key != kInputKey && e.stream != nullptr) {
+    std::ungetc(load8(m, key), reading(e));
+  }
+  std::FILE* f = reading(e);
+  Value v{};
+  int got = f == nullptr ? EOF : std::fscanf(f, format, &v);
+  if (got == EOF) {
+    e.set(kLineEndSeen, true);
+    return;
+  }
+  if (got == 0) {
+    runtime_error("Number expected in input.");
+  } else if constexpr (std::is_floating_point_v<Value>) {
+    store_real(m, var, v);
+  } else {
+    store16(m, var, static_cast<int>(v & 0xffff));  // outside 16 bits: the low 16 bits
+  }
+  if (key == kInputKey)
+    store8(m, key, ' ');
+  else
+    get(m, e, key);
+}
+
+}  // namespace
+
+void file_get(Machine& m, uint16_t key) {
+  if (key == kOutputKey) runtime_error("GET operation on Output file.");
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  get(m, e, key);
+}
+
+void file_put(Machine& m, uint16_t key) {
+  if (key == kInputKey) runtime_error("Attempted PUT operation Input file.");
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (!e.has(kGenerationMode))
+    runtime_error("Attempted PUT operation to file not in generation mode.");
+  std::FILE* f = writing(e);
+  if (f == nullptr) return;
+  if (e.kind() == kTypeBinary) {
+    for (int i = 0; i < e.element_size; ++i)
+      std::fprintf(f, "%.2x", load8(m, static_cast<uint16_t>(key + i)));
+  } else {
+    std::fputc(load8(m, key), f);
+  }
+}
+
+void file_readln(Machine& m, uint16_t key) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (key == kInputKey) {
+    // Input reads nothing of the next line, so an interactive readln never waits for it.
+    e.set(kLookaheadHeld, false);
+    bool end = false;
+    if (e.has(kLineEndSeen)) {
+      e.set(kLineEndSeen, false);
+    } else {
+      end = skip_line(e);
+      if (end) e.set(kLineEndSeen, true);
+    }
+    store8(m, key, end ? 255 : ' ');
+  } else if (key == kOutputKey) {
+    runtime_error("READLN on stdout file.");
+  } else if (e.has(kLineEndSeen)) {
+    e.set(kLineEndSeen, false);
+    get(m, e, key);
+  } else if (skip_line(e)) {
+    e.set(kLineEndSeen, true);
+    store8(m, key, 255);
+  } else {
+    get(m, e, key);
+  }
+}
+
+void file_writeln(Machine&, uint16_t key) {
+  if (key == kInputKey) {
+    runtime_error("WRITELN on stdin file.");
+    return;
+  }
+  FileEntry scratch;
+  if (std::FILE* f = writing(entry_for(key, scratch))) std::fputc('\n', f);
+}
+
+void write_string(Machine& m, uint16_t key, uint16_t text, int width, int length) {
+  if (key == kInputKey) runtime_error("WRITE on stdin file. wrs.");
+  FileEntry scratch;
+  std::FILE* f = writing(entry_for(key, scratch));
+  if (f == nullptr) return;
+  int count = width;
+  if (width > length) {
+    std::fprintf(f, "%*c", width - length, ' ');
+    count = length;
+  }
+  // The text ends early, without padding, at a zero byte.
+  for (int i = 0; i < count; ++i) {
+    uint8_t c = load8(m, static_cast<uint16_t>(text + i));
+    if (c == 0) break;
+    std::fputc(c, f);
+  }
+}
+
+bool file_eoln(Machine& m, uint16_t key) {
+  if (key == kOutputKey) runtime_error("EOLN on stdout file.");
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  return (e.has(kLookaheadHeld) || key == kInputKey) && e.has(kLineEndSeen) && load8(m, key) == ' ';
+}
+
+void write_integer(Machine&, uint16_t key, int value, int width) {
+  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+  FileEntry scratch;
+  if (std::FILE* f = writing(entry_for(key, scratch))) std::fprintf(f, "%*d", width, value);
+}
+
+void write_real(Machine&, uint16_t key, double value, int width, int precision) {
+  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+  FileEntry scratch;
+  if (std::FILE* f = writing(entry_for(key, scratch)))
+    std::fprintf(f, "%*.*g", width, precision, value);
+}
+
+void write_char(Machine&, uint16_t key, int c, int width) {
+  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+  FileEntry scratch;
+  if (std::FILE* f = writing(entry_for(key, scratch))) std::fprintf(f, "%*c", width, c);
+}
+
+void read_integer(Machine& m, uint16_t key, uint16_t word) {
+  // "%ld" reads what "%d" reads; the wider target keeps the low 16 bits of any long number.
+  read_number<long>(m, key, word, "%ld");
+}
+
+void read_real(Machine& m, uint16_t key, uint16_t var) {
+  read_number<double>(m, key, var, "%lf");
+}
+
+void read_char(Machine& m, uint16_t key, uint16_t var) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (!e.has(kLookaheadHeld) && key == kInputKey) get(m, e, key);
+  store8(m, var, load8(m, key));
+  if (key == kInputKey) {
+    e.set(kLookaheadHeld, false);
+    store8(m, key, ' ');
+  } else {
+    get(m, e, key);
+  }
+}
+
+void file_rewind(Machine& m, uint16_t key) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (key == kOutputKey) {
+    runtime_error("Attempted rewind of stdout file.");
+  } else if (e.stream != nullptr) {
+    std::fflush(e.stream);
+    std::rewind(e.stream);
+    e.writing = false;
+    e.bad_input = false;
+  }
+  if (e.kind() == kTypeText) store8(m, key, ' ');
+  e.set(kLineEndSeen, true);
+  e.set(kLookaheadHeld, false);
+}
+
+bool file_eof(Machine&, uint16_t key) {
+  if (key == kOutputKey) runtime_error("Attempt to sense EOF on stdout file.");
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  return e.stream == nullptr || e.bad_input || std::feof(e.stream) != 0;
+}
+
+void write_element(Machine& m, uint16_t key, uint16_t var) {
+  FileEntry* e = lookup_file(key);
+  int size = e == nullptr ? 1 : e->element_size;
+  for (int i = 0; i < size; ++i)
+    store8(m, static_cast<uint16_t>(key + i), load8(m, static_cast<uint16_t>(var + i)));
+  file_put(m, key);
+}
+
+void read_element(Machine& m, uint16_t key, uint16_t var) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (e.has(kLineEndSeen)) return;
+  for (int i = 0; i < e.element_size; ++i)
+    store8(m, static_cast<uint16_t>(var + i), load8(m, static_cast<uint16_t>(key + i)));
+  get(m, e, key);
+}
+
+void file_page(Machine&, uint16_t key) {
+  FileEntry scratch;
+  std::FILE* f = writing(entry_for(key, scratch));
+  if (f != nullptr && std::fputc('\f', f) == EOF) runtime_error("Erroneous PAGE operation.");
+}
+
+void file_flush(Machine&, uint16_t key) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  if (e.stream != nullptr && e.stream != stdin) std::fflush(e.stream);
+}
+
+bool file_error(Machine&, uint16_t key) {
+  FileEntry scratch;
+  FileEntry& e = entry_for(key, scratch);
+  return e.stream != nullptr && std::ferror(e.stream) != 0;
+}
+
+}  // namespace zuvu
