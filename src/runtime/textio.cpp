@@ -28,7 +28,11 @@ bool is_standard(const FileEntry& e) {
 
 // The C library wants a flush between a write and a read on one stream, and a seek between a
 // read and a write; "a+" sends every write to the end whatever the seek.
+//
+// Standard output is never read and standard input never written: such a transfer meets the end
+// (or goes nowhere) without disturbing the process's own stream.
 std::FILE* reading(FileEntry& e) {
+  if (e.stream == stdout) return nullptr;
   if (e.stream != nullptr && e.writing) {
     std::fflush(e.stream);
     e.writing = false;
@@ -37,6 +41,7 @@ std::FILE* reading(FileEntry& e) {
 }
 
 std::FILE* writing(FileEntry& e) {
+  if (e.stream == stdin) return nullptr;
   if (e.stream != nullptr && !e.writing) {
     if (!is_standard(e)) std::fseek(e.stream, 0, SEEK_CUR);
     e.writing = true;
@@ -96,7 +101,7 @@ void read_number(Machine& m, uint16_t key, uint16_t var, const char* format) {
   FileEntry& e = entry_for(key, scratch);
   if (key == kOutputKey) {
     runtime_error("READ attempt on stdout file.");
-  } else if (e.has(kLookaheadHeld) && key != kInputKey && e.stream != nullptr) {
+  } else if (e.has(kLookaheadHeld) && key != kInputKey && reading(e) != nullptr) {
     std::ungetc(load8(m, key), reading(e));
   }
   std::FILE* f = reading(e);
