@@ -2,7 +2,7 @@
    largest peak resident set of its runs.
      zuvu-measure RUNS OUTFILE COMMAND [ARG...]
    Each run reads /dev/null and writes its standard output to OUTFILE (the last run's stays).
-   Prints "median-ns T max-rss-kb K status S" (S is the last run's exit status). */
+   Prints "median-ns T max-rss-kb K status S min-ns M" (S is the last run's exit status). */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
   }
   qsort(times, runs, sizeof times[0], by_value);
-  printf("median-ns %ld max-rss-kb %ld status %d\n", times[runs / 2], max_rss, status);
+  printf("median-ns %ld max-rss-kb %ld status %d min-ns %ld\n", times[runs / 2], max_rss, status,
+         times[0]);
   return 0;
 }
