@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "debugger/debugger.h"
 #include "driver/settings.h"
+#include "runtime/error_report.h"
 #include "runtime/files.h"
 
 namespace zuvu {
@@ -147,6 +148,11 @@ void external_call(Machine& m, int t, int n, int16_t q) {
 }
 
 void pass_file_to_external(Machine& m) {
+  // The same limit as the `arg` instruction's.
+  if (m.kinds_top + 1 >= kKindsListSize) {
+    runtime_error("External argument list overflow.");
+    return;
+  }
   uint16_t key = address_in_cell(m, m.sp);
 
   // One record per file among the arguments being pushed; a file passed twice shares its record.
@@ -167,8 +173,7 @@ void pass_file_to_external(Machine& m) {
   store16(m, static_cast<uint16_t>(record + 6), name % 8);
 
   set_store_address(m, m.sp, record);
-  ++m.kinds_top;
-  if (m.kinds_top >= 0 && m.kinds_top < kKindsListSize) m.kinds[m.kinds_top] = kTypeAddress;
+  m.kinds[++m.kinds_top] = kTypeAddress;
 }
 
 }  // namespace zuvu
