@@ -1,6 +1,7 @@
 /* Test child: names every descriptor that the interpreter handed down besides the standard
  * three and the machine memory, then prints "descriptors ok" when there was none. Descriptors
  * that the interpreter's own parent also holds came from outside and are not counted. */
+#define _POSIX_C_SOURCE 200809L /* dirfd */
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
