@@ -140,10 +140,6 @@ void external_call(Machine& m, int t, int n, int16_t q) {
   }
   m.kinds_top = std::max(base, -1);
 
-  // Stream records live for one call.
-  std::memset(at(m, kStreamRecords), 0, kStreamRecordCount * kStreamRecordBytes);
-  external_state().reset();
-
   if (settings().debugging) refresh_debug_screen();
 }
 
@@ -155,7 +151,9 @@ void pass_file_to_external(Machine& m) {
   }
   uint16_t key = address_in_cell(m, m.sp);
 
-  // One record per file among the arguments being pushed; a file passed twice shares its record.
+  // One record per file, kept across calls: an external call inside the argument list of another
+  // must not take the records that the outer call's arguments already point to. A new file
+  // takes the next record in turn.
   ExternalState& state = external_state();
   int used = std::min(state.records_used, kStreamRecordCount);
   int slot = 0;

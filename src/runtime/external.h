@@ -9,7 +9,7 @@ namespace zuvu {
 
 constexpr int kStreamRecordCount = 7;  // one per files-table entry
 
-// Which file each stream record holds while the arguments of one external call are pushed.
+// Which file each stream record was last filled for, and how many records have been taken.
 struct ExternalState {
   uint16_t record_keys[kStreamRecordCount] = {};
   int records_used = 0;

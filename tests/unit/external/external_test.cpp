@@ -355,6 +355,8 @@ TEST_F(External, KindsBelowTheCallStayPending) {
 }
 
 TEST_F(External, FileArgumentsBecomeStreamRecords) {
+  files_table().reset();
+  define_standard_files(m);
   // Output's file key 42 in S0, as the compiled program leaves it for pfp.
   auto push_file = [&](int key) {
     ++m.sp;
@@ -387,13 +389,17 @@ TEST_F(External, FileArgumentsBecomeStreamRecords) {
   testing::internal::CaptureStdout();
   call(kTypeInteger, 1);
   std::string out = testing::internal::GetCapturedStdout();
-  int fd = file_descriptor(m, 42);
-  EXPECT_EQ(W(m, m.sp, 0), fd);
-  if (fd == 1) {
-    EXPECT_EQ(out, "child writes to file \"\"\n");
-  }
-  std::vector<uint8_t> records(at(m, kStreamRecords), at(m, kStreamRecords) + 56);
-  EXPECT_EQ(records, std::vector<uint8_t>(56, 0)) << "records live for one call";
+  EXPECT_EQ(file_descriptor(m, 42), 1);
+  EXPECT_EQ(W(m, m.sp, 0), 1);
+  EXPECT_EQ(out, "child writes to file \"\"\n");
+  // A call made while the arguments of another are pushed leaves the outer call's records.
+  push_file(40);
+  integer(1);
+  call(kTypeInteger, 1);
+  push_file(42);
+  EXPECT_EQ(address_in_cell(m, m.sp), kStreamRecords);
+  EXPECT_EQ(load16(m, kStreamRecords + kStreamRecordBytes), 0);  // Input's descriptor
+  files_table().reset();
 }
 
 TEST_F(External, DebuggingCallsTheScreenSeams) {
