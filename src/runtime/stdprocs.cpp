@@ -164,8 +164,11 @@ void call_standard_procedure(Machine& m) {
   }
 
   m.sp = static_cast<int16_t>(s0 + kRows[number].sp_change);
-  if (kRows[number].hook && settings().debugging && (key == kInputKey || key == kOutputKey))
+  if (kRows[number].hook && settings().debugging && (key == kInputKey || key == kOutputKey)) {
+    // The console writes to the terminal directly: what Output holds must be out before it.
+    std::fflush(stdout);
     scroll_output_area();
+  }
 }
 
 }  // namespace zuvu

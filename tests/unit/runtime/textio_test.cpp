@@ -10,6 +10,13 @@ namespace {
 constexpr uint16_t kFile = 80;  // a program file's key (cell 10)
 constexpr int kVar = 20;        // a variable's cell
 
+// Puts a read-only descriptor in place of fd, so that writes through it fail.
+void make_unwritable(int fd) {
+  int ro = ::open("/dev/null", O_RDONLY);
+  dup2(ro, fd);
+  close(ro);
+}
+
 class TextIo : public RuntimeTest {
  protected:
   std::string wri(uint16_t key, int value, int width) {
@@ -119,6 +126,18 @@ TEST_F(TextIo, WritesToAProgramFileAndPage) {
   EXPECT_EQ(m.sp, sp);  // page leaves the file on the stack
   simple(36, kFile);
   EXPECT_EQ(read_file("out"), " 42 c\n\f");
+}
+
+TEST_F(TextIo, PageThatCannotBeWrittenIsReported) {
+  open_with("out", "");
+  FileEntry* e = lookup_file(kFile);
+  std::setvbuf(e->stream, nullptr, _IONBF, 0);  // the form feed fails at once
+  make_unwritable(file_descriptor(m, kFile));
+  push_key(kFile);
+  int sp = m.sp;
+  std::string out = printed(29);
+  EXPECT_EQ(out, "\nErroneous PAGE operation.\n" + dump(sp));
+  EXPECT_EQ(m.sp, sp);
 }
 
 TEST_F(TextIo, OtherFileLooksAheadEagerly) {
@@ -331,7 +350,7 @@ TEST_F(TextIo, ErrorIndicator) {
   push_key(kFile);
   csp(39);
   EXPECT_EQ(W(m, m.sp, 0), 0);
-  close(file_descriptor(m, kFile));  // the next flush fails
+  make_unwritable(file_descriptor(m, kFile));  // the next flush fails
   wri(kFile, 1, 0);
   simple(36, kFile);
   push_key(kFile);
