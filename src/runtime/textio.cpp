@@ -22,10 +22,6 @@ FileEntry& entry_for(uint16_t key, FileEntry& scratch) {
   return scratch;
 }
 
-bool is_standard(const FileEntry& e) {
-  return e.stream == stdin || e.stream == stdout;
-}
-
 // The C library wants a flush between a write and a read on one stream, and a seek between a
 // read and a write; "a+" sends every write to the end whatever the seek.
 //
@@ -43,7 +39,7 @@ std::FILE* reading(FileEntry& e) {
 std::FILE* writing(FileEntry& e) {
   if (e.stream == stdin) return nullptr;
   if (e.stream != nullptr && !e.writing) {
-    if (!is_standard(e)) std::fseek(e.stream, 0, SEEK_CUR);
+    if (e.stream != stdout) std::fseek(e.stream, 0, SEEK_CUR);
     e.writing = true;
   }
   return e.stream;
