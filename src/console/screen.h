@@ -1,9 +1,26 @@
 // The console layer: the debugger's 25-row screen and its operations, over a Console.
+//
+// Rows 1-4 are the program output area, 5-7 the title rows, 8 the message line, 9-24 the
+// source window and 25 the bottom edge. Columns and rows are 1-based.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+
+#include "console/console.h"
 
 namespace zuvu {
+
+// Code page 437 characters the debugger draws with.
+constexpr int kFrame = 177;      // medium shade
+constexpr int kFullBlock = 219;  // bottom edge of a pop-up
+constexpr int kLowerHalf = 220;  // top edge of a pop-up
+constexpr int kLeftHalf = 221;   // left edge of a pop-up
+constexpr int kRightHalf = 222;  // right edge of a pop-up
+constexpr int kMarker = 254;     // current-line marker
+constexpr int kBlank = ' ';
+constexpr int kScreenRows = 25;
+constexpr int kMessageRow = 8;
 
 // Positions the console layer keeps for the whole run (1-based).
 struct ScreenState {
@@ -15,11 +32,22 @@ struct ScreenState {
 
 ScreenState& screen_state();
 
-void detect_screen();
+// Opens the controlling terminal as the console unless one is attached already. False, after
+// one line on standard error, when there is none.
+bool attach_terminal();
+bool console_attached();
+
+// Sets last column from the screen's width; false when the screen is smaller than 40 x 25.
+bool detect_screen();
 void read_cursor(int& column, int& row);
 void set_cursor(int column, int row);
 void put_chars(int c, int n);
 void put_text(const char* text);
+// Like put_chars and put_text, but text that would pass column limit (at most last column) is
+// cut there instead of wrapping to column 1, and the write column stops just past the limit.
+// Used where the boxes, titles and messages laid out for 80 columns meet a narrower screen.
+void put_clipped(int c, int n, int limit);
+void put_text_clipped(const char* text, int limit);
 void scroll_output_area();
 void clear_screen();
 void pause_seconds(int n);
@@ -29,7 +57,15 @@ int read_key();
 int read_key_echo();
 void wait_any_key();
 void clear_message_line(int row, int count);
+void show_message(int count, std::initializer_list<const char*> texts);
 void ring_bell();
+
+// The debugger hands control back to the program, choosing how the keyboard behaves meanwhile.
+void resume_program(ProgramInput input);
+// A safe point: carries out what suspend/continue and resize signals left to do.
+void service_console();
+// What service_console calls to draw the whole debugger screen again.
+void set_redraw_hook(void (*redraw)());
 
 // Around a shell command or a child program: the terminal in its normal modes with the whole
 // screen as scroll region, and back to the debugger's modes afterwards.

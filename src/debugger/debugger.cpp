@@ -1,16 +1,120 @@
-// Placeholder debugger: lands with the debugger.
+// The per-line hook: stepping, bypassing calls, runs to break points, and the command keys.
 #include "debugger/debugger.h"
+
+#include "console/screen.h"
+#include "driver/exit.h"
+#include "driver/settings.h"
 
 namespace zuvu {
 
-DebugState& debug_state() {
-  static DebugState instance;
-  return instance;
+// The operating-system prompt lands beside the debugger; until then key o only redraws.
+int16_t os_command(const char* text) __attribute__((weak));
+
+const char* const kHelpLines[] = {
+    "Press `o' to execute operating",
+    "system commands;  `s' to step;",
+    "`b' to  bypass  procedure  and",
+    "function  calls;  `x' to exit;",
+    "`f'  to run full speed or set/",
+    "reset break points.",
+    " ",
+    "Press any key to clear screen.",
+    "",
+};
+
+namespace {
+
+int lower(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-void open_debugger(const char*, bool) {}
-void refresh_debug_screen() {}
-void line_hook(Machine&, int16_t) {}
-void halt_screen() {}
+// Back to the program: while a run or a bypass goes on a single key must reach us at once.
+void resume(const DebugState& d) {
+  resume_program(d.run_to_break_point || d.bypass_mode ? ProgramInput::kWatchKeys
+                                                       : ProgramInput::kNormal);
+}
+
+}  // namespace
+
+void line_hook(Machine& m, int16_t q) {
+  Settings& settings_now = settings();
+  if (!settings_now.debugging) return;
+  DebugState& d = debug_state();
+  ScreenState& s = screen_state();
+  service_console();
+  for (;;) {  // each pass starts over at this same line, nothing executed in between
+    const int column = s.output_column, row = s.output_row;
+    bool command = key_waiting() || !(d.run_to_break_point || d.bypass_depth != 0);
+    // A bypassed call runs on; nothing was drawn, so the cursor is still the program's.
+    if (!command && d.bypass_depth != 0) return;
+    if (command) {
+      d.run_to_break_point = false;
+      // read_key drops type-ahead: a key that interrupted a run is not taken as the command.
+      int key = lower(read_key());
+      if (key == 's') {
+        d.bypass_depth = 0;
+        d.bypass_mode = false;
+      } else if (key == 'b') {
+        d.bypass_mode = true;
+        if (d.bypass_depth != 0) {
+          set_cursor(column, row);
+          resume(d);
+          return;
+        }
+      } else if (key == 'f') {
+        pop_up_window(37, 9, 41, kMenuLines, break_point_menu);
+        if (!settings_now.debugging) clear_screen();
+        set_cursor(column, row);
+        if (!settings_now.debugging) {
+          restore_terminal();
+          return;
+        }
+        if (d.run_to_break_point) {
+          resume(d);
+          return;
+        }
+        continue;
+      } else if (key == 'o') {
+        pause_seconds(1);
+        if (os_command) os_command("");
+        open_debugger(nullptr, true);
+        set_cursor(column, row);
+        continue;
+      } else if (key == 'x') {
+        pause_seconds(1);
+        clear_screen();
+        stop_process(5);
+      } else {
+        pop_up_window(44, 9, 34, kHelpLines, wait_any_key);
+        set_cursor(column, row);
+        continue;
+      }
+    }
+
+    long position = line_record_position(m, m.pc - 1, q);
+    int16_t line = read_line_number(position);
+    if (d.run_to_break_point) {
+      bool stop;
+      if (d.one_shot_stop_line >= 0) {
+        stop = d.one_shot_stop_line == line;
+        if (stop) d.one_shot_stop_line = -1;
+      } else {
+        stop = is_break_point(line);
+      }
+      if (!stop) return;  // the run goes on; nothing drawn
+      d.run_to_break_point = false;
+      ring_bell();
+    }
+    make_line_current(m, line, position);
+    set_cursor(column, row);
+    resume(d);
+    return;
+  }
+}
+
+void halt_screen() {
+  pause_seconds(2);
+  clear_screen();
+}
 
 }  // namespace zuvu

@@ -1,4 +1,5 @@
-// The debugger's entry points that the driver, the interpreter and the services call.
+// The debugger's entry points that the driver, the interpreter and the services call, and its
+// process-wide state.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,14 @@
 namespace zuvu {
 
 constexpr int kBreakPoints = 16;
+constexpr int kWindowRows = 16;           // source window rows 1..16 are screen rows 9..24
+constexpr int16_t kEmptyRowLine = 32767;  // line number of an empty window row
+constexpr uint8_t kNoRowEnd = 255;        // no end recorded: the next drawing blanks to the frame
+
+struct WindowRow {
+  int16_t line = kEmptyRowLine;
+  long position = 0;  // file position of the line record; 0 for an empty row
+};
 
 struct DebugState {
   bool bypass_mode = false;
@@ -18,6 +27,14 @@ struct DebugState {
                                         -1, -1, -1, -1, -1, -1, -1, -1};
   int last_break_point = -1;
   int16_t current_source_line = 0;
+
+  // The source window; index 0 is unused so that rows are numbered as on the screen.
+  WindowRow window[kWindowRows + 1];
+  uint8_t row_end_column[kWindowRows + 1] = {kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
+                                             kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
+                                             kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
+                                             kNoRowEnd, kNoRowEnd};
+  int current_row = 1;
   void reset() { *this = DebugState{}; }
 };
 
@@ -30,5 +47,29 @@ void refresh_debug_screen();
 void line_hook(Machine& m, int16_t q);
 // The halt instruction's screen work while debugging: a two-second pause and a clear.
 void halt_screen();
+
+// The source window (window.cpp); rows are window rows 1..16.
+bool fill_window(Machine& m, int k, int r);
+void draw_window(bool markers, int r);
+void draw_source_row(int i, long position, int marker, bool text);
+int find_row(int16_t line);
+bool window_out_of_order();
+void sort_window();
+void make_line_current(Machine& m, int16_t line, long position);
+void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)());
+
+// The file position of the line record of the source-line mark at code address k.
+long line_record_position(const Machine& m, int k, int16_t q);
+// The line number at the start of the line record at position ("%d :"), 0 when unreadable.
+int16_t read_line_number(long position);
+// The leading decimal number of a text as a signed 16-bit value (its low 16 bits): blanks
+// skipped, an optional sign, digits up to the first other character; 0 when there are none.
+int16_t leading_number(const char* text);
+
+// The break-point menu (menu.cpp).
+extern const char* const kMenuLines[];
+extern const char* const kHelpLines[];
+void break_point_menu();
+bool is_break_point(int16_t line);
 
 }  // namespace zuvu

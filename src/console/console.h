@@ -1,0 +1,61 @@
+// The primitives the console layer is built on, with two implementations: the real terminal
+// (terminal.cpp) and an in-memory screen for tests (memory_console.h). Everything the debugger
+// draws goes through screen.h, which is written once over this interface.
+#pragma once
+
+#include <cstdint>
+
+namespace zuvu {
+
+// How the terminal's keyboard is set up while the Pascal program itself runs.
+enum class ProgramInput {
+  kNormal,     // the modes the user had: the program reads lines with echo and editing
+  kWatchKeys,  // single keys reach the debugger at once (runs and bypasses), still echoed
+};
+
+struct Console {
+  virtual ~Console() = default;
+
+  // Columns and rows of the screen.
+  virtual void size(int& columns, int& rows) = 0;
+  // The hardware cursor (1-based): placed, and read back.
+  virtual void move_cursor(int column, int row) = 0;
+  virtual void cursor(int& column, int& row) = 0;
+  // Direct cell writes: n copies of code page 437 character c from (column, row) on that row;
+  // the hardware cursor does not move.
+  virtual void write_cells(int column, int row, uint8_t c, int n) = 0;
+  // Writes c at the hardware cursor, which moves on: the echo of a typed key.
+  virtual void echo(uint8_t c) = 0;
+  // Rows 1-4 up by one line, the freed row blank.
+  virtual void scroll_output_rows() = 0;
+  // The whole screen blank, the cursor at (1, 1).
+  virtual void clear() = 0;
+  virtual void bell() = 0;
+
+  virtual bool key_waiting() = 0;
+  // Waits for one key and returns its character, without echo.
+  virtual int wait_key() = 0;
+  virtual void discard_typeahead() = 0;
+  // Returns after more than n and at most n + 1 seconds.
+  virtual void pause(int n) = 0;
+
+  // Sends what has been drawn so far.
+  virtual void flush() {}
+  // The debugger gives control back to the program.
+  virtual void resume_program(ProgramInput) {}
+  // Around shell commands and child programs.
+  virtual void hand_to_child() {}
+  virtual void take_back() {}
+  // The terminal as it was before the debugger; harmless when repeated.
+  virtual void restore() {}
+  // Work left by signals (suspend, continue, resize), done at a safe point; true when the
+  // whole screen must be drawn again.
+  virtual bool service() { return false; }
+};
+
+// The console the screen operations use; null until one is attached.
+Console* active_console();
+// Installs a console (tests install an in-memory one); null detaches.
+void use_console(Console* console);
+
+}  // namespace zuvu

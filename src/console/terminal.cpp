@@ -1,0 +1,537 @@
+// The console on a real terminal: ANSI/VT escape sequences on the controlling terminal.
+//
+// Every sequence this file sends (ESC = \033, CSI = ESC [):
+//   CSI row ; col H   cursor to (row, col)
+//   ESC 7, ESC 8      save and restore the cursor, around direct cell writes and region changes
+//   CSI 1 ; 4 r       scroll region rows 1-4 (the program output area) while the debugger is on
+//   CSI r             scroll region back to the whole screen
+//   ESC D             index: on the region's bottom row, scrolls rows 1-4 up one line
+//   CSI H CSI 2 J     cursor home, erase the whole screen
+//   CSI J             erase from the cursor to the end of the screen (the frame, at the end)
+//   CSI 6 n           ask for the cursor position; the terminal answers CSI row ; col R
+//   CSI ? 25 h        cursor visible
+//   BEL               the bell;  BS  moves an echo back over a typed backspace
+//
+// The terminal is /dev/tty, opened once; the program's Input and Output stay standard input and
+// output, so they may be redirected while the debugger works here. Raw key mode lasts only while
+// the debugger reads keys; signals stay on (ISIG), and the signal handlers only put the
+// terminal back and re-raise, leaving any redraw to the next safe point.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace zuvu {
+
+namespace {
+
+// Code page 437 as UTF-8, for the drawing characters and whatever bytes a source line holds.
+// Control codes show as their code page glyphs, so no byte of a p-code file can reach the
+// terminal as a control sequence.
+const char* const kCp437Low[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
+                                   "♂", "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§",
+                                   "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+const char* const kCp437High[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ",
+    "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ",
+    "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕",
+    "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦",
+    "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐",
+    "▀", "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩", "≡", "±",
+    "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " "};
+
+// Where the locale cannot show them: stand-ins for the drawing characters, '?' for the rest.
+char ascii_stand_in(uint8_t c) {
+  if (c >= 32 && c < 127) return static_cast<char>(c);
+  switch (c) {
+    case 0:
+    case 255: return ' ';
+    case kFrame: return '#';
+    case kFullBlock: return '=';
+    case kLowerHalf: return '-';
+    case kLeftHalf:
+    case kRightHalf: return '|';
+    case kMarker: return '>';
+    default: return '?';
+  }
+}
+
+bool locale_is_utf8() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc != static_cast<locale_t>(0)) {
+    bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+    freelocale(loc);
+    return utf8;
+  }
+  // A locale that is named but not installed: go by its name.
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return strcasestr(value, "utf-8") != nullptr || strcasestr(value, "utf8") != nullptr;
+  }
+  return false;
+}
+
+constexpr char kRegionOn[] = "\0337\033[1;4r\0338";
+constexpr char kRegionOff[] = "\0337\033[r\0338\033[?25h";
+constexpr char kRegionOffEraseFrame[] = "\0337\033[5;1H\033[J\033[r\0338\033[?25h";
+
+// What the signal handlers need, set before they are installed.
+struct SignalShared {
+  int fd = -1;
+  termios original{};
+  volatile sig_atomic_t armed = 0;        // the terminal is in the debugger's hands
+  volatile sig_atomic_t frame_shown = 0;  // the frame is on the screen (erase it at the end)
+  volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t resized = 0;
+};
+SignalShared shared;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction saved_actions[sizeof kHandledSignals / sizeof kHandledSignals[0]];
+
+void write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t done = write(fd, data, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += done;
+    size -= static_cast<size_t>(done);
+  }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void put_terminal_back(bool erase_frame) {
+  if (!shared.armed) return;
+  if (erase_frame && shared.frame_shown) {
+    write_all(shared.fd, kRegionOffEraseFrame, sizeof kRegionOffEraseFrame - 1);
+  } else {
+    write_all(shared.fd, kRegionOff, sizeof kRegionOff - 1);
+  }
+  tcsetattr(shared.fd, TCSANOW, &shared.original);
+}
+
+void on_fatal_signal(int sig) {
+  put_terminal_back(true);
+  shared.armed = 0;
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered, with the default action, when this handler returns
+}
+
+void on_suspend(int) {
+  int saved_errno = errno;
+  put_terminal_back(false);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // the process stops here until it is continued
+  struct sigaction again {};
+  again.sa_handler = on_suspend;
+  again.sa_flags = SA_RESTART;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  shared.resumed = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  shared.resumed = 1;
+}
+void on_resize(int) {
+  shared.resized = 1;
+}
+
+void install_handlers() {
+  for (size_t i = 0; i < sizeof kHandledSignals / sizeof kHandledSignals[0]; ++i) {
+    int sig = kHandledSignals[i];
+    sigaction(sig, nullptr, &saved_actions[i]);
+    bool fatal = false;
+    for (int f : kFatalSignals) fatal = fatal || f == sig;
+    // A signal the user's shell told us to ignore stays ignored.
+    if (saved_actions[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = fatal            ? on_fatal_signal
+                        : sig == SIGTSTP ? on_suspend
+                        : sig == SIGCONT ? on_continue
+                                         : on_resize;
+    // SA_RESTART: the program's own reads and writes must not fail because of us.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+void uninstall_handlers() {
+  for (size_t i = 0; i < sizeof kHandledSignals / sizeof kHandledSignals[0]; ++i) {
+    sigaction(kHandledSignals[i], &saved_actions[i], nullptr);
+  }
+}
+
+bool same_terminal(int fd, const struct stat& tty) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == tty.st_rdev;
+}
+
+class TerminalConsole final : public Console {
+ public:
+  bool open();
+
+  void size(int& columns, int& rows) override {
+    winsize ws{};
+    if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+      columns = ws.ws_col;
+      rows = ws.ws_row;
+    } else {
+      columns = 80;
+      rows = 25;
+    }
+  }
+
+  void move_cursor(int column, int row) override {
+    column_ = column;
+    row_ = row;
+    move_pending_ = true;
+  }
+
+  void cursor(int& column, int& row) override {
+    if (asks_cursor_) ask_cursor();
+    column = column_;
+    row = row_;
+  }
+
+  void write_cells(int column, int row, uint8_t c, int n) override {
+    if (!cells_open_) {
+      out_ += "\0337";
+      cells_open_ = true;
+      cells_column_ = -1;
+    }
+    if (column != cells_column_ || row != cells_row_) append_move(column, row);
+    for (int i = 0; i < n; ++i) append_glyph(c);
+    cells_column_ = column + n;
+    cells_row_ = row;
+    if (row >= 5) shared.frame_shown = 1;
+  }
+
+  void echo(uint8_t c) override {
+    close_cells();
+    emit_pending_move();
+    if (c == 8 || c == 127) {
+      // A typed backspace is stored, not applied; the echo only steps back over the last key.
+      if (column_ > 1) {
+        out_ += '\b';
+        --column_;
+      }
+      return;
+    }
+    append_glyph(c);
+    ++column_;
+  }
+
+  void scroll_output_rows() override {
+    close_cells();
+    out_ += "\0337\033[4;1H\033D\0338";
+  }
+
+  void clear() override {
+    close_cells();
+    out_ += "\033[H\033[2J";
+    column_ = row_ = 1;
+    move_pending_ = false;
+    shared.frame_shown = 0;
+  }
+
+  void bell() override {
+    out_ += '\a';
+    flush();
+  }
+
+  bool key_waiting() override {
+    flush();
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+  }
+
+  int wait_key() override {
+    flush();
+    set_mode(kKeys);
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      int ready = poll(&p, 1, -1);
+      if (ready < 0) {
+        if (errno != EINTR) return kLostTerminal;
+        service_console();
+        set_mode(kKeys);
+        flush();
+        continue;
+      }
+      unsigned char c;
+      ssize_t got = read(fd_, &c, 1);
+      if (got == 1) return c;
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return kLostTerminal;
+    }
+  }
+
+  void discard_typeahead() override { tcflush(fd_, TCIFLUSH); }
+
+  void pause(int n) override {
+    flush();
+    // The seconds field of the clock must move on by n + 1: more than n, at most n + 1 seconds.
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    long long wait_ns = (n + 1) * 1000000000LL - now.tv_nsec;
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    long long end = deadline.tv_sec * 1000000000LL + deadline.tv_nsec + wait_ns;
+    deadline.tv_sec = static_cast<time_t>(end / 1000000000LL);
+    deadline.tv_nsec = static_cast<long>(end % 1000000000LL);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+      service_console();
+      flush();
+    }
+  }
+
+  void flush() override {
+    close_cells();
+    emit_pending_move();
+    if (out_.empty()) return;
+    // The program's own output comes first on the screen.
+    std::fflush(stdout);
+    write_all(fd_, out_.data(), out_.size());
+    out_.clear();
+  }
+
+  void resume_program(ProgramInput input) override {
+    if (restored_ || with_child_) return;
+    set_mode(input == ProgramInput::kWatchKeys ? kWatch : kOriginal);
+  }
+
+  void hand_to_child() override {
+    flush();
+    if (restored_ || with_child_) return;
+    mode_before_child_ = mode_;
+    set_mode(kOriginal);
+    write_all(fd_, kRegionOff, sizeof kRegionOff - 1);
+    with_child_ = true;
+  }
+
+  void take_back() override {
+    if (restored_ || !with_child_) return;
+    with_child_ = false;
+    out_ += kRegionOn;
+    flush();
+    set_mode(mode_before_child_);
+  }
+
+  void restore() override {
+    if (restored_) return;
+    flush();
+    restored_ = true;
+    put_terminal_back(true);
+    shared.armed = 0;
+    mode_ = kOriginal;
+    uninstall_handlers();
+  }
+
+  bool service() override {
+    if (restored_ || with_child_) return false;
+    bool redraw = false;
+    if (shared.resumed) {
+      shared.resumed = 0;
+      // The suspend put the terminal back as the user had it; take it again.
+      shared.armed = 1;
+      tcsetattr(fd_, TCSANOW, &modes_[mode_]);
+      out_ += kRegionOn;
+      redraw = true;
+    }
+    if (shared.resized) {
+      shared.resized = 0;
+      redraw = true;
+    }
+    return redraw;
+  }
+
+ private:
+  enum Mode { kOriginal, kWatch, kKeys, kModes };
+  static constexpr int kLostTerminal = 'x';  // no terminal left to read: leave as the key x does
+
+  void set_mode(Mode mode) {
+    if (mode == mode_) return;
+    tcsetattr(fd_, TCSANOW, &modes_[mode]);
+    mode_ = mode;
+  }
+
+  void append_move(int column, int row) {
+    char text[24];
+    int length = std::snprintf(text, sizeof text, "\033[%d;%dH", row, column);
+    out_.append(text, static_cast<size_t>(length));
+  }
+
+  void emit_pending_move() {
+    if (!move_pending_) return;
+    append_move(column_, row_);
+    move_pending_ = false;
+  }
+
+  void close_cells() {
+    if (!cells_open_) return;
+    out_ += "\0338";
+    cells_open_ = false;
+  }
+
+  void append_glyph(uint8_t c) {
+    if (!utf8_) {
+      out_ += ascii_stand_in(c);
+    } else if (c >= 128) {
+      out_ += kCp437High[c - 128];
+    } else if (c < 32) {
+      out_ += kCp437Low[c];
+    } else if (c == 127) {
+      out_ += "⌂";
+    } else {
+      out_ += static_cast<char>(c);
+    }
+  }
+
+  // The cursor-position report, read into a bounded buffer with a time-out; a terminal that
+  // does not answer is not asked again and the tracked position stands.
+  void ask_cursor() {
+    flush();
+    Mode before = mode_;
+    set_mode(kKeys);
+    write_all(fd_, "\033[6n", 4);
+    char answer[32];
+    int length = 0;
+    bool answered = false;
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (length < static_cast<int>(sizeof answer)) {
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      long elapsed_ms =
+          (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+      if (elapsed_ms >= kReportTimeoutMs) break;
+      pollfd p{fd_, POLLIN, 0};
+      int ready = poll(&p, 1, static_cast<int>(kReportTimeoutMs - elapsed_ms));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
+      char c;
+      if (read(fd_, &c, 1) != 1) break;
+      answer[length++] = c;
+      if (c == 'R') {
+        answered = true;
+        break;
+      }
+    }
+    set_mode(before);
+    if (!answered) {
+      if (length == 0) asks_cursor_ = false;
+      return;
+    }
+    // Keys typed just before the answer come first; the answer is the last ESC [ r ; c R.
+    for (int start_at = length - 1; start_at >= 0; --start_at) {
+      if (answer[start_at] != '\033') continue;
+      int row = 0, column = 0;
+      char end = 0;
+      std::string text(answer + start_at, static_cast<size_t>(length - start_at));
+      if (std::sscanf(text.c_str(), "\033[%d;%d%c", &row, &column, &end) == 3 && end == 'R' &&
+          row > 0 && column > 0) {
+        row_ = row;
+        column_ = column;
+        move_pending_ = false;
+      }
+      return;
+    }
+  }
+
+  static constexpr long kReportTimeoutMs = 250;
+
+  int fd_ = -1;
+  termios modes_[kModes]{};
+  Mode mode_ = kOriginal;
+  Mode mode_before_child_ = kOriginal;
+  bool utf8_ = false;
+  bool asks_cursor_ = false;
+  bool restored_ = false;
+  bool with_child_ = false;
+  std::string out_;
+  int column_ = 1, row_ = 1;  // the hardware cursor, as placed or last reported
+  bool move_pending_ = false;
+  bool cells_open_ = false;
+  int cells_column_ = -1, cells_row_ = -1;
+};
+
+bool TerminalConsole::open() {
+  fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return false;
+  termios original;
+  if (tcgetattr(fd_, &original) != 0) {
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  modes_[kOriginal] = original;
+  // While a run or a bypass goes on, a single key must be seen at once; what the program reads
+  // meanwhile is still echoed.
+  termios watch = original;
+  watch.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  watch.c_cc[VMIN] = 1;
+  watch.c_cc[VTIME] = 0;
+  modes_[kWatch] = watch;
+  // Command keys: one byte each, no echo, Enter as carriage return (13); Ctrl-C still signals.
+  termios keys = watch;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | IEXTEN);
+  keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP);
+  modes_[kKeys] = keys;
+
+  utf8_ = locale_is_utf8();
+  struct stat tty;
+  // Reading the cursor back is needed only when the program's streams can move it.
+  asks_cursor_ = fstat(fd_, &tty) == 0 &&
+                 (same_terminal(STDIN_FILENO, tty) || same_terminal(STDOUT_FILENO, tty));
+  out_.reserve(16384);
+
+  shared.fd = fd_;
+  shared.original = original;
+  shared.armed = 1;
+  install_handlers();
+  std::atexit([] { restore_terminal(); });
+  write_all(fd_, kRegionOn, sizeof kRegionOn - 1);
+  return true;
+}
+
+}  // namespace
+
+bool attach_terminal() {
+  if (console_attached()) return true;
+  static TerminalConsole terminal;
+  if (!terminal.open()) {
+    std::fprintf(stderr, "The debugger needs a terminal; \"/d-\" runs the program without it.\n");
+    return false;
+  }
+  use_console(&terminal);
+  return true;
+}
+
+}  // namespace zuvu

@@ -1,0 +1,122 @@
+// The break-point menu behind the key f, and the break-point table it keeps.
+#include <cstdio>
+
+#include "console/screen.h"
+#include "debugger/debugger.h"
+#include "driver/settings.h"
+
+namespace zuvu {
+
+const char* const kMenuLines[] = {
+    "Specify desired action by pressing",
+    "the key below:",
+    "`r' to run full speed",
+    "`a' to add a break point",
+    "`e' to erase existing break points",
+    "`b' to stop at an existing break point",
+    "Any other key to leave this menu",
+    "",
+};
+
+namespace {
+
+int lower(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Asks on the message line; yes only for the key y (or Y), which is echoed like any answer.
+bool ask(std::initializer_list<const char*> question) {
+  show_message(screen_state().last_column - 5, question);
+  return lower(read_key_echo()) == 'y';
+}
+
+}  // namespace
+
+bool is_break_point(int16_t line) {
+  const DebugState& d = debug_state();
+  for (int i = 0; i <= d.last_break_point && i < kBreakPoints; ++i) {
+    if (d.break_points[i] == line) return true;
+  }
+  return false;
+}
+
+void break_point_menu() {
+  DebugState& d = debug_state();
+  Settings& settings_now = settings();
+  const int count = screen_state().last_column - 5;
+  for (;;) {
+    set_cursor(3, kMessageRow);
+    int key = lower(read_key());
+    bool run = false;
+    int marker = kMarker;
+    switch (key) {
+      case 'a': {
+        if (!ask({"Stop at a new break point? (y/n) "})) {
+          run = d.last_break_point >= 0;
+          break;
+        }
+        show_message(count, {"Enter the new break point line number: "});
+        char text[8];
+        int length = 0;
+        while (length < 7) {
+          int c = read_key_echo();
+          if (c == '\r') break;
+          text[length++] = static_cast<char>(c);  // stored as typed: no line editing
+        }
+        text[length] = '\0';
+        if (d.last_break_point >= kBreakPoints - 1) {
+          char capacity[8];
+          std::snprintf(capacity, sizeof capacity, "%d", kBreakPoints);
+          show_message(
+              count, {"More than ", capacity, " break points in use; unable to set break point."});
+          pause_seconds(2);
+          continue;  // the box stays; another choice
+        }
+        int16_t line = leading_number(text);
+        d.break_points[++d.last_break_point] = line;
+        d.one_shot_stop_line = line;
+        if (ask({"Stop at line no. ", text, "? (y/n) "})) {
+          run = true;
+          marker = kBlank;
+        }
+        break;
+      }
+      case 'b': {
+        bool yes = ask({"Stop at an existing break point? (y/n) "});
+        run = yes && d.last_break_point >= 0;
+        if (yes && !run) {
+          show_message(count, {"There are no break points set at present."});
+          pause_seconds(1);
+        } else if (run) {
+          marker = kBlank;
+        }
+        break;
+      }
+      case 'e':
+        // Any answer but y erases nothing and leaves the debugger stepping at the same line.
+        if (ask({"Erase existing break points? (y/n) "})) {
+          for (int i = 0; i <= d.last_break_point && i < kBreakPoints; ++i) d.break_points[i] = -1;
+          d.one_shot_stop_line = -1;
+          settings_now.debugging = true;
+          d.last_break_point = -1;
+        }
+        run = false;
+        break;
+      case 'r':
+        settings_now.debugging = !ask({"Run full speed? (y/n) "});
+        clear_message_line(kMessageRow, count);
+        d.run_to_break_point = false;
+        return;
+      default:
+        settings_now.debugging = true;
+        d.run_to_break_point = false;
+        return;
+    }
+    draw_source_row(d.current_row, 0, marker, false);
+    clear_message_line(kMessageRow, count);
+    d.run_to_break_point = run;
+    return;
+  }
+}
+
+}  // namespace zuvu

@@ -1,0 +1,337 @@
+// The debugger's screen: frame, source window fed from the p-code file's line records, and the
+// pop-up windows.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+
+#include "console/screen.h"
+#include "debugger/debugger.h"
+#include "driver/exit.h"
+#include "driver/settings.h"
+#include "machine/opcodes.h"
+
+namespace zuvu {
+
+namespace {
+
+constexpr const char* kTitles[3] = {
+    "Zuvu Pascal Source-Level Debugger",
+    "Press `s' to step; `b' to bypass calls; `h' to see the help window.",
+    "Pascal Source Program Window:",
+};
+
+int lower(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+void reset_run_state(DebugState& d) {
+  d.bypass_mode = false;
+  d.bypass_depth = 0;
+  std::fill(std::begin(d.break_points), std::end(d.break_points), static_cast<int16_t>(-1));
+  d.last_break_point = -1;
+  d.one_shot_stop_line = -1;
+  d.run_to_break_point = false;
+}
+
+// After a resize or a suspend: the whole screen again, the positions as they were.
+void redraw_after_signal() {
+  ScreenState saved = screen_state();
+  clear_screen();
+  open_debugger(nullptr, true);
+  ScreenState& s = screen_state();
+  s.write_column = saved.write_column;
+  s.write_row = saved.write_row;
+  set_cursor(saved.output_column, saved.output_row);
+}
+
+}  // namespace
+
+DebugState& debug_state() {
+  static DebugState instance;
+  return instance;
+}
+
+long line_record_position(const Machine& m, int k, int16_t q) {
+  if (k >= 0 && k < kCodeRecords && m.rem_position[k] >= 0) return m.rem_position[k];
+  return q;
+}
+
+int16_t leading_number(const char* text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (std::isspace(*p)) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint32_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = (value * 10 + (*p - '0')) & 0xffff;
+  if (negative) value = (0u - value) & 0xffff;
+  return static_cast<int16_t>(value);
+}
+
+int16_t read_line_number(long position) {
+  std::FILE* file = settings().pcode;
+  if (file == nullptr || position <= 0 || std::fseek(file, position, SEEK_SET) != 0) return 0;
+  // The record starts with the number as "%d" reads it; only the first 16 bytes can hold it
+  // after white space that a sane file keeps short, but any amount is skipped.
+  char text[32];
+  int length = 0;
+  int c = std::getc(file);
+  while (c != EOF && std::isspace(c)) c = std::getc(file);
+  while (c != EOF && length < static_cast<int>(sizeof text) - 1 &&
+         (std::isdigit(c) || (length == 0 && (c == '-' || c == '+')))) {
+    text[length++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  text[length] = '\0';
+  return leading_number(text);
+}
+
+bool fill_window(Machine& m, int k, int r) {
+  DebugState& d = debug_state();
+  const int first = r;
+  int16_t last_line = d.current_source_line;
+  while (r <= kWindowRows) {
+    while (k < m.code_size && m.code[k].op != kOpRem) ++k;
+    if (k >= m.code_size) {
+      if (r == 1) return false;
+      break;
+    }
+    long position = line_record_position(m, k, m.code[k].q);
+    last_line = read_line_number(position);
+    d.window[r] = {last_line, position};
+    d.row_end_column[r] = kNoRowEnd;
+    ++r;
+    ++k;
+  }
+  d.current_row = first;
+  d.current_source_line = last_line;
+  for (; r <= kWindowRows; ++r) {
+    d.window[r] = WindowRow{};
+    d.row_end_column[r] = kNoRowEnd;
+  }
+  draw_window(true, first);
+  return true;
+}
+
+void draw_window(bool markers, int r) {
+  DebugState& d = debug_state();
+  ScreenState& s = screen_state();
+  for (int i = r; i <= kWindowRows; ++i) {
+    set_cursor(1, i + 8);
+    put_chars(kFrame, 1);
+    d.row_end_column[i] = kNoRowEnd;
+    if (d.window[i].position != 0) {
+      draw_source_row(i, d.window[i].position, markers && i == d.current_row ? kMarker : kBlank,
+                      true);
+    } else {
+      put_chars(kBlank, s.last_column - 2);
+      put_chars(kFrame, 1);
+    }
+  }
+  set_cursor(1, 25);
+  put_chars(kFrame, s.last_column);
+}
+
+void draw_source_row(int i, long position, int marker, bool text) {
+  DebugState& d = debug_state();
+  ScreenState& s = screen_state();
+  set_cursor(2, i + 8);
+  put_chars(marker, 1);
+  if (!text) return;
+  std::FILE* file = settings().pcode;
+  if (file != nullptr && position > 0 && std::fseek(file, position, SEEK_SET) == 0) {
+    while (s.write_column < s.last_column) {
+      int c = std::getc(file);
+      if (c == EOF || c == '\n') break;
+      if (c == '\r') {
+        // CR LF line ends: the carriage return is not part of the text.
+        int next = std::getc(file);
+        if (next == '\n' || next == EOF) break;
+        std::ungetc(next, file);
+      }
+      if (c == '\t') {
+        // Eight blanks, cut at the frame rather than wrapping over it.
+        put_chars(kBlank, std::min(8, s.last_column - s.write_column));
+      } else {
+        put_chars(c, 1);
+      }
+    }
+  }
+  int old = d.row_end_column[i];
+  d.row_end_column[i] = static_cast<uint8_t>(s.write_column);
+  if (old == kNoRowEnd || i == kWindowRows) {
+    put_chars(kBlank, s.last_column - s.write_column);
+    put_chars(kFrame, 1);
+  } else if (s.write_column < old) {
+    put_chars(kBlank, old - s.write_column);
+  }
+}
+
+int find_row(int16_t line) {
+  DebugState& d = debug_state();
+  for (int i = 1; i <= kWindowRows; ++i) {
+    if (d.window[i].line == line) return i;
+  }
+  return 0;
+}
+
+bool window_out_of_order() {
+  DebugState& d = debug_state();
+  for (int i = 1; i < kWindowRows; ++i) {
+    if (static_cast<uint16_t>(d.window[i].line) > static_cast<uint16_t>(d.window[i + 1].line)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void sort_window() {
+  DebugState& d = debug_state();
+  std::stable_sort(d.window + 1, d.window + kWindowRows + 1,
+                   [](const WindowRow& a, const WindowRow& b) { return a.line < b.line; });
+}
+
+void make_line_current(Machine& m, int16_t line, long position) {
+  DebugState& d = debug_state();
+  draw_source_row(d.current_row, 0, kBlank, false);
+  int f = find_row(line);
+  if (f > 0) {
+    if (window_out_of_order()) {
+      sort_window();
+      d.current_row = find_row(line);
+      draw_window(true, 1);
+    } else {
+      d.current_row = f;
+      draw_source_row(f, position, kMarker, false);
+    }
+  } else {
+    int s = d.current_row + 1;
+    if (s > 14) s = 1;
+    d.window[s] = {line, position};
+    bool next_line = line == static_cast<int16_t>(d.current_source_line + 1);
+    if (s != 1 && !next_line && window_out_of_order()) {
+      sort_window();
+      d.current_row = find_row(line);
+      draw_window(true, 1);
+    } else {
+      d.current_row = s;
+      fill_window(m, m.pc - 1, s);
+    }
+  }
+  d.current_source_line = line;
+}
+
+void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)()) {
+  DebugState& d = debug_state();
+  ScreenState& s = screen_state();
+  // The boxes are laid out for 80 columns; a narrower screen cuts them before its frame.
+  const int limit = s.last_column - 1;
+  int n = 0;
+  while (lines[n][0] != '\0') ++n;
+
+  set_cursor(a, b);
+  put_clipped(kLowerHalf, w + 1, limit);
+  for (int i = 1; i <= n; ++i) {
+    set_cursor(a, b + i);
+    put_clipped(kLeftHalf, 1, limit);
+    put_clipped(kBlank, 1, limit);
+    put_text_clipped(lines[i - 1], limit);
+    put_clipped(kBlank, w + a - s.write_column, limit);
+    put_clipped(kRightHalf, 1, limit);
+  }
+  set_cursor(a, b + n + 1);
+  put_clipped(kFullBlock, w + 1, limit);
+
+  set_cursor(3, kMessageRow);
+  callback();
+  clear_message_line(kMessageRow, s.last_column - 4);
+
+  for (int y = b; y <= b + n + 1; ++y) {
+    int j = y - 8;
+    if (d.row_end_column[j] > a) {
+      d.row_end_column[j] = kNoRowEnd;
+      if (d.window[j].position != 0) {
+        draw_source_row(j, d.window[j].position, j == d.current_row ? kMarker : kBlank, true);
+      } else {
+        set_cursor(2, y);
+        put_chars(kBlank, s.last_column - 2);
+      }
+    } else {
+      set_cursor(a, y);
+      put_chars(kBlank, s.last_column - a);
+    }
+  }
+}
+
+void open_debugger(const char* name, bool redraw) {
+  Settings& settings_now = settings();
+  ScreenState& s = screen_state();
+  if (!redraw) {
+    if (!attach_terminal()) {
+      settings_now.debugging = false;
+      return;
+    }
+    set_redraw_hook(redraw_after_signal);
+  }
+  if (!detect_screen() && !redraw) {
+    std::fprintf(stderr,
+                 "The debugger needs a screen of at least 40 columns and 25 rows; running without "
+                 "it.\n");
+    restore_terminal();
+    settings_now.debugging = false;
+    return;
+  }
+  if (!(redraw && name == nullptr)) clear_screen();
+
+  set_cursor(1, 5);
+  for (int k = 1; k <= 3; ++k) {
+    int fill = k == 2 ? kBlank : kFrame;
+    put_chars(kFrame, 1);
+    put_chars(fill, 1);
+    put_text_clipped(kTitles[k - 1], s.last_column - 1);
+    put_chars(fill, s.last_column - s.write_column);
+    put_chars(kFrame, 1);
+    set_cursor(1, s.write_row + 1);
+  }
+  put_chars(kFrame, 1);
+  put_chars(kBlank, s.last_column - 2);
+  put_chars(kFrame, 1);
+
+  if (redraw) {
+    draw_window(true, 1);
+    set_cursor(1, 1);
+    return;
+  }
+
+  if (!fill_window(machine(), 0, 1)) {
+    clear_screen();
+    set_cursor(1, 1);
+    show_message(s.last_column, {"There is no debugging information in the ", name ? name : "",
+                                 " file.\n", "Enter `r' (run full speed) or `q' (quit): "});
+    int key = lower(read_key());
+    clear_screen();
+    if (key != 'r') stop_process(5);
+    settings_now.debugging = false;
+    set_cursor(1, 1);
+    restore_terminal();
+    return;
+  }
+  reset_run_state(debug_state());
+  set_cursor(1, 1);
+}
+
+void refresh_debug_screen() {
+  int column = 1, row = 1;
+  read_cursor(column, row);
+  open_debugger(nullptr, true);
+  // A child may leave the cursor anywhere; the program's output belongs in rows 1-4.
+  if (row > 4) {
+    column = 1;
+    row = 4;
+  }
+  ScreenState& s = screen_state();
+  s.output_column = column;
+  s.output_row = row;
+}
+
+}  // namespace zuvu
