@@ -30,7 +30,14 @@ void MemoryConsole::scroll_output_rows() {
   std::memset(cells[3], ' ', kColumns);
 }
 
+std::string MemoryConsole::message_line() const {
+  std::string text = row_text(8, 3, 78);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 int MemoryConsole::wait_key() {
+  message_at_key.push_back(message_line());
   if (keys.empty()) throw OutOfKeys();
   int c = keys.front();
   keys.pop_front();

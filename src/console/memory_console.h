@@ -6,6 +6,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -21,6 +22,10 @@ struct MemoryConsole final : Console {
   bool typeahead = false;  // what key_waiting reports; discard_typeahead clears it
   int bells = 0, clears = 0, paused_seconds = 0, discards = 0;
   std::string echoed;
+  // The message line (row 8, columns 3..78, trailing blanks dropped) at each key read and each
+  // pause, so that a test can follow the questions and messages.
+  std::vector<std::string> message_at_key, message_at_pause;
+  std::string message_line() const;
 
   struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("the test script has no key left") {}
@@ -53,7 +58,10 @@ struct MemoryConsole final : Console {
     typeahead = false;
     ++discards;
   }
-  void pause(int n) override { paused_seconds += n; }
+  void pause(int n) override {
+    paused_seconds += n;
+    message_at_pause.push_back(message_line());
+  }
 };
 
 }  // namespace zuvu

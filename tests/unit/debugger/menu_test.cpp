@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "debugger/debugger.h"
+#include "debugger_fixture.h"
+
+namespace zuvu {
+namespace {
+
+class Menu : public DebuggerTest {
+ protected:
+  void SetUp() override {
+    DebuggerTest::SetUp();
+    program(numbered(1, 5));
+    ASSERT_TRUE(fill_window(m(), 0, 1));
+  }
+  void set_break_points(std::initializer_list<int> lines) {
+    DebugState& d = debug_state();
+    for (int line : lines) d.break_points[++d.last_break_point] = static_cast<int16_t>(line);
+  }
+  // The menu's questions and messages, as the key reads and pauses saw them.
+  std::vector<std::string> asked() const {
+    return {screen.message_at_key.begin() + 1, screen.message_at_key.end()};
+  }
+};
+
+TEST_F(Menu, AddABreakPointAndRunToIt) {
+  screen.type("ay12\ry");
+  break_point_menu();
+  DebugState& d = debug_state();
+  EXPECT_EQ(d.last_break_point, 0);
+  EXPECT_EQ(d.break_points[0], 12);
+  EXPECT_EQ(d.one_shot_stop_line, 12);
+  EXPECT_TRUE(d.run_to_break_point);
+  EXPECT_EQ(marker_row(), 0);
+  EXPECT_EQ(screen.echoed, "y12y");
+  std::vector<std::string> expect = {
+      "Stop at a new break point? (y/n) ",
+      "Enter the new break point line number: ",
+      "Enter the new break point line number: 1",
+      "Enter the new break point line number: 12",
+      "Stop at line no. 12? (y/n) ",
+  };
+  for (std::string& e : expect) e.erase(e.find_last_not_of(' ') + 1);
+  EXPECT_EQ(asked(), expect);
+  EXPECT_EQ(screen.message_line(), "");
+}
+
+TEST_F(Menu, AddedButNotRunKeepsTheBreakPointAndTheStopLine) {
+  screen.type("ay12\rn");
+  break_point_menu();
+  DebugState& d = debug_state();
+  EXPECT_EQ(d.break_points[0], 12);
+  EXPECT_EQ(d.one_shot_stop_line, 12);
+  EXPECT_FALSE(d.run_to_break_point);
+  EXPECT_EQ(marker_row(), 1);
+  // A later run chosen with b, y stops only at line 12: the one-shot stop line is still set.
+  screen.type("by");
+  break_point_menu();
+  EXPECT_TRUE(d.run_to_break_point);
+  EXPECT_EQ(d.one_shot_stop_line, 12);
+}
+
+TEST_F(Menu, AddAnsweredNoRunsOnlyWhenBreakPointsExist) {
+  screen.type("an");
+  break_point_menu();
+  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_EQ(debug_state().last_break_point, -1);
+  EXPECT_EQ(marker_row(), 1);
+
+  set_break_points({4});
+  screen.type("AN");
+  break_point_menu();
+  EXPECT_TRUE(debug_state().run_to_break_point);
+  EXPECT_EQ(marker_row(), 1);  // the marker is not blanked
+}
+
+TEST_F(Menu, LineNumberTexts) {
+  struct Case {
+    const char* keys;
+    int16_t line;
+    const char* shown;  // in the question
+  };
+  const Case cases[] = {
+      {"1234567", -10617, "1234567"},  // seven keys end the text; the low 16 bits, signed
+      {"12\x7f"
+       "3\r",
+       12,
+       "12\x7f"
+       "3"},  // backspace is stored, not applied
+      {"12\b3\r", 12, "12\b3"},
+      {"  -5x\r", -5, "  -5x"},
+      {"abc\r", 0, "abc"},
+      {"\r", 0, ""},
+      {"+70000\r", 4464, "+70000"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.shown);
+    debug_state().reset();
+    screen.message_at_key.clear();
+    screen.type("ay");
+    screen.type(t.keys);
+    screen.type("n");
+    break_point_menu();
+    EXPECT_EQ(debug_state().break_points[0], t.line);
+    EXPECT_EQ(debug_state().one_shot_stop_line, t.line);
+    std::string question = std::string("Stop at line no. ") + t.shown + "? (y/n)";
+    EXPECT_EQ(screen.message_at_key.back(), question);
+    EXPECT_TRUE(screen.keys.empty());
+  }
+}
+
+TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
+  for (int i = 0; i < 16; ++i) set_break_points({100 + i});
+  screen.type(
+      "ay99\r"
+      "z");
+  break_point_menu();
+  DebugState& d = debug_state();
+  EXPECT_EQ(d.last_break_point, 15);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(d.break_points[i], 100 + i);
+  EXPECT_EQ(d.one_shot_stop_line, -1);
+  EXPECT_EQ(screen.paused_seconds, 2);
+  ASSERT_EQ(screen.message_at_pause.size(), 1u);
+  EXPECT_EQ(screen.message_at_pause[0],
+            "More than 16 break points in use; unable to set break point.");
+  EXPECT_TRUE(screen.keys.empty());  // z was read as the next choice
+  EXPECT_TRUE(settings().debugging);
+}
+
+TEST_F(Menu, StopAtExistingBreakPoints) {
+  screen.type("by");
+  break_point_menu();
+  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_EQ(screen.paused_seconds, 1);
+  EXPECT_EQ(screen.message_at_pause.back(), "There are no break points set at present.");
+  EXPECT_EQ(marker_row(), 1);
+
+  set_break_points({3});
+  screen.type("bn");
+  break_point_menu();
+  EXPECT_FALSE(debug_state().run_to_break_point);
+  screen.type("bY");
+  break_point_menu();
+  EXPECT_TRUE(debug_state().run_to_break_point);
+  EXPECT_EQ(marker_row(), 0);
+}
+
+TEST_F(Menu, EraseEverythingOrNothing) {
+  set_break_points({3, 4, 5});
+  debug_state().one_shot_stop_line = 5;
+  screen.type("en");
+  break_point_menu();
+  EXPECT_EQ(debug_state().last_break_point, 2);
+  EXPECT_EQ(debug_state().one_shot_stop_line, 5);
+  EXPECT_FALSE(debug_state().run_to_break_point);
+
+  screen.type("ey");
+  break_point_menu();
+  DebugState& d = debug_state();
+  EXPECT_EQ(d.last_break_point, -1);
+  EXPECT_EQ(d.one_shot_stop_line, -1);
+  for (int16_t bp : d.break_points) EXPECT_EQ(bp, -1);
+  EXPECT_FALSE(is_break_point(3));
+  // e, y and then b, y: the table is empty.
+  screen.type("by");
+  break_point_menu();
+  EXPECT_EQ(screen.message_at_pause.back(), "There are no break points set at present.");
+}
+
+TEST_F(Menu, RunFullSpeedAndOtherKeys) {
+  screen.type("rn");
+  break_point_menu();
+  EXPECT_TRUE(settings().debugging);
+  EXPECT_EQ(asked().back(), "Run full speed? (y/n)");
+  screen.type("ry");
+  break_point_menu();
+  EXPECT_FALSE(settings().debugging);
+  EXPECT_FALSE(debug_state().run_to_break_point);
+  screen.type("q");
+  break_point_menu();
+  EXPECT_TRUE(settings().debugging);
+}
+
+TEST_F(Menu, IsBreakPointLooksOnlyAtUsedEntries) {
+  DebugState& d = debug_state();
+  d.break_points[3] = 8;  // beyond the last used entry
+  EXPECT_FALSE(is_break_point(8));
+  set_break_points({2, 2});
+  EXPECT_TRUE(is_break_point(2));
+  EXPECT_FALSE(is_break_point(-1));
+}
+
+}  // namespace
+}  // namespace zuvu
