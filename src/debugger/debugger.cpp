@@ -2,13 +2,11 @@
 #include "debugger/debugger.h"
 
 #include "console/screen.h"
+#include "debugger/os_command.h"
 #include "driver/exit.h"
 #include "driver/settings.h"
 
 namespace zuvu {
-
-// The operating-system prompt lands beside the debugger; until then key o only redraws.
-int16_t os_command(const char* text) __attribute__((weak));
 
 const char* const kHelpLines[] = {
     "Press `o' to execute operating",
@@ -76,7 +74,7 @@ void line_hook(Machine& m, int16_t q) {
         continue;
       } else if (key == 'o') {
         pause_seconds(1);
-        if (os_command) os_command("");
+        os_command("");
         open_debugger(nullptr, true);
         set_cursor(column, row);
         continue;
