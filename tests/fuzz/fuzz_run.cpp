@@ -1,0 +1,93 @@
+// Load and run: the bytes up to the first NUL are a p-code file, the rest is standard input.
+// A loaded program runs for at most 100,000 instructions with its files in a scratch folder;
+// whatever it does, the run must end with the system's own messages, never a crash, a hang,
+// a leak or a sanitizer report.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "confine.h"
+#include "debugger/debugger.h"
+#include "driver/exit.h"
+#include "driver/settings.h"
+#include "interp/exec.h"
+#include "loader/loader.h"
+#include "machine/machine.h"
+#include "runtime/external.h"
+#include "runtime/files.h"
+
+namespace {
+
+struct Stopped {};
+
+[[noreturn]] void throw_stop(int) {
+  throw Stopped{};
+}
+
+int input_fd = -1;  // standard input's file, refilled for every input
+
+// A command line with an option, the p-code file and two names a program can bind its files to.
+char arg0[] = "zuvu", arg1[] = "/d-", arg2[] = "prog.pcd", arg3[] = "data", arg4[] = "out.txt";
+char* arguments[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
+
+void set_standard_input(const uint8_t* data, size_t size) {
+  if (ftruncate(input_fd, 0) != 0) __builtin_trap();
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pwrite(input_fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) __builtin_trap();
+    done += static_cast<size_t>(n);
+  }
+  std::rewind(stdin);  // drops what stdio buffered or had pushed back, and the end-of-file mark
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::freopen("/dev/null", "w", stdout);
+  confine::init();
+  input_fd = memfd_create("zuvu-fuzz-stdin", 0);
+  if (input_fd < 0 || dup2(input_fd, STDIN_FILENO) < 0) __builtin_trap();
+  zuvu::set_stop_handler(throw_stop);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const uint8_t* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  size_t pcode_size = end != nullptr ? static_cast<size_t>(end - data) : size;
+  size_t input_offset = end != nullptr ? pcode_size + 1 : size;
+  set_standard_input(data + input_offset, size - input_offset);
+
+  std::FILE* pcode = fmemopen(const_cast<uint8_t*>(data), pcode_size, "r");
+  if (pcode == nullptr) return 0;
+
+  zuvu::Settings& s = zuvu::settings();
+  s.reset();
+  s.debugging = false;
+  s.countdown = 5;  // errors do not end every run at once, so more of a program gets to run
+  s.pcode = pcode;
+  s.pcode_arg = 2;
+  s.argc = 5;
+  s.argv = arguments;
+  zuvu::Machine& m = zuvu::machine();
+  m.reset();
+  zuvu::debug_state().reset();
+  zuvu::external_state().reset();
+
+  confine::begin_input();
+  try {
+    zuvu::load(m, pcode);
+    m.start_registers();
+    zuvu::define_standard_files(m);
+    zuvu::run_counted(m, 100000);
+    zuvu::close_all_files();
+  } catch (const Stopped&) {
+  }
+  confine::end_input();
+  zuvu::files_table().reset();
+  std::fclose(pcode);
+  return 0;
+}
