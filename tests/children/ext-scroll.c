@@ -1,5 +1,6 @@
 /* Test child: writes 30 numbered lines to the terminal, scrolling whatever the screen showed
- * out of sight, and reports the descriptors it inherited beyond the usual ones. */
+ * out of sight, and returns as an integer how many descriptors it inherited beyond the standard
+ * three and the machine memory. */
 #define _POSIX_C_SOURCE 200809L /* dirfd */
 #include <dirent.h>
 #include <stdio.h>
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
     if (entry->d_name[0] != '.' && fd > 2 && fd != mem.descriptor && fd != dirfd(dir)) ++extra;
   }
   closedir(dir);
-  printf("child sees %d more descriptors\n", extra);
+  zuvu_put_integer(mem.block, extra);
   return 0;
 }
