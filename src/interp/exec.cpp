@@ -467,13 +467,17 @@ L_shl:
   NEXT();
 
   // ---- Comparisons: pop, then B0 of the left operand becomes the result.
-#define COMPARE(label, relation)                                                               \
-  L_##label : {                                                                                \
-    --sp;                                                                                      \
-    if (const char* error = compare<relation>(mem, TOP, static_cast<uint16_t>(TOP + 8), P, Q)) \
-        [[unlikely]]                                                                           \
-      RAISE(error);                                                                            \
-    NEXT();                                                                                    \
+  // Integers take a direct path; the other type codes go through the general comparison.
+#define COMPARE(label, relation)                                                      \
+  L_##label : {                                                                       \
+    --sp;                                                                             \
+    uint16_t l = TOP, r = static_cast<uint16_t>(l + 8);                               \
+    if (P == kTypeInteger) [[likely]] {                                               \
+      mem[l] = holds<relation>(rd16(mem, l), rd16(mem, r));                           \
+    } else if (const char* error = compare<relation>(mem, l, r, P, Q)) [[unlikely]] { \
+      RAISE(error);                                                                   \
+    }                                                                                 \
+    NEXT();                                                                           \
   }
   COMPARE(equ, kEqu)
   COMPARE(neq, kNeq)
