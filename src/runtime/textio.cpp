@@ -30,7 +30,10 @@ FileEntry& entry_for(uint16_t key, FileEntry& scratch) {
 std::FILE* reading(FileEntry& e) {
   if (e.stream == stdout) return nullptr;
   if (e.stream != nullptr && e.writing) {
+    // A flush alone leaves glibc's append stream in a state where the next push-back corrupts
+    // its heap; the seek puts the stream back in reading order.
     std::fflush(e.stream);
+    std::fseek(e.stream, 0, SEEK_CUR);
     e.writing = false;
   }
   return e.stream;
