@@ -92,7 +92,9 @@ ExternalState& external_state() {
 
 void external_call(Machine& m, int t, int n, int16_t q) {
   uint8_t* block = at(m, kArgumentBlock);
-  std::memset(block, 0, kArgumentBlockBytes);
+  // Built aside and copied in at the end: an argument cell that a wild sp puts inside the block
+  // itself is read as it was, and no copy overlaps its own source.
+  uint8_t built[kArgumentBlockBytes] = {};
 
   // Arguments in order while they fit. Kinds below the list (more asked for than pending) or
   // above it count as not passed: nothing outside the list is read.
@@ -104,15 +106,15 @@ void external_call(Machine& m, int t, int n, int16_t q) {
     int bytes = value_bytes(kind);
     if (used + bytes > kArgumentBlockBytes) break;  // would not end within the block
     int cell = m.sp + i;
-    uint16_t place = static_cast<uint16_t>(kArgumentBlock + used);
     if (bytes == 4) {
-      store16(m, place, address_in_cell(m, cell));
-      store16(m, static_cast<uint16_t>(place + 2), m.memory_fd);
+      const uint16_t field[2] = {address_in_cell(m, cell), static_cast<uint16_t>(m.memory_fd)};
+      std::memcpy(built + used, field, sizeof field);
     } else {
-      std::memcpy(at(m, place), at(m, cell_address(cell)), bytes);
+      std::memcpy(built + used, at(m, cell_address(cell)), bytes);
     }
     used += bytes;
   }
+  std::memcpy(block, built, sizeof built);
 
   char address_text[16];
   std::snprintf(address_text, sizeof address_text, "%04X:%04X", m.memory_fd & 0xFFFF,
@@ -135,7 +137,7 @@ void external_call(Machine& m, int t, int n, int16_t q) {
       // The field's offset is a byte of the one machine memory; its segment names that memory.
       set_store_address(m, m.sp, static_cast<uint16_t>(load16(m, kArgumentBlock)));
     } else {
-      std::memcpy(at(m, cell_address(m.sp)), block, bytes);
+      std::memmove(at(m, cell_address(m.sp)), block, bytes);  // the cell may lie in the block
     }
   }
   m.kinds_top = std::max(base, -1);
