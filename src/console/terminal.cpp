@@ -21,7 +21,6 @@
 #include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -189,9 +188,12 @@ void uninstall_handlers() {
   }
 }
 
-bool same_terminal(int fd, const struct stat& tty) {
-  struct stat st;
-  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == tty.st_rdev;
+// A stream on the controlling terminal: the /dev/tty descriptor has a device number of its own,
+// so compare sessions instead.
+bool on_controlling_terminal(int fd) {
+  if (!isatty(fd)) return false;
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == getsid(0);
 }
 
 class TerminalConsole final : public Console {
@@ -506,10 +508,8 @@ bool TerminalConsole::open() {
   modes_[kKeys] = keys;
 
   utf8_ = locale_is_utf8();
-  struct stat tty;
   // Reading the cursor back is needed only when the program's streams can move it.
-  asks_cursor_ = fstat(fd_, &tty) == 0 &&
-                 (same_terminal(STDIN_FILENO, tty) || same_terminal(STDOUT_FILENO, tty));
+  asks_cursor_ = on_controlling_terminal(STDIN_FILENO) || on_controlling_terminal(STDOUT_FILENO);
   out_.reserve(16384);
 
   shared.fd = fd_;

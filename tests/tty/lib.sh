@@ -29,11 +29,12 @@ fail() {
 # settings noted before and after; once finish has looked at the last screen, 30 numbered lines
 # follow, which land at the bottom of the screen only if the scroll region is whole again.
 start() {
-  local rows=25
-  if [ "$1" != "--" ]; then rows=$1; shift; fi
+  ROWS=25
+  if [ "$1" != "--" ]; then ROWS=$1; shift; fi
   shift
   {
     echo "cd '$WORK'"
+    echo "trap : INT  # the window's shell outlives a Ctrl-C that ends zuvu"
     echo "stty -a > stty.before"
     printf '%q ' "$@"
     echo
@@ -44,7 +45,7 @@ start() {
     echo "seq 101 130"
     echo "exec sleep 600"
   } > "$WORK/run.sh"
-  tm new-session -d -x 80 -y "$rows" -s t "bash '$WORK/run.sh'"
+  tm new-session -d -x 80 -y "$ROWS" -s t "bash '$WORK/run.sh'"
 }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
@@ -114,7 +115,7 @@ finish() {
   wait_for 130
   local last
   last=$(screen | grep -n '^130$' | cut -d: -f1)
-  [ "$last" -ge 20 ] || fail "the scroll region was not restored (line 130 on row $last)"
+  [ "$last" -ge $((ROWS - 5)) ] || fail "the scroll region was not restored (line 130 on row $last)"
 }
 final_row() { sed -n "${1}p" "$WORK/final.screen"; }
 expect_final_row() {
