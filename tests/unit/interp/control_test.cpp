@@ -207,9 +207,11 @@ TEST_F(Control, HaltStatus) {
   }
 }
 
-TEST_F(Control, IllegalOpcodesReportAndGoOn) {
-  for (int op : {51,  52,  53,  54,  92,  96,  97,  98,  102, 110,
-                 119, 123, 126, 130, 132, 135, 169, 171, 200, 255}) {
+TEST_F(Control, EveryNumberWithoutAnOperationReportsIllegalOpcodeAndGoesOn) {
+  int illegal = 0;
+  for (int op = 0; op < 256; ++op) {
+    if (opcode_info(op).runs) continue;
+    ++illegal;
     SetUp();
     m.sp = 3;
     m.code[0] = Instruction{kOp_nop_125, 0, 0};
@@ -222,6 +224,8 @@ TEST_F(Control, IllegalOpcodesReportAndGoOn) {
         << "op " << op;
     EXPECT_EQ(m.sp, 4) << "op " << op;  // the next record ran
   }
+  // 51-54, 92, 96-98, 102, 110-119, 123, 126-130, 132, 135-169 and 171-255.
+  EXPECT_EQ(illegal, 4 + 1 + 3 + 1 + 10 + 1 + 5 + 1 + 35 + 85);
 }
 
 TEST_F(Control, CaseErrorReportsAndGoesOn) {
