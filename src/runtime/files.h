@@ -30,8 +30,8 @@ struct FileEntry {
   int16_t element_size = 1;
   uint8_t flags = 0;
   bool writing = false;  // the last transfer was a write: the C library wants a flush or seek
-  // A binary get met text that is not hexadecimal: the file reads as ended until a rewind, so
-  // an eof loop cannot spin on text that no get consumes.
+  // A binary get met text that is not hexadecimal, or a read failed: the file reads as ended
+  // until a rewind, so an eof loop cannot spin on input that no read consumes.
   bool bad_input = false;
 
   int kind() const { return flags >> 4; }

@@ -48,9 +48,18 @@ std::FILE* writing(FileEntry& e) {
   return e.stream;
 }
 
+// A stream that fails to read (standard input a folder, a device error) never reaches its end
+// of file, so an eof loop would spin for ever: from then on the file reads as ended.
+void note_read_error(FileEntry& e, std::FILE* f) {
+  if (f != nullptr && std::ferror(f) != 0) e.bad_input = true;
+}
+
 int take_char(FileEntry& e) {
   std::FILE* f = reading(e);
-  return f == nullptr ? EOF : std::getc(f);
+  if (f == nullptr || e.bad_input) return EOF;
+  int c = std::getc(f);
+  if (c == EOF) note_read_error(e, f);
+  return c;
 }
 
 void text_get(Machine& m, FileEntry& e, uint16_t key) {
@@ -71,6 +80,7 @@ void binary_get(Machine& m, FileEntry& e, uint16_t key) {
       store8(m, static_cast<uint16_t>(key + i), static_cast<int>(byte & 0xff));
     } else {
       if (got == 0) e.bad_input = true;
+      note_read_error(e, f);
       end = true;
     }
   }
@@ -105,8 +115,9 @@ void read_number(Machine& m, uint16_t key, uint16_t var, const char* format) {
   }
   std::FILE* f = reading(e);
   Value v{};
-  int got = f == nullptr ? EOF : std::fscanf(f, format, &v);
+  int got = f == nullptr || e.bad_input ? EOF : std::fscanf(f, format, &v);
   if (got == EOF) {
+    note_read_error(e, f);
     e.set(kLineEndSeen, true);
     return;
   }
