@@ -1,5 +1,10 @@
 #include "driver/driver.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +48,22 @@ void apply_option(Settings& s, const char* arg) {
   }
 }
 
+// A standard descriptor that the caller left closed would go to the next file opened: the
+// machine memory's descriptor could become standard output, and the program's output would be
+// written into the store. Each closed one is held by /dev/null: standard input then reads as
+// empty, and standard output and error, opened for reading only, fail every write as a closed
+// descriptor does.
+void hold_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int held = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 }  // namespace
 
 bool is_option(const char* arg) {
@@ -51,6 +72,11 @@ bool is_option(const char* arg) {
 }
 
 int zuvu_main(int argc, char** argv) {
+  hold_closed_standard_descriptors();
+  // Output into a pipe whose reader has gone ends the run quietly, as it ends any Unix filter,
+  // also when the parent left the signal ignored: a program that writes without end would
+  // otherwise run on with every write failing.
+  std::signal(SIGPIPE, SIG_DFL);
   Settings& s = settings();
   Machine& m = machine();
   m.reset();
