@@ -1,6 +1,8 @@
 // The files table: seven slots probed from key mod 7 in steps of 3, so every slot is visited.
 #include "runtime/files.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -155,7 +157,11 @@ void close_file(Machine& m, uint16_t key) {
   if (e == nullptr || e->stream == nullptr) return;
   std::string name;
   bool named = external_name(m, *e, name);
-  if (std::fclose(e->stream) == 0 && named) std::remove(name.c_str());
+  // Only a regular file is deleted: a program file bound to /dev/null, a terminal or a named
+  // pipe must not take the device or the pipe with it (as root it could).
+  struct stat st;
+  bool regular = fstat(fileno(e->stream), &st) == 0 && S_ISREG(st.st_mode);
+  if (std::fclose(e->stream) == 0 && named && regular) std::remove(name.c_str());
   e->set(kInUse, false);
   e->key = 0xffff;
   e->stream = nullptr;
