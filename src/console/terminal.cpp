@@ -271,6 +271,7 @@ class TerminalConsole final : public Console {
 
   bool key_waiting() override {
     flush();
+    if (key_seen_) return true;
     pollfd p{fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
   }
@@ -295,7 +296,10 @@ class TerminalConsole final : public Console {
     }
   }
 
-  void discard_typeahead() override { tcflush(fd_, TCIFLUSH); }
+  void discard_typeahead() override {
+    tcflush(fd_, TCIFLUSH);
+    key_seen_ = false;
+  }
 
   void pause(int n) override {
     flush();
@@ -447,6 +451,8 @@ class TerminalConsole final : public Console {
       }
     }
     set_mode(before);
+    // Bytes before the answer were keys: the one that interrupts a run must not be lost.
+    if (length > 0 && answer[0] != '\033') key_seen_ = true;
     if (!answered) {
       if (length == 0) asks_cursor_ = false;
       return;
@@ -480,6 +486,7 @@ class TerminalConsole final : public Console {
   std::string out_;
   int column_ = 1, row_ = 1;  // the hardware cursor, as placed or last reported
   bool move_pending_ = false;
+  bool key_seen_ = false;  // a key was read while waiting for a cursor report
   bool cells_open_ = false;
   int cells_column_ = -1, cells_row_ = -1;
 };

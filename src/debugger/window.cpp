@@ -71,19 +71,15 @@ int16_t leading_number(const char* text) {
 int16_t read_line_number(long position) {
   std::FILE* file = settings().pcode;
   if (file == nullptr || position <= 0 || std::fseek(file, position, SEEK_SET) != 0) return 0;
-  // The record starts with the number as "%d" reads it; only the first 16 bytes can hold it
-  // after white space that a sane file keeps short, but any amount is skipped.
-  char text[32];
-  int length = 0;
+  // As "%d" reads it: white space, an optional sign, digits; kept to its low 16 bits.
   int c = std::getc(file);
   while (c != EOF && std::isspace(c)) c = std::getc(file);
-  while (c != EOF && length < static_cast<int>(sizeof text) - 1 &&
-         (std::isdigit(c) || (length == 0 && (c == '-' || c == '+')))) {
-    text[length++] = static_cast<char>(c);
-    c = std::getc(file);
-  }
-  text[length] = '\0';
-  return leading_number(text);
+  bool negative = c == '-';
+  if (c == '-' || c == '+') c = std::getc(file);
+  uint32_t value = 0;
+  for (; c >= '0' && c <= '9'; c = std::getc(file)) value = (value * 10 + (c - '0')) & 0xffff;
+  if (negative) value = (0u - value) & 0xffff;
+  return static_cast<int16_t>(value);
 }
 
 bool fill_window(Machine& m, int k, int r) {

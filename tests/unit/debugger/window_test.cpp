@@ -195,3 +195,26 @@ TEST_F(Window, FortyColumnsClipThePopUpsBeforeTheFrame) {
 
 }  // namespace
 }  // namespace zuvu
+
+namespace zuvu {
+namespace {
+
+TEST_F(Window, LineNumbersAreReadAsPercentDFromTheRecord) {
+  write_file("xxxx\n 12 : a\n\t-7:b\n70000 : c\nabc\n");
+  struct Case {
+    long position;
+    int16_t line;
+  } const cases[] = {{4, 12}, {13, -7}, {19, 4464}, {29, 0}, {0, 0}, {-5, 0}, {9999, 0}};
+  for (const Case& t : cases) EXPECT_EQ(read_line_number(t.position), t.line) << t.position;
+}
+
+TEST_F(Window, TheFullPositionBeatsTheSixteenBitOperand) {
+  m().rem_position[7] = 40000;
+  EXPECT_EQ(line_record_position(m(), 7, static_cast<int16_t>(40000 - 65536)), 40000);
+  m().rem_position[7] = -1;
+  EXPECT_EQ(line_record_position(m(), 7, 1234), 1234);
+  EXPECT_EQ(line_record_position(m(), -1, 99), 99);
+}
+
+}  // namespace
+}  // namespace zuvu
