@@ -9,7 +9,7 @@ wait_for "Pascal Source Program Window:"
 press s 12 "#>  11 :   writeln('first');"
 tty=$(tm display -p -t t '#{pane_tty}')
 shell=$(tm display -p -t t '#{pane_pid}')
-pid=$(pgrep -P "$shell" | head -n 1)
+pid=$(cut -d" " -f1 "/proc/$shell/task/$shell/children")
 # The environment wrapper execs zuvu, so the shell's child is zuvu itself.
 [ -n "$pid" ] || fail "no zuvu process"
 stty -a -F "$tty" > "$WORK/stty.waiting"
