@@ -4,6 +4,7 @@
 #include "runtime/textio.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "runtime/error_report.h"
@@ -62,12 +63,16 @@ int take_char(FileEntry& e) {
   return c;
 }
 
-void text_get(Machine& m, FileEntry& e, uint16_t key) {
-  int c = take_char(e);
+// A text file's buffer variable takes the character c (a blank for a line end or the end).
+void hold(Machine& m, FileEntry& e, uint16_t key, int c) {
   bool end = c == EOF || c == '\n';
   e.set(kLineEndSeen, end);
   store8(m, key, end ? ' ' : c);
   e.set(kLookaheadHeld, true);
+}
+
+void text_get(Machine& m, FileEntry& e, uint16_t key) {
+  hold(m, e, key, take_char(e));
 }
 
 void binary_get(Machine& m, FileEntry& e, uint16_t key) {
@@ -104,34 +109,170 @@ bool skip_line(FileEntry& e) {
   }
 }
 
+// Numbers are scanned here rather than by fscanf after an ungetc of the buffered character: the
+// C library cannot take back a character other than the one it just gave (a line end held as a
+// blank, a changed buffer variable), and its attempt corrupts the stream. The scan reads what
+// "%ld" and "%lf" read, one character at a time, and ends holding the character after the number.
+constexpr int kNoChar = -2;
+
+struct NumberSource {
+  FileEntry& entry;
+  int pending;               // the buffered character, seen first; kNoChar for none
+  bool from_stream = false;  // the last character came from the stream (so it can go back)
+
+  int next() {
+    from_stream = pending == kNoChar;
+    if (!from_stream) {
+      int c = pending;
+      pending = kNoChar;
+      return c;
+    }
+    return take_char(entry);
+  }
+};
+
+enum class Scan { kEnd, kNotNumber, kNumber };
+
+bool is_blank(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool is_hex_digit(int c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int lowered(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+int first_non_blank(NumberSource& s) {
+  int c = s.next();
+  while (is_blank(c)) c = s.next();
+  return c;
+}
+
+// Decimal digits with an optional sign; any number of digits keeps its low 16 bits.
+Scan scan_integer(NumberSource& s, int& c, int16_t& value) {
+  c = first_non_blank(s);
+  if (c == EOF) return Scan::kEnd;
+  bool negative = c == '-';
+  if (c == '+' || c == '-') c = s.next();
+  if (!is_digit(c)) return Scan::kNotNumber;
+  uint16_t v = 0;
+  for (; is_digit(c); c = s.next()) v = static_cast<uint16_t>(v * 10 + (c - '0'));
+  value = static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - v) : v);
+  return Scan::kNumber;
+}
+
+// A sign, then inf, infinity or nan in any letters, or decimal (or 0x hexadecimal) digits with
+// an optional point and exponent; an exponent letter without digits is taken and ignored.
+Scan scan_real(NumberSource& s, int& c, double& value) {
+  constexpr int kLimit = 400;
+  char text[kLimit + 1];
+  int n = 0;
+  auto keep = [&](int ch) {
+    if (n < kLimit) text[n++] = static_cast<char>(ch);
+  };
+  auto word = [&](const char* w) {
+    for (; *w != '\0'; ++w, c = s.next()) {
+      if (lowered(c) != *w) return false;
+      keep(c);
+    }
+    return true;
+  };
+  c = first_non_blank(s);
+  if (c == EOF) return Scan::kEnd;
+  if (c == '+' || c == '-') {
+    keep(c);
+    c = s.next();
+  }
+  if (lowered(c) == 'i') {
+    if (!word("inf")) return Scan::kNotNumber;
+    if (lowered(c) == 'i' && !word("inity")) return Scan::kNotNumber;
+  } else if (lowered(c) == 'n') {
+    if (!word("nan")) return Scan::kNotNumber;
+  } else {
+    bool hex = false;
+    int digits = 0;
+    if (c == '0') {
+      keep(c);
+      c = s.next();
+      digits = 1;
+      if (lowered(c) == 'x') {
+        hex = true;
+        keep(c);
+        c = s.next();
+      }
+    }
+    auto mantissa = hex ? is_hex_digit : is_digit;
+    for (; mantissa(c); c = s.next(), ++digits) keep(c);
+    if (c == '.') {
+      keep(c);
+      c = s.next();
+      for (; mantissa(c); c = s.next(), ++digits) keep(c);
+    }
+    if (digits == 0) return Scan::kNotNumber;
+    if (lowered(c) == (hex ? 'p' : 'e')) {
+      int mark = c, sign = 0;
+      c = s.next();
+      if (c == '+' || c == '-') {
+        sign = c;
+        c = s.next();
+      }
+      if (is_digit(c)) {
+        keep(mark);
+        if (sign != 0) keep(sign);
+        for (; is_digit(c); c = s.next()) keep(c);
+      }
+    }
+  }
+  text[n] = '\0';
+  value = std::strtod(text, nullptr);
+  return Scan::kNumber;
+}
+
 template <typename Value>
-void read_number(Machine& m, uint16_t key, uint16_t var, const char* format) {
+void read_number(Machine& m, uint16_t key, uint16_t var) {
   FileEntry scratch;
   FileEntry& e = entry_for(key, scratch);
-  if (key == kOutputKey) {
-    runtime_error("READ attempt on stdout file.");
-  } else if (e.has(kLookaheadHeld) && key != kInputKey && reading(e) != nullptr) {
-    std::ungetc(load8(m, key), reading(e));
-  }
-  std::FILE* f = reading(e);
+  if (key == kOutputKey) runtime_error("READ attempt on stdout file.");
+  // A text file other than Input holds its next character in the buffer: the scan sees it first.
+  const bool text = e.kind() != kTypeBinary;
+  int pending = kNoChar;
+  if (key != kOutputKey && key != kInputKey && text && e.has(kLookaheadHeld))
+    pending = load8(m, key);
+  NumberSource source{e, pending};
+  int c = EOF;
   Value v{};
-  int got = f == nullptr || e.bad_input ? EOF : std::fscanf(f, format, &v);
-  if (got == EOF) {
-    note_read_error(e, f);
+  Scan got;
+  if constexpr (std::is_floating_point_v<Value>)
+    got = scan_real(source, c, v);
+  else
+    got = scan_integer(source, c, v);
+  if (got == Scan::kEnd) {
     e.set(kLineEndSeen, true);
     return;
   }
-  if (got == 0) {
+  if (got == Scan::kNotNumber) {
     runtime_error("Number expected in input.");
   } else if constexpr (std::is_floating_point_v<Value>) {
     store_real(m, var, v);
   } else {
-    store16(m, var, static_cast<int>(v & 0xffff));  // outside 16 bits: the low 16 bits
+    store16(m, var, v);
   }
-  if (key == kInputKey)
+  // The character that ended the number is the next one read: Input gets it back (taking back
+  // the character just taken is always safe), another text file holds it as its look-ahead.
+  const bool back = c != EOF && source.from_stream;
+  if (key == kInputKey) {
+    if (back) std::ungetc(c, e.stream);
     store8(m, key, ' ');
-  else
+  } else if (text) {
+    hold(m, e, key, c);
+  } else {
+    if (back) std::ungetc(c, e.stream);
     get(m, e, key);
+  }
 }
 
 }  // namespace
@@ -240,12 +381,11 @@ void write_char(Machine&, uint16_t key, int c, int width) {
 }
 
 void read_integer(Machine& m, uint16_t key, uint16_t word) {
-  // "%ld" reads what "%d" reads; the wider target keeps the low 16 bits of any long number.
-  read_number<long>(m, key, word, "%ld");
+  read_number<int16_t>(m, key, word);
 }
 
 void read_real(Machine& m, uint16_t key, uint16_t var) {
-  read_number<double>(m, key, var, "%lf");
+  read_number<double>(m, key, var);
 }
 
 void read_char(Machine& m, uint16_t key, uint16_t var) {

@@ -2,6 +2,8 @@
 // hexadecimal text, and every message with what follows it.
 #include "runtime/textio.h"
 
+#include <cmath>
+
 #include "runtime_fixture.h"
 
 namespace zuvu {
@@ -196,6 +198,87 @@ TEST_F(TextIo, NumbersAfterLookAheadSeeThePushedBackCharacter) {
   rdi(kFile, 3);  // odd offset rounded down to the word
   EXPECT_EQ(W(m, kVar, 1), -7);
   EXPECT_EQ(rdr(kFile), 35.0);
+}
+
+TEST_F(TextIo, NumbersAfterABlankHeldForALineEndAndWritesBetween) {
+  // The held blank stands for a line end the stream gave; the scan must not hand the stream back
+  // a character it did not give, however reads, writes and rewinds mix.
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += std::to_string(i) + "\n";
+  open_with("many", text);
+  simple(21, kFile);
+  simple(0, kFile);
+  for (int i = 1; i <= 300; ++i) {
+    ASSERT_EQ(rdi(kFile), i);
+    EXPECT_EQ(buffer(), ' ');
+  }
+  for (int round = 0; round < 50; ++round) {
+    simple(21, kFile);
+    simple(0, kFile);
+    for (int i = 1; i <= 20; ++i) {
+      rdi(kFile);
+      if (i % 3 == 0) wri(kFile, i, 3);
+      if (i % 5 == 0) simple(5, kFile);
+    }
+  }
+  simple(21, kFile);
+  simple(0, kFile);
+  EXPECT_EQ(rdi(kFile), 1);
+}
+
+TEST_F(TextIo, ChangedBufferVariableIsWhatTheScanSeesFirst) {
+  open_with("digits", "23 5\n");
+  simple(21, kFile);
+  simple(0, kFile);
+  store8(m, kFile, '9');  // f^ := '9'
+  EXPECT_EQ(rdi(kFile), 93);
+  EXPECT_EQ(rdi(kFile), 5);
+}
+
+TEST_F(TextIo, RealSyntax) {
+  struct Case {
+    const char* text;
+    double value;
+    int next;  // the character held afterwards
+  };
+  const Case cases[] = {
+      {"2.5\n", 2.5, ' '},       {"-1e3x", -1000.0, 'x'},
+      {"+.5 ", 0.5, ' '},        {"7.", 7.0, ' '},
+      {"1ex", 1.0, 'x'},         {"1e+", 1.0, ' '},
+      {"0x1p3;", 8.0, ';'},      {"1.5E-2,", 0.015, ','},
+      {"infx", INFINITY, 'x'},   {"-Infinity!", -INFINITY, '!'},
+      {"1e999 ", INFINITY, ' '},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    set_arguments({"zuvu", "/d-", "prog.pcd"}, 2);
+    open_with("real", c.text);
+    simple(21, kFile);
+    EXPECT_EQ(rdr(kFile), c.value);
+    EXPECT_EQ(buffer(), c.next);
+    close_file(m, kFile);
+  }
+  set_arguments({"zuvu", "/d-", "prog.pcd"}, 2);
+  open_with("real", "nan ");
+  simple(21, kFile);
+  EXPECT_TRUE(std::isnan(rdr(kFile)));
+}
+
+TEST_F(TextIo, NotNumbers) {
+  for (const char* text : {"-x", ".e1", "x", "inx", "-", "+ 1"}) {
+    SCOPED_TRACE(text);
+    set_arguments({"zuvu", "/d-", "prog.pcd"}, 2);
+    open_with("bad", text);
+    simple(21, kFile);
+    store_real(m, cell_address(kVar), 4.0);
+    StdoutCapture cap;
+    cap.start();
+    double d = rdr(kFile);
+    std::string out = cap.stop();
+    EXPECT_EQ(d, 4.0);
+    EXPECT_EQ(out.substr(0, 27), "\nNumber expected in input.\n");
+    close_file(m, kFile);
+  }
 }
 
 TEST_F(TextIo, IntegerAtTheEndKeepsTheVariable) {
