@@ -101,8 +101,11 @@ struct SignalShared {
 };
 SignalShared shared;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// SIGPIPE too: standard output into a pipe that closes early ends the run as it ends any filter,
+// and the terminal must not stay in the debugger's modes.
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                   SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction saved_actions[sizeof kHandledSignals / sizeof kHandledSignals[0]];
 
 void write_all(int fd, const char* data, size_t size) {

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# kill -TERM and kill -HUP during a debug session: the run ends by the signal, and the terminal
+# (its stty settings, the scroll region) is as it was before.
+source "$(dirname "$0")/lib.sh"
+cp "$PROGRAMS/steps.pcd" "$WORK/"
+
+for signal in TERM HUP; do
+  rm -f "$WORK/status" "$WORK/stty.before" "$WORK/stty.after"
+  start -- env LC_ALL=C "$ZUVU" steps.pcd
+  wait_for "Pascal Source Program Window:"
+  press s 12 "#>  11 :   writeln('first');"
+  shell=$(tm display -p -t t '#{pane_pid}')
+  pid=$(cut -d" " -f1 "/proc/$shell/task/$shell/children")
+  [ -n "$pid" ] || fail "no zuvu process"
+  kill -"$signal" "$pid"
+  finish $((128 + $(kill -l "$signal")))
+  grep -q "Pascal Source" "$WORK/final.screen" && fail "SIG$signal: the frame is still on the screen"
+  tm kill-server
+done
+exit 0
