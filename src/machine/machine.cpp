@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,8 +14,11 @@ namespace {
 // Maps the 64 KiB memory twice, back to back, from one shared descriptor. The second view makes
 // every access that starts below 64 KiB wrap around to the start without a check.
 void map_memory(Machine& m) {
-  int fd = memfd_create("zuvu-memory", 0);
-  if (fd < 0 || ftruncate(fd, kMemoryBytes) != 0) {
+  int fd = memfd_create("zuvu-memory", MFD_ALLOW_SEALING);
+  // Sealed at its size: a child program that truncated the shared memory would make the next
+  // access of the interpreter die of SIGBUS.
+  if (fd < 0 || ftruncate(fd, kMemoryBytes) != 0 ||
+      fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
     std::fprintf(stderr, "zuvu: cannot create the machine memory\n");
     std::exit(1);
   }
