@@ -72,10 +72,12 @@ expect_row() {
 
 # press KEY ROW TEXT: sends the key and waits until row ROW starts with TEXT. A key that reaches
 # the terminal while the program still runs its line is dropped as type-ahead, as the debugger
-# drops any key typed ahead; so when the screen has not changed at all, the key is sent again.
+# drops any key typed ahead; so when the debugger's rows (5-25) have not changed at all, the key
+# is sent again.
+debugger_rows() { screen | sed -n '5,25p'; }
 press() {
   local key=$1 r=$2 text=$3 try before
-  before=$(screen)
+  before=$(debugger_rows)
   for try in 1 2 3 4; do
     tm send-keys -t t "$key"
     local deadline=$((SECONDS + 3))
@@ -83,7 +85,7 @@ press() {
       [[ "$(row "$r")" == "$text"* ]] && return 0
       sleep 0.05
     done
-    [ "$(screen)" = "$before" ] || fail "key $key: row $r does not start with: $text"
+    [ "$(debugger_rows)" = "$before" ] || fail "key $key: row $r does not start with: $text"
   done
   fail "key $key: nothing happened"
 }
