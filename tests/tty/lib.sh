@@ -56,6 +56,14 @@ wait_for() {
     sleep 0.05
   done
 }
+# wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT.
+wait_gone() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while screen | grep -qF -- "$1"; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for this to go: $1"
+    sleep 0.05
+  done
+}
 # wait_row N TEXT: until row N starts with TEXT.
 wait_row() {
   local deadline=$((SECONDS + ${3:-10}))
