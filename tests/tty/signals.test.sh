@@ -31,11 +31,16 @@ wait_for "Pascal Source Program Window:"
 screen | grep -q "scribbled" && fail "not redrawn after a continue"
 press s 13 "#>  12 :   greet;"
 
-tm resize-window -t t -x 100 -y 30
 printf '\033[H\033[2Jscribbled again\n' > "$tty"
 wait_for "scribbled again"
+tm resize-window -t t -x 100 -y 30
+wait_gone "scribbled again"
+wait_row 13 "#>  12 :   greet;"
 tm resize-window -t t -x 80 -y 25
-wait_for "Pascal Source Program Window:"
+until [ "$(stty size -F "$tty")" = "25 80" ]; do sleep 0.05; done
+printf '\033[H\033[2Jscribbled at last\n' > "$tty"
+kill -WINCH "$pid"
+wait_gone "scribbled at last"
 wait_row 13 "#>  12 :   greet;"
 
 keys C-c
