@@ -36,7 +36,8 @@ void resume(const DebugState& d) {
 
 void line_hook(Machine& m, int16_t q) {
   Settings& settings_now = settings();
-  if (!settings_now.debugging) return;
+  // Without a console (a machine run by a test) there is no one to ask for keys.
+  if (!settings_now.debugging || !console_attached()) return;
   DebugState& d = debug_state();
   ScreenState& s = screen_state();
   service_console();
