@@ -15,11 +15,13 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,11 @@ void init() {
   }
   scratch = folder;
   atexit(remove_scratch);
+  // A program that writes without end must not fill the disk: past 64 MiB a write fails (with
+  // the signal ignored, as EFBIG), which the program sees as a full device.
+  rlimit size = {64 << 20, 64 << 20};
+  setrlimit(RLIMIT_FSIZE, &size);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void begin_input() {
