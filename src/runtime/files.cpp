@@ -157,11 +157,14 @@ void close_file(Machine& m, uint16_t key) {
   if (e == nullptr || e->stream == nullptr) return;
   std::string name;
   bool named = external_name(m, *e, name);
-  // Only a regular file is deleted: a program file bound to /dev/null, a terminal or a named
-  // pipe must not take the device or the pipe with it (as root it could).
-  struct stat st;
-  bool regular = fstat(fileno(e->stream), &st) == 0 && S_ISREG(st.st_mode);
-  if (std::fclose(e->stream) == 0 && named && regular) std::remove(name.c_str());
+  // Only a regular file that the name itself designates is deleted: a program file bound to
+  // /dev/null, a terminal, a named pipe or a symbolic link such as /dev/stdout must not take the
+  // device, the pipe or the link with it (as root it could).
+  struct stat open_file, named_file;
+  bool regular = fstat(fileno(e->stream), &open_file) == 0 && S_ISREG(open_file.st_mode) && named &&
+                 lstat(name.c_str(), &named_file) == 0 && S_ISREG(named_file.st_mode) &&
+                 named_file.st_dev == open_file.st_dev && named_file.st_ino == open_file.st_ino;
+  if (std::fclose(e->stream) == 0 && regular) std::remove(name.c_str());
   e->set(kInUse, false);
   e->key = 0xffff;
   e->stream = nullptr;
