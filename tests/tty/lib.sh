@@ -25,7 +25,7 @@ fail() {
   exit 1
 }
 
-# start [rows] -- command...: runs the command in the window, in $WORK, with the terminal
+# start [rows] -- command...: (COLUMNS_WIDE sets the width, 80 by default) runs the command in the window, in $WORK, with the terminal
 # settings noted before and after; once finish has looked at the last screen, 30 numbered lines
 # follow, which land at the bottom of the screen only if the scroll region is whole again.
 start() {
@@ -45,7 +45,7 @@ start() {
     echo "seq 101 130"
     echo "exec sleep 600"
   } > "$WORK/run.sh"
-  tm new-session -d -x 80 -y "$ROWS" -s t "bash '$WORK/run.sh'"
+  tm new-session -d -x "${COLUMNS_WIDE:-80}" -y "$ROWS" -s t "bash '$WORK/run.sh'"
 }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
