@@ -7,9 +7,9 @@ ZUVU=$(realpath "$1")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PROGRAMS=$HERE/programs
 WORK=$(mktemp -d)
-SOCKET=zuvu-tty-$$-$RANDOM
+SOCKET=$WORK/tmux.socket  # private server; the socket goes with the work folder
 
-tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+tm() { tmux -S "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -rf "$WORK"
