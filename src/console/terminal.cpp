@@ -102,10 +102,14 @@ struct SignalShared {
 SignalShared shared;
 
 // SIGPIPE too: standard output into a pipe that closes early ends the run as it ends any filter,
-// and the terminal must not stay in the debugger's modes.
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                   SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
+// and the terminal must not stay in the debugger's modes. So do the other signals whose default
+// is to end the process and that can come from outside (kill, ulimit); the faults that the
+// sanitizers watch (SIGSEGV, SIGBUS, SIGFPE, SIGILL) are left alone.
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGABRT, SIGALRM,
+                                 SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGABRT,
+                                   SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                   SIGPROF, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction saved_actions[sizeof kHandledSignals / sizeof kHandledSignals[0]];
 
 void write_all(int fd, const char* data, size_t size) {

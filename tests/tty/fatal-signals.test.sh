@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# kill -TERM and kill -HUP during a debug session: the run ends by the signal, and the terminal
-# (its stty settings, the scroll region) is as it was before.
+# kill -TERM, -HUP, -USR1 and -XCPU during a debug session: the run ends by the signal, and the
+# terminal (its stty settings, the scroll region) is as it was before.
 source "$(dirname "$0")/lib.sh"
 cp "$PROGRAMS/steps.pcd" "$WORK/"
 
-for signal in TERM HUP; do
+for signal in TERM HUP USR1 XCPU; do
   rm -f "$WORK/status" "$WORK/stty.before" "$WORK/stty.after"
   start -- env LC_ALL=C "$ZUVU" steps.pcd
   wait_for "Pascal Source Program Window:"
