@@ -279,6 +279,13 @@ class TerminalConsole final : public Console {
   bool key_waiting() override {
     flush();
     if (key_seen_) return true;
+    // Asked at every line of a run or a bypass: the terminal is polled at most once per tick of
+    // the coarse clock (a few milliseconds, read without a system call), which no one can tell
+    // from every line, and a run no longer pays a system call per line.
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    if (now.tv_sec == last_poll_.tv_sec && now.tv_nsec == last_poll_.tv_nsec) return false;
+    last_poll_ = now;
     pollfd p{fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
   }
@@ -492,6 +499,7 @@ class TerminalConsole final : public Console {
   bool with_child_ = false;
   std::string out_;
   int column_ = 1, row_ = 1;  // the hardware cursor, as placed or last reported
+  timespec last_poll_{};
   bool move_pending_ = false;
   bool key_seen_ = false;  // a key was read while waiting for a cursor report
   bool cells_open_ = false;

@@ -18,6 +18,17 @@ struct WindowRow {
   long position = 0;  // file position of the line record; 0 for an empty row
 };
 
+// A block of the p-code file from which line numbers are read. A run to a break point reads
+// one at every line, so they come from this block while the records fall inside it, by pread,
+// which leaves the stream's position and buffer alone and costs no seek.
+struct LineNumberBlock {
+  static constexpr int kBytes = 4096;
+  int fd = -1;
+  long start = -1;
+  long length = 0;
+  char bytes[kBytes];
+};
+
 struct DebugState {
   bool bypass_mode = false;
   int bypass_depth = 0;  // never below 0
@@ -35,6 +46,7 @@ struct DebugState {
                                              kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
                                              kNoRowEnd, kNoRowEnd};
   int current_row = 1;
+  LineNumberBlock line_block;
   void reset() { *this = DebugState{}; }
 };
 

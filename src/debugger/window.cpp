@@ -1,5 +1,7 @@
 // The debugger's screen: frame, source window fed from the p-code file's line records, and the
 // pop-up windows.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -68,16 +70,40 @@ int16_t leading_number(const char* text) {
   return static_cast<int16_t>(value);
 }
 
+namespace {
+
+// The byte at `position` of the p-code file, through the line-number block; EOF past the end.
+int block_byte(LineNumberBlock& b, int fd, long position) {
+  if (b.fd != fd || position < b.start || position >= b.start + b.length) {
+    if (b.fd == fd && b.start >= 0 && position == b.start + b.length &&
+        b.length < LineNumberBlock::kBytes) {
+      return EOF;  // the block already reaches the end of the file
+    }
+    ssize_t got = pread(fd, b.bytes, sizeof b.bytes, position);
+    b.fd = fd;
+    b.start = position;
+    b.length = got > 0 ? got : 0;
+    if (b.length == 0) return EOF;
+  }
+  return static_cast<unsigned char>(b.bytes[position - b.start]);
+}
+
+}  // namespace
+
 int16_t read_line_number(long position) {
   std::FILE* file = settings().pcode;
-  if (file == nullptr || position <= 0 || std::fseek(file, position, SEEK_SET) != 0) return 0;
+  if (file == nullptr || position <= 0) return 0;
+  LineNumberBlock& b = debug_state().line_block;
+  const int fd = fileno(file);
   // As "%d" reads it: white space, an optional sign, digits; kept to its low 16 bits.
-  int c = std::getc(file);
-  while (c != EOF && std::isspace(c)) c = std::getc(file);
+  long at = position;
+  int c = block_byte(b, fd, at++);
+  while (c != EOF && std::isspace(c)) c = block_byte(b, fd, at++);
   bool negative = c == '-';
-  if (c == '-' || c == '+') c = std::getc(file);
+  if (c == '-' || c == '+') c = block_byte(b, fd, at++);
   uint32_t value = 0;
-  for (; c >= '0' && c <= '9'; c = std::getc(file)) value = (value * 10 + (c - '0')) & 0xffff;
+  for (; c >= '0' && c <= '9'; c = block_byte(b, fd, at++))
+    value = (value * 10 + (c - '0')) & 0xffff;
   if (negative) value = (0u - value) & 0xffff;
   return static_cast<int16_t>(value);
 }
