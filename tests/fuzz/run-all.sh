@@ -7,6 +7,21 @@ build=$(cd "$1" && pwd)
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
+
+# The sandbox first: a program that runs a shell command and a child program and opens a file
+# by an absolute name must leave no trace outside the run target's scratch folder.
+if [ -x "$build/tests/fuzz/zuvu-fuzz-run" ]; then
+  rm -f /tmp/zuvu-pwned-sys /tmp/zuvu-pwned-file
+  probe=$(mktemp -d)
+  (cd "$probe" && "$build/tests/fuzz/zuvu-fuzz-run" "$here/corpus/run/escape-attempts.pcd" \
+     >/dev/null 2>&1)
+  if [ -e /tmp/zuvu-pwned-sys ] || [ -e /tmp/zuvu-pwned-file ] || [ -n "$(ls -A "$probe")" ]; then
+    echo "the fuzz sandbox let a program out"
+    status=1
+  fi
+  rm -rf "$probe" /tmp/zuvu-pwned-sys /tmp/zuvu-pwned-file
+fi
+
 for exe in "$build"/tests/fuzz/zuvu-fuzz-*; do
   name=${exe##*/zuvu-fuzz-}
   work=$(mktemp -d)
