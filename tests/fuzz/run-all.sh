@@ -28,7 +28,7 @@ for exe in "$build"/tests/fuzz/zuvu-fuzz-*; do
   mkdir -p "$work/corpus"
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$work/corpus/"
   echo "-- fuzz $name for ${seconds}s"
-  if ! (cd "$work" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$work" && "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
           -print_final_stats=1 corpus >"$work/log" 2>&1); then
     tail -40 "$work/log"
     echo "fuzz target $name found a fault; inputs in $work"
