@@ -73,20 +73,17 @@ bool PcodeReader::scan_decimal(int64_t& value) {
   bool negative = false;
   if (peek() == '+' || peek() == '-') negative = get() == '-';
   if (!is_digit(peek())) return false;
-  int64_t v = 0;
-  while (is_digit(peek())) {
-    int d = get() - '0';
-    if (v < (INT64_MAX - d) / 10) v = v * 10 + d;  // saturates; callers keep the low bits
-  }
-  value = negative ? -v : v;
+  // Kept modulo 2^64, so the low bits that callers keep are exact however long the number is.
+  uint64_t v = 0;
+  while (is_digit(peek())) v = v * 10 + static_cast<uint64_t>(get() - '0');
+  value = static_cast<int64_t>(negative ? 0 - v : v);
   return true;
 }
 
 bool PcodeReader::scan_int(int& value) {
-  skip_space();
-  int64_t v;
-  if (!scan_decimal(v)) return false;
-  value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+  int32_t v;
+  if (!scan_long(v)) return false;
+  value = v;
   return true;
 }
 

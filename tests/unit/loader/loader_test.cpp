@@ -94,6 +94,9 @@ TEST(Assemble, InstructionLinesBecomeRecords) {
       {" stx", {29, 3, 0}},
       {" sub", {29, 3, 0}},
       {" rem 12 : x", {170, ' ', 5}},
+      {" ldci 4294967297", {7, 6, 1}},  // numbers keep their low bits however long
+      {" lodi 0 65541", {0, 0, 5}},
+      {" lodi 300 0", {0, 44, 0}},
       {" lodp 0 1", {112, 0, 1}},  // outside the family: stored all the same
       {" h", {58, 12, 0}},         // the line ends: letters stop there
   };
