@@ -1,59 +1,71 @@
-// The single table of standard procedures: number, name, and the first and third letters by
-// which the loader recognises the name (0 in the third column: any letter not matched by
-// another row of the same first letter).
+// The single table of standard procedures: number, name, the first and third letters by which
+// the loader recognises the name (0 in the third column: any letter not matched by another row
+// of the same first letter), the net change of sp, whether the console hook follows the
+// procedure on Input or Output, and whether the dispatcher carries it out (the loader accepts
+// wrl and rdl, the dispatcher refuses them). Numbers without a row are refused too.
 #pragma once
 
 #include <cstdint>
 
 namespace zuvu {
 
-#define ZUVU_STDPROCS(X)     \
-  X(0, "get", 'g', 0)        \
-  X(1, "put", 'p', 0)        \
-  X(2, "rst", 'r', 't')      \
-  X(3, "rln", 'r', 'n')      \
-  X(4, "new", 'n', 'w')      \
-  X(5, "wln", 'w', 'n')      \
-  X(6, "wrs", 'w', 's')      \
-  X(7, "eln", 'e', 'n')      \
-  X(8, "wri", 'w', 'i')      \
-  X(9, "wrr", 'w', 'r')      \
-  X(10, "wrc", 'w', 'c')     \
-  X(11, "rdi", 'r', 'i')     \
-  X(12, "rdr", 'r', 'r')     \
-  X(13, "rdc", 'r', 'c')     \
-  X(14, "sin", 's', 'n')     \
-  X(15, "cos", 'c', 0)       \
-  X(16, "exp", 'e', 'p')     \
-  X(17, "log", 'l', 0)       \
-  X(18, "sqt", 's', 't')     \
-  X(19, "atn", 'a', 'n')     \
-  X(20, "sav", 's', 'v')     \
-  X(21, "rew", 'r', 'w')     \
-  X(22, "eof", 'e', 'f')     \
-  X(24, "sys", 's', 's')     \
-  X(25, "dsp", 'd', 0)       \
-  X(27, "wbf", 'w', 'f')     \
-  X(28, "rbf", 'r', 'f')     \
-  X(29, "pge", 'p', 'e')     \
-  X(30, "wrl", 'w', 'l')     \
-  X(31, "rdl", 'r', 'l')     \
-  X(32, "agc", 'a', 'c')     \
-  X(33, "agv", 'a', 'v')     \
-  X(34, "rnm", 'r', 'm')     \
-  X(35, "pfp", 'p', 'p')     \
-  X(36, "fls", 'f', 0)       \
-  X(37, "afd", 'a', 'd')     \
-  X(38, "nam", 'n', 0)       \
-  X(39, "err", 'e', 'r')
+#define ZUVU_STDPROCS(X)                  \
+  X(0, "get", 'g', 0, -1, true, true)     \
+  X(1, "put", 'p', 0, -1, true, true)     \
+  X(2, "rst", 'r', 't', -1, false, true)  \
+  X(3, "rln", 'r', 'n', -1, true, true)   \
+  X(4, "new", 'n', 'w', -2, false, true)  \
+  X(5, "wln", 'w', 'n', -1, true, true)   \
+  X(6, "wrs", 'w', 's', -4, true, true)   \
+  X(7, "eln", 'e', 'n', 0, true, true)    \
+  X(8, "wri", 'w', 'i', -3, true, true)   \
+  X(9, "wrr", 'w', 'r', -4, true, true)   \
+  X(10, "wrc", 'w', 'c', -3, true, true)  \
+  X(11, "rdi", 'r', 'i', -2, true, true)  \
+  X(12, "rdr", 'r', 'r', -2, true, true)  \
+  X(13, "rdc", 'r', 'c', -2, true, true)  \
+  X(14, "sin", 's', 'n', 0, false, true)  \
+  X(15, "cos", 'c', 0, 0, false, true)    \
+  X(16, "exp", 'e', 'p', 0, false, true)  \
+  X(17, "log", 'l', 0, 0, false, true)    \
+  X(18, "sqt", 's', 't', 0, false, true)  \
+  X(19, "atn", 'a', 'n', 0, false, true)  \
+  X(20, "sav", 's', 'v', -1, false, true) \
+  X(21, "rew", 'r', 'w', -1, true, true)  \
+  X(22, "eof", 'e', 'f', 0, true, true)   \
+  X(24, "sys", 's', 's', 0, false, true)  \
+  X(25, "dsp", 'd', 0, -2, false, true)   \
+  X(27, "wbf", 'w', 'f', -2, true, true)  \
+  X(28, "rbf", 'r', 'f', -2, true, true)  \
+  X(29, "pge", 'p', 'e', 0, true, true)   \
+  X(30, "wrl", 'w', 'l', 0, false, false) \
+  X(31, "rdl", 'r', 'l', 0, false, false) \
+  X(32, "agc", 'a', 'c', 1, false, true)  \
+  X(33, "agv", 'a', 'v', 0, false, true)  \
+  X(34, "rnm", 'r', 'm', -2, false, true) \
+  X(35, "pfp", 'p', 'p', 0, false, true)  \
+  X(36, "fls", 'f', 0, -1, false, true)   \
+  X(37, "afd", 'a', 'd', -1, false, true) \
+  X(38, "nam", 'n', 0, 0, false, true)    \
+  X(39, "err", 'e', 'r', 0, false, true)
 
 enum StandardProcedure : uint8_t {
-#define ZUVU_STDPROC_ENUM(num, name, first, third) kSp_##num = num,
+#define ZUVU_STDPROC_ENUM(num, name, first, third, sp_change, hook, runs) kSp_##num = num,
   ZUVU_STDPROCS(ZUVU_STDPROC_ENUM)
 #undef ZUVU_STDPROC_ENUM
 };
 
 constexpr int kStandardProcedureCount = 40;
+
+struct StandardProcedureInfo {
+  const char* name;  // nullptr for a number no name yields
+  int8_t sp_change;
+  bool hook;
+  bool runs;
+};
+
+// Indexed by number; numbers from 40 up have no row.
+const StandardProcedureInfo& standard_procedure_info(int n);
 
 // The name of standard procedure n, or nullptr when no name yields n.
 const char* standard_procedure_name(int n);

@@ -21,56 +21,6 @@ namespace zuvu {
 
 namespace {
 
-// The net stack change and console hook of each number; refused numbers have no row.
-struct Row {
-  bool known;
-  int8_t sp_change;
-  bool hook;
-};
-
-constexpr Row kRows[kStandardProcedureCount] = {
-    {true, -1, true},   // 0 get
-    {true, -1, true},   // 1 put
-    {true, -1, false},  // 2 rst
-    {true, -1, true},   // 3 rln
-    {true, -2, false},  // 4 new
-    {true, -1, true},   // 5 wln
-    {true, -4, true},   // 6 wrs
-    {true, 0, true},    // 7 eln
-    {true, -3, true},   // 8 wri
-    {true, -4, true},   // 9 wrr
-    {true, -3, true},   // 10 wrc
-    {true, -2, true},   // 11 rdi
-    {true, -2, true},   // 12 rdr
-    {true, -2, true},   // 13 rdc
-    {true, 0, false},   // 14 sin
-    {true, 0, false},   // 15 cos
-    {true, 0, false},   // 16 exp
-    {true, 0, false},   // 17 log
-    {true, 0, false},   // 18 sqt
-    {true, 0, false},   // 19 atn
-    {true, -1, false},  // 20 sav
-    {true, -1, true},   // 21 rew
-    {true, 0, true},    // 22 eof
-    {false, 0, false},  // 23
-    {true, 0, false},   // 24 sys
-    {true, -2, false},  // 25 dsp
-    {false, 0, false},  // 26
-    {true, -2, true},   // 27 wbf
-    {true, -2, true},   // 28 rbf
-    {true, 0, true},    // 29 pge
-    {false, 0, false},  // 30 wrl
-    {false, 0, false},  // 31 rdl
-    {true, 1, false},   // 32 agc
-    {true, 0, false},   // 33 agv
-    {true, -2, false},  // 34 rnm
-    {true, 0, false},   // 35 pfp
-    {true, -1, false},  // 36 fls
-    {true, -1, false},  // 37 afd
-    {true, 0, false},   // 38 nam
-    {true, 0, false},   // 39 err
-};
-
 void from_line(const Machine& m) {
   std::printf("\nFrom P-Code line %d with index %d: ", m.pc, m.q);
 }
@@ -106,7 +56,8 @@ void call_standard_procedure(Machine& m) {
     from_line(m);
     runtime_error("Unknown function passed as parameter.");
   }
-  if (number >= kStandardProcedureCount || !kRows[number].known) {
+  const StandardProcedureInfo& info = standard_procedure_info(number);
+  if (!info.runs) {
     from_line(m);
     runtime_error("Erroneous index in call on iosystem.");
     return;
@@ -163,8 +114,8 @@ void call_standard_procedure(Machine& m) {
     default: break;
   }
 
-  m.sp = static_cast<int16_t>(s0 + kRows[number].sp_change);
-  if (kRows[number].hook && settings().debugging && (key == kInputKey || key == kOutputKey)) {
+  m.sp = static_cast<int16_t>(s0 + info.sp_change);
+  if (info.hook && settings().debugging && (key == kInputKey || key == kOutputKey)) {
     // The console writes to the terminal directly: what Output holds must be out before it.
     std::fflush(stdout);
     scroll_output_area();
