@@ -47,7 +47,12 @@ class DebuggerTest : public ::testing::Test {
     for (const auto& [number, source] : lines) {
       text += " rem ";  // the type character is the blank after the letters
       positions.push_back(static_cast<long>(text.size()));
-      text += " " + std::to_string(number) + " : " + source + line_end;
+      // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "literal" + temporary.
+      text += ' ';
+      text += std::to_string(number);
+      text += " : ";
+      text += source;
+      text += line_end;
       text += " ldci 1" + line_end;
     }
     text += "q\n q\n";
