@@ -20,6 +20,7 @@
 #include "debugger/debugger.h"
 #include "driver/exit.h"
 #include "driver/settings.h"
+#include "host.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
@@ -27,12 +28,6 @@
 #include "runtime/files.h"
 
 namespace {
-
-struct Stopped {};
-
-[[noreturn]] void throw_stop(int) {
-  throw Stopped{};
-}
 
 constexpr int kInterruptKey = 0xff, kRedrawKey = 0xfe;
 
@@ -70,17 +65,11 @@ struct FuzzConsole final : zuvu::Console {
 char arg0[] = "zuvu", arg1[] = "prog.pcd", arg2[] = "data";
 char* arguments[] = {arg0, arg1, arg2, nullptr};
 
-int input_fd = -1;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::freopen("/dev/null", "w", stdout);
-  confine::init();
   // Standard input is empty: the operating-system prompt of the key o meets its end at once.
-  input_fd = memfd_create("zuvu-fuzz-stdin", 0);
-  if (input_fd < 0 || dup2(input_fd, STDIN_FILENO) < 0) __builtin_trap();
-  zuvu::set_stop_handler(throw_stop);
+  fuzz_host::init();
   return 0;
 }
 
@@ -122,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::define_standard_files(m);
     zuvu::run_counted(m, 100000);
     zuvu::close_all_files();
-  } catch (const Stopped&) {
+  } catch (const fuzz_host::Stopped&) {
   } catch (const zuvu::MemoryConsole::OutOfKeys&) {
     zuvu::close_all_files();
   }

@@ -4,22 +4,14 @@
 
 #include "driver/exit.h"
 #include "driver/settings.h"
+#include "host.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 
-namespace {
-
-struct Stopped {};
-
-[[noreturn]] void throw_stop(int) {
-  throw Stopped{};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::freopen("/dev/null", "w", stdout);
-  zuvu::set_stop_handler(throw_stop);
+  fuzz_host::init();
   return 0;
 }
 
@@ -31,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zuvu::machine().reset();
   try {
     zuvu::load(zuvu::machine(), file);
-  } catch (const Stopped&) {
+  } catch (const fuzz_host::Stopped&) {
   }
   std::fclose(file);
   return 0;

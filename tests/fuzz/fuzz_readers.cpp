@@ -17,19 +17,12 @@
 #include "confine.h"
 #include "driver/exit.h"
 #include "driver/settings.h"
+#include "host.h"
 #include "machine/machine.h"
 #include "runtime/files.h"
 #include "runtime/textio.h"
 
 namespace {
-
-struct Stopped {};
-
-[[noreturn]] void throw_stop(int) {
-  throw Stopped{};
-}
-
-int input_fd = -1;
 
 char arg0[] = "zuvu", arg1[] = "prog.pcd";
 char* arguments[] = {arg0, arg1, nullptr};
@@ -37,16 +30,6 @@ char* arguments[] = {arg0, arg1, nullptr};
 constexpr uint16_t kTextKey = 48, kBinaryKey = 64, kAbsentKey = 200;
 constexpr uint16_t kVariable = 800;  // the program's variables: an integer, a real, a char, bytes
 constexpr int kTextName = 1700, kBinaryName = 1710;
-
-bool write_all(int fd, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 void write_file(const char* name, const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(name, "a+");  // inside the scratch folder while confined
@@ -81,11 +64,7 @@ void operate(zuvu::Machine& m, uint8_t op) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::freopen("/dev/null", "w", stdout);
-  confine::init();
-  input_fd = memfd_create("zuvu-fuzz-stdin", 0);
-  if (input_fd < 0 || dup2(input_fd, STDIN_FILENO) < 0) __builtin_trap();
-  zuvu::set_stop_handler(throw_stop);
+  fuzz_host::init();
   return 0;
 }
 
@@ -96,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* text = end + 1;
   const size_t text_size = size - ops - 1;
 
-  if (ftruncate(input_fd, 0) != 0 || !write_all(input_fd, text, text_size)) __builtin_trap();
-  std::rewind(stdin);
+  fuzz_host::set_standard_input(text, text_size);
 
   zuvu::Settings& s = zuvu::settings();
   s.reset();
@@ -121,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::open_file(m, kBinaryKey, zuvu::kTypeBinary, kBinaryName, 0, 1 + data[0] % 16);
     for (size_t i = 0; i < ops; ++i) operate(m, data[i]);
     zuvu::close_all_files();
-  } catch (const Stopped&) {
+  } catch (const fuzz_host::Stopped&) {
   }
   confine::end_input();
   zuvu::files_table().reset();

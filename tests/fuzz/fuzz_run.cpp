@@ -13,6 +13,7 @@
 #include "debugger/debugger.h"
 #include "driver/exit.h"
 #include "driver/settings.h"
+#include "host.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
@@ -21,37 +22,14 @@
 
 namespace {
 
-struct Stopped {};
-
-[[noreturn]] void throw_stop(int) {
-  throw Stopped{};
-}
-
-int input_fd = -1;  // standard input's file, refilled for every input
-
 // A command line with an option, the p-code file and two names a program can bind its files to.
 char arg0[] = "zuvu", arg1[] = "/d-", arg2[] = "prog.pcd", arg3[] = "data", arg4[] = "out.txt";
 char* arguments[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
 
-void set_standard_input(const uint8_t* data, size_t size) {
-  if (ftruncate(input_fd, 0) != 0) __builtin_trap();
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = pwrite(input_fd, data + done, size - done, static_cast<off_t>(done));
-    if (n <= 0) __builtin_trap();
-    done += static_cast<size_t>(n);
-  }
-  std::rewind(stdin);  // drops what stdio buffered or had pushed back, and the end-of-file mark
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::freopen("/dev/null", "w", stdout);
-  confine::init();
-  input_fd = memfd_create("zuvu-fuzz-stdin", 0);
-  if (input_fd < 0 || dup2(input_fd, STDIN_FILENO) < 0) __builtin_trap();
-  zuvu::set_stop_handler(throw_stop);
+  fuzz_host::init();
   return 0;
 }
 
@@ -59,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
   size_t pcode_size = end != nullptr ? static_cast<size_t>(end - data) : size;
   size_t input_offset = end != nullptr ? pcode_size + 1 : size;
-  set_standard_input(data + input_offset, size - input_offset);
+  fuzz_host::set_standard_input(data + input_offset, size - input_offset);
 
   std::FILE* pcode = fmemopen(const_cast<uint8_t*>(data), pcode_size, "r");
   if (pcode == nullptr) return 0;
@@ -84,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::define_standard_files(m);
     zuvu::run_counted(m, 100000);
     zuvu::close_all_files();
-  } catch (const Stopped&) {
+  } catch (const fuzz_host::Stopped&) {
   }
   confine::end_input();
   zuvu::files_table().reset();
