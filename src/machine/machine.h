@@ -25,12 +25,13 @@ constexpr int kHeapTop = 1280;
 // The reserved area above the store, filled by the interpreter. Store addresses that the
 // standard procedures hand out (argument texts, names, stream records) point here, so ordinary
 // loads reach them.
-constexpr uint16_t kEmptyText = kStoreBytes;           // one zero byte: "no name"
-constexpr uint16_t kArgumentBlock = kStoreBytes + 8;   // 80-byte external argument block
+constexpr uint16_t kEmptyText = kStoreBytes;          // one zero byte: "no name"
+constexpr uint16_t kArgumentBlock = kStoreBytes + 8;  // 80-byte external argument block
 constexpr int kArgumentBlockBytes = 80;
-constexpr uint16_t kStreamRecords = kArgumentBlock + kArgumentBlockBytes;  // 7 records
+constexpr int kFileSlots = 7;  // entries of the files table, and so of stream records
+constexpr uint16_t kStreamRecords = kArgumentBlock + kArgumentBlockBytes;
 constexpr int kStreamRecordBytes = 8;  // descriptor (16-bit), pad, name address (cell, offset)
-constexpr uint16_t kArgumentTexts = kStreamRecords + 7 * kStreamRecordBytes;
+constexpr uint16_t kArgumentTexts = kStreamRecords + kFileSlots * kStreamRecordBytes;
 
 constexpr int kKindsListSize = 64;
 
@@ -83,8 +84,12 @@ struct Machine {
 Machine& machine();  // the process-wide instance
 
 // Byte-address access. Addresses are 16-bit and wrap; the double mapping makes that free.
-inline uint8_t* at(Machine& m, uint16_t addr) { return m.mem + addr; }
-inline uint16_t cell_address(int cell) { return static_cast<uint16_t>(cell * 8); }
+inline uint8_t* at(Machine& m, uint16_t addr) {
+  return m.mem + addr;
+}
+inline uint16_t cell_address(int cell) {
+  return static_cast<uint16_t>(cell * 8);
+}
 inline uint16_t word_address(int cell, int word) {
   return static_cast<uint16_t>(cell * 8 + word * 2);
 }
@@ -98,26 +103,42 @@ inline void store16(Machine& m, uint16_t addr, int v) {
   int16_t w = static_cast<int16_t>(v);
   std::memcpy(m.mem + addr, &w, 2);
 }
-inline uint8_t load8(const Machine& m, uint16_t addr) { return m.mem[addr]; }
-inline void store8(Machine& m, uint16_t addr, int v) { m.mem[addr] = static_cast<uint8_t>(v); }
+inline uint8_t load8(const Machine& m, uint16_t addr) {
+  return m.mem[addr];
+}
+inline void store8(Machine& m, uint16_t addr, int v) {
+  m.mem[addr] = static_cast<uint8_t>(v);
+}
 inline double load_real(const Machine& m, uint16_t addr) {
   double d;
   std::memcpy(&d, m.mem + addr, 8);
   return d;
 }
-inline void store_real(Machine& m, uint16_t addr, double d) { std::memcpy(m.mem + addr, &d, 8); }
+inline void store_real(Machine& m, uint16_t addr, double d) {
+  std::memcpy(m.mem + addr, &d, 8);
+}
 inline uint64_t load64(const Machine& m, uint16_t addr) {
   uint64_t v;
   std::memcpy(&v, m.mem + addr, 8);
   return v;
 }
-inline void store64(Machine& m, uint16_t addr, uint64_t v) { std::memcpy(m.mem + addr, &v, 8); }
+inline void store64(Machine& m, uint16_t addr, uint64_t v) {
+  std::memcpy(m.mem + addr, &v, 8);
+}
 
 // Word w and byte 0 of cell c.
-inline int16_t W(const Machine& m, int c, int w) { return load16(m, word_address(c, w)); }
-inline void set_W(Machine& m, int c, int w, int v) { store16(m, word_address(c, w), v); }
-inline uint8_t B0(const Machine& m, int c) { return load8(m, cell_address(c)); }
-inline void set_B0(Machine& m, int c, int v) { store8(m, cell_address(c), v); }
+inline int16_t W(const Machine& m, int c, int w) {
+  return load16(m, word_address(c, w));
+}
+inline void set_W(Machine& m, int c, int w, int v) {
+  store16(m, word_address(c, w), v);
+}
+inline uint8_t B0(const Machine& m, int c) {
+  return load8(m, cell_address(c));
+}
+inline void set_B0(Machine& m, int c, int v) {
+  store8(m, cell_address(c), v);
+}
 
 // The byte an address cell designates: 8 x word 0 + word 1, wrapped to 16 bits.
 inline uint16_t address_in_cell(const Machine& m, int c) {

@@ -12,7 +12,6 @@ namespace zuvu {
 
 constexpr uint16_t kInputKey = 40;
 constexpr uint16_t kOutputKey = 42;
-constexpr int kFileSlots = 7;
 
 // Flag bits of an entry; the file kind (10 text, 11 binary) is kept in bits 4..7.
 enum FileFlag : uint8_t {
