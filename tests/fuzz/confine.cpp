@@ -166,32 +166,30 @@ FILE* freopen(const char* path, const char* mode, FILE* stream) {
   return sandboxed(path, inside) ? next(inside.c_str(), mode, stream) : nullptr;
 }
 
-int open(const char* path, int flags, ...) {
+// open and open64 alike: the mode argument exists only when a file may be created.
+static int confined_open(const char* name, const char* path, int flags, va_list ap) {
   mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  auto next = real<int (*)(const char*, int, ...)>("open");
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) mode = static_cast<mode_t>(va_arg(ap, int));
+  auto next = real<int (*)(const char*, int, ...)>(name);
   if (!confined) return next(path, flags, mode);
   std::string inside;
   return sandboxed(path, inside) ? next(inside.c_str(), flags, mode) : -1;
 }
 
+int open(const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  int fd = confined_open("open", path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
-  auto next = real<int (*)(const char*, int, ...)>("open64");
-  if (!confined) return next(path, flags, mode);
-  std::string inside;
-  return sandboxed(path, inside) ? next(inside.c_str(), flags, mode) : -1;
+  va_list ap;
+  va_start(ap, flags);
+  int fd = confined_open("open64", path, flags, ap);
+  va_end(ap);
+  return fd;
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
