@@ -76,7 +76,7 @@ void Loader::generate() {
       case 'i': in.skip_line(); break;
       case 'l': {
         int n = -1;
-        in.scan_int(n);
+        in.scan_clamped(n);
         int16_t v = static_cast<int16_t>(pc);
         if (!in.at_line_end() && in.get() == '=') {
           int value = 0;
@@ -118,7 +118,7 @@ int16_t Loader::label_operand() {
     ch = in.get();
   }
   int n = -1;
-  in.scan_int(n);
+  in.scan_clamped(n);
   Label& l = label(n, "ASSEMBLE,LABEL");
   int16_t q = l.value;
   if (!l.defined) l.value = static_cast<int16_t>(pc);

@@ -28,6 +28,9 @@ class PcodeReader {
   // "%lf" and "%x". Each skips white space, line ends included, first; each returns false when
   // nothing was converted, leaving its output unchanged.
   bool scan_int(int& value);
+  // "%d" for a number that must be taken whole (a label number): a value beyond the range of
+  // int is held at the nearer end instead of keeping its low bits.
+  bool scan_clamped(int& value);
   bool scan_long(int32_t& value);
   bool scan_double(double& value);
   bool scan_hex(unsigned& value);
@@ -35,8 +38,9 @@ class PcodeReader {
  private:
   int raw_get();
   void skip_space();
-  // Reads an optional sign and decimal digits; false when there were no digits.
-  bool scan_decimal(int64_t& value);
+  // Reads an optional sign and decimal digits; false when there were no digits. The value is
+  // kept modulo 2^64; `whole` tells whether it is also the number's exact value.
+  bool scan_decimal(int64_t& value, bool& whole);
 
   std::FILE* file_;
   int pending_ = kEnd - 1;  // one character of look-ahead, or none
