@@ -14,7 +14,9 @@ namespace {
 // Maps the 64 KiB memory twice, back to back, from one shared descriptor. The second view makes
 // every access that starts below 64 KiB wrap around to the start without a check.
 void map_memory(Machine& m) {
-  int fd = memfd_create("zuvu-memory", MFD_ALLOW_SEALING);
+  // Close-on-exec: only the child programs of external procedures get it, handed over
+  // explicitly; a shell command, and whatever it leaves running, must not.
+  int fd = memfd_create("zuvu-memory", MFD_ALLOW_SEALING | MFD_CLOEXEC);
   // Sealed at its size: a child program that truncated the shared memory would make the next
   // access of the interpreter die of SIGBUS.
   if (fd < 0 || ftruncate(fd, kMemoryBytes) != 0 ||

@@ -3,6 +3,7 @@
 #include "runtime/external.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,7 +53,7 @@ bool program_name(const Machine& m, int16_t cell, char (&name)[kNameLimit]) {
 // Starts the program (no shell, no path search) and waits for it. Like system(), the
 // interpreter ignores the terminal's interrupt and quit keys meanwhile, so they reach the child
 // alone; the child gets the default actions and an empty signal mask.
-void run_child(char* name, char* address_text) {
+void run_child(int memory_fd, char* name, char* address_text) {
   char* argv[] = {name, address_text, nullptr};
   posix_spawnattr_t attr;
   if (posix_spawnattr_init(&attr) != 0) return;
@@ -71,8 +72,15 @@ void run_child(char* name, char* address_text) {
   sigaction(SIGINT, &ignore, &old_interrupt);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // The child alone inherits the machine memory and the Pascal streams.
+  int memory_flags = fcntl(memory_fd, F_GETFD);
+  if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);
+  set_streams_inherited(true);
   pid_t pid;
-  if (posix_spawn(&pid, name, nullptr, &attr, argv, environ) == 0) {
+  bool started = posix_spawn(&pid, name, nullptr, &attr, argv, environ) == 0;
+  set_streams_inherited(false);
+  if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags | FD_CLOEXEC);
+  if (started) {
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -126,7 +134,7 @@ void external_call(Machine& m, int t, int n, int16_t q) {
     std::fflush(stdout);
     bool debugging = settings().debugging;
     if (debugging) hand_terminal_to_child();
-    run_child(name, address_text);
+    run_child(m.memory_fd, name, address_text);
     if (debugging) take_terminal_back();
   }
 

@@ -1,6 +1,7 @@
 // The files table: seven slots probed from key mod 7 in steps of 3, so every slot is visited.
 #include "runtime/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -138,8 +139,9 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
       name = s.argv[i];
       name_arg = i;
     }
-    // No O_CLOEXEC: a child program started for an external procedure inherits the stream.
-    if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+");
+    // Close-on-exec: a child program started for an external procedure is handed the streams
+    // explicitly (set_streams_inherited); shell commands get none of them.
+    if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+e");
   }
   if (stream == nullptr) {
     std::printf("\nUnable to open file %s. Fatal Error.\n", name.c_str());
@@ -191,6 +193,15 @@ uint16_t file_name_text(Machine& m, uint16_t key) {
   // The empty text may have been overwritten by a store through a wrapped address.
   store8(m, kEmptyText, 0);
   return e == nullptr ? kEmptyText : e->name;
+}
+
+void set_streams_inherited(bool inherited) {
+  for (FileEntry& e : files_table().entries) {
+    if (!e.has(kInUse) || e.stream == nullptr || e.stream == stdin || e.stream == stdout) continue;
+    int fd = fileno(e.stream);
+    int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0) fcntl(fd, F_SETFD, inherited ? flags & ~FD_CLOEXEC : flags | FD_CLOEXEC);
+  }
 }
 
 void flush_all_files() {

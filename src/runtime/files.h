@@ -76,6 +76,9 @@ void rename_file(Machine& m, uint16_t key, int new_name_cell);
 // address in the memory of its external name text (the empty text when it has none).
 int file_descriptor(Machine& m, uint16_t key);
 uint16_t file_name_text(Machine& m, uint16_t key);
+// The Pascal streams' descriptors are close-on-exec except while a child program of an
+// external procedure starts, which inherits them.
+void set_streams_inherited(bool inherited);
 // Flushes every open Pascal stream (before a child program runs).
 void flush_all_files();
 // Flushes and closes every open Pascal stream; the files stay. Used when the process ends.

@@ -260,11 +260,16 @@ TEST_F(Files, AFreedSlotDoesNotHideAFileProbedPastIt) {
   EXPECT_EQ(read_file("second"), "s");
 }
 
-TEST_F(Files, StreamsStayInheritable) {
+TEST_F(Files, StreamsAreInheritedOnlyWhenHandedToAChild) {
   open(kKeyA, "data");
   int fd = file_descriptor(m, kKeyA);
   ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  set_streams_inherited(true);
   EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  set_streams_inherited(false);
+  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_NE(fcntl(m.memory_fd, F_GETFD) & FD_CLOEXEC, 0);
 }
 
 TEST_F(Files, CloseAllFilesKeepsTheFiles) {
