@@ -8,12 +8,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
+#include "process/settings.h"
 #include "runtime/files.h"
 
 namespace {
@@ -24,19 +24,12 @@ long now_ns() {
   return t.tv_sec * 1000000000L + t.tv_nsec;
 }
 
-[[noreturn]] void stopped(int status) {
-  std::fprintf(stderr, "zuvu-count: the program stopped with status %d before its halt\n", status);
-  std::exit(2);
-}
-
 int usage() {
   std::fprintf(stderr, "usage: zuvu-count [-l N] PROG.pcd\n");
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int count_main(int argc, char** argv) {
   using namespace zuvu;
   long loads = 0;
   int arg = 1;
@@ -81,7 +74,6 @@ int main(int argc, char** argv) {
   for (Instruction& ins : m.code) {
     if (ins.op == kOp_hlt_58) ins = Instruction{kOp_ujp_23, 0, kCodeRecords};
   }
-  set_stop_handler(stopped);
   m.start_registers();
   define_standard_files(m);
   long count = run_counted(m, LONG_MAX);
@@ -89,4 +81,16 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::fprintf(stderr, "instructions %ld\n", count);
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return count_main(argc, argv);
+  } catch (const zuvu::Stopped& stop) {
+    zuvu::end_run(stop);
+    std::fprintf(stderr, "zuvu-count: the program stopped with status %d before its halt\n",
+                 stop.status);
+    return 2;
+  }
 }

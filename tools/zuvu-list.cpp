@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
 #include "machine/stdprocs.h"
+#include "process/settings.h"
 
 namespace zuvu {
 namespace {
@@ -126,5 +127,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zuvu-list FILE.pcd\n");
     return 1;
   }
-  return zuvu::list(argv[1]);
+  try {
+    return zuvu::list(argv[1]);
+  } catch (const zuvu::Stopped& stop) {
+    return zuvu::end_run(stop);
+  }
 }

@@ -1,10 +1,12 @@
 // The per-line hook: stepping, bypassing calls, runs to break points, and the command keys.
 #include "debugger/debugger.h"
 
+#include <cstdio>
+
 #include "console/screen.h"
-#include "debugger/os_command.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "process/settings.h"
+#include "process/stop.h"
+#include "runtime/os_command.h"
 
 namespace zuvu {
 
@@ -27,7 +29,7 @@ int lower(int c) {
 }
 
 // Back to the program: while a run or a bypass goes on a single key must reach us at once.
-void resume(const DebugState& d) {
+void resume(const DebugEngine& d) {
   resume_program(d.run_to_break_point || d.bypass_mode ? ProgramInput::kWatchKeys
                                                        : ProgramInput::kNormal);
 }
@@ -38,7 +40,7 @@ void line_hook(Machine& m, int16_t q) {
   Settings& settings_now = settings();
   // Without a console (a machine run by a test) there is no one to ask for keys.
   if (!settings_now.debugging || !console_attached()) return;
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   ScreenState& s = screen_state();
   service_console();
   for (;;) {  // each pass starts over at this same line, nothing executed in between
@@ -98,7 +100,7 @@ void line_hook(Machine& m, int16_t q) {
         stop = d.one_shot_stop_line == line;
         if (stop) d.one_shot_stop_line = -1;
       } else {
-        stop = is_break_point(line);
+        stop = d.is_break_point(line);
       }
       if (!stop) return;  // the run goes on; nothing drawn
       d.run_to_break_point = false;
@@ -109,6 +111,31 @@ void line_hook(Machine& m, int16_t q) {
     resume(d);
     return;
   }
+}
+
+namespace {
+
+// What the run-time services tell the terminal debugger: keep its screen in order.
+struct TerminalFrontEnd final : FrontEnd {
+  void screen_disturbed() override { refresh_debug_screen(); }
+  void console_used() override {
+    // The console writes to the terminal directly: what Output holds must be out before it.
+    std::fflush(stdout);
+    scroll_output_area();
+  }
+  // The report writes from row 1; the program's output goes on where it stood.
+  void report_begins() override { set_cursor(1, 1); }
+  void report_ends() override {
+    std::fflush(stdout);
+    set_cursor(screen_state().output_column, screen_state().output_row);
+  }
+};
+
+}  // namespace
+
+FrontEnd& terminal_front_end() {
+  static TerminalFrontEnd instance;
+  return instance;
 }
 
 void halt_screen() {

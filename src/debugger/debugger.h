@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "machine/machine.h"
 
 namespace zuvu {
 
-constexpr int kBreakPoints = 16;
 constexpr int kWindowRows = 16;           // source window rows 1..16 are screen rows 9..24
 constexpr int16_t kEmptyRowLine = 32767;  // line number of an empty window row
 constexpr uint8_t kNoRowEnd = 255;        // no end recorded: the next drawing blanks to the frame
@@ -29,16 +29,8 @@ struct LineNumberBlock {
   char bytes[kBytes];
 };
 
+// The terminal front end's state: what the source window shows.
 struct DebugState {
-  bool bypass_mode = false;
-  int bypass_depth = 0;  // never below 0
-  bool run_to_break_point = false;
-  int16_t one_shot_stop_line = -1;
-  int16_t break_points[kBreakPoints] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1};
-  int last_break_point = -1;
-  int16_t current_source_line = 0;
-
   // The source window; index 0 is unused so that rows are numbered as on the screen.
   WindowRow window[kWindowRows + 1];
   uint8_t row_end_column[kWindowRows + 1] = {kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
@@ -55,6 +47,8 @@ DebugState& debug_state();
 // Starts the debugger (redraw false) or redraws its whole screen (redraw true, name null).
 void open_debugger(const char* name, bool redraw);
 void refresh_debug_screen();
+// The terminal debugger as the engine's front end (attached by open_debugger).
+FrontEnd& terminal_front_end();
 // Called by every source-line mark; returns at once while debugging is off.
 void line_hook(Machine& m, int16_t q);
 // The halt instruction's screen work while debugging: a two-second pause and a clear.
@@ -82,6 +76,5 @@ int16_t leading_number(const char* text);
 extern const char* const kMenuLines[];
 extern const char* const kHelpLines[];
 void break_point_menu();
-bool is_break_point(int16_t line);
 
 }  // namespace zuvu

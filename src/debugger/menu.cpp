@@ -3,7 +3,7 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
-#include "driver/settings.h"
+#include "process/settings.h"
 
 namespace zuvu {
 
@@ -32,16 +32,9 @@ bool ask(std::initializer_list<const char*> question) {
 
 }  // namespace
 
-bool is_break_point(int16_t line) {
-  const DebugState& d = debug_state();
-  for (int i = 0; i <= d.last_break_point && i < kBreakPoints; ++i) {
-    if (d.break_points[i] == line) return true;
-  }
-  return false;
-}
-
 void break_point_menu() {
   DebugState& d = debug_state();
+  DebugEngine& e = debug_engine();
   Settings& settings_now = settings();
   const int count = screen_state().last_column - 5;
   for (;;) {
@@ -52,7 +45,7 @@ void break_point_menu() {
     switch (key) {
       case 'a': {
         if (!ask({"Stop at a new break point? (y/n) "})) {
-          run = d.last_break_point >= 0;
+          run = e.last_break_point >= 0;
           break;
         }
         show_message(count, {"Enter the new break point line number: "});
@@ -64,7 +57,7 @@ void break_point_menu() {
           text[length++] = static_cast<char>(c);  // stored as typed: no line editing
         }
         text[length] = '\0';
-        if (d.last_break_point >= kBreakPoints - 1) {
+        if (e.last_break_point >= kBreakPoints - 1) {
           char capacity[8];
           std::snprintf(capacity, sizeof capacity, "%d", kBreakPoints);
           show_message(
@@ -73,8 +66,8 @@ void break_point_menu() {
           continue;  // the box stays; another choice
         }
         int16_t line = leading_number(text);
-        d.break_points[++d.last_break_point] = line;
-        d.one_shot_stop_line = line;
+        e.break_points[++e.last_break_point] = line;
+        e.one_shot_stop_line = line;
         if (ask({"Stop at line no. ", text, "? (y/n) "})) {
           run = true;
           marker = kBlank;
@@ -83,7 +76,7 @@ void break_point_menu() {
       }
       case 'b': {
         bool yes = ask({"Stop at an existing break point? (y/n) "});
-        run = yes && d.last_break_point >= 0;
+        run = yes && e.last_break_point >= 0;
         if (yes && !run) {
           show_message(count, {"There are no break points set at present."});
           pause_seconds(1);
@@ -95,26 +88,26 @@ void break_point_menu() {
       case 'e':
         // Any answer but y erases nothing and leaves the debugger stepping at the same line.
         if (ask({"Erase existing break points? (y/n) "})) {
-          for (int i = 0; i <= d.last_break_point && i < kBreakPoints; ++i) d.break_points[i] = -1;
-          d.one_shot_stop_line = -1;
+          for (int i = 0; i <= e.last_break_point && i < kBreakPoints; ++i) e.break_points[i] = -1;
+          e.one_shot_stop_line = -1;
           settings_now.debugging = true;
-          d.last_break_point = -1;
+          e.last_break_point = -1;
         }
         run = false;
         break;
       case 'r':
         settings_now.debugging = !ask({"Run full speed? (y/n) "});
         clear_message_line(kMessageRow, count);
-        d.run_to_break_point = false;
+        e.run_to_break_point = false;
         return;
       default:
         settings_now.debugging = true;
-        d.run_to_break_point = false;
+        e.run_to_break_point = false;
         return;
     }
     draw_source_row(d.current_row, 0, marker, false);
     clear_message_line(kMessageRow, count);
-    d.run_to_break_point = run;
+    e.run_to_break_point = run;
     return;
   }
 }

@@ -9,9 +9,9 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
 #include "machine/opcodes.h"
+#include "process/settings.h"
+#include "process/stop.h"
 
 namespace zuvu {
 
@@ -25,15 +25,6 @@ constexpr const char* kTitles[3] = {
 
 int lower(int c) {
   return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-void reset_run_state(DebugState& d) {
-  d.bypass_mode = false;
-  d.bypass_depth = 0;
-  std::fill(std::begin(d.break_points), std::end(d.break_points), static_cast<int16_t>(-1));
-  d.last_break_point = -1;
-  d.one_shot_stop_line = -1;
-  d.run_to_break_point = false;
 }
 
 // After a resize or a suspend: the whole screen again, the positions as they were.
@@ -111,7 +102,7 @@ int16_t read_line_number(long position) {
 bool fill_window(Machine& m, int k, int r) {
   DebugState& d = debug_state();
   const int first = r;
-  int16_t last_line = d.current_source_line;
+  int16_t last_line = debug_engine().current_source_line;
   while (r <= kWindowRows) {
     while (k < m.code_size && m.code[k].op != kOpRem) ++k;
     if (k >= m.code_size) {
@@ -126,7 +117,7 @@ bool fill_window(Machine& m, int k, int r) {
     ++k;
   }
   d.current_row = first;
-  d.current_source_line = last_line;
+  debug_engine().current_source_line = last_line;
   for (; r <= kWindowRows; ++r) {
     d.window[r] = WindowRow{};
     d.row_end_column[r] = kNoRowEnd;
@@ -230,7 +221,7 @@ void make_line_current(Machine& m, int16_t line, long position) {
     int s = d.current_row + 1;
     if (s > 14) s = 1;
     d.window[s] = {line, position};
-    bool next_line = line == static_cast<int16_t>(d.current_source_line + 1);
+    bool next_line = line == static_cast<int16_t>(debug_engine().current_source_line + 1);
     if (s != 1 && !next_line && window_out_of_order()) {
       sort_window();
       d.current_row = find_row(line);
@@ -240,7 +231,7 @@ void make_line_current(Machine& m, int16_t line, long position) {
       fill_window(m, m.pc - 1, s);
     }
   }
-  d.current_source_line = line;
+  debug_engine().current_source_line = line;
 }
 
 void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)()) {
@@ -338,7 +329,9 @@ void open_debugger(const char* name, bool redraw) {
     restore_terminal();
     return;
   }
-  reset_run_state(debug_state());
+  DebugEngine& engine = debug_engine();
+  engine.reset_run_state();
+  engine.front_end = &terminal_front_end();
   set_cursor(1, 1);
 }
 

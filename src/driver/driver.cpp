@@ -10,13 +10,15 @@
 #include <cstring>
 
 #include "debugger/debugger.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "driver/version.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/text.h"
+#include "process/options.h"
+#include "process/settings.h"
+#include "process/stop.h"
 #include "runtime/files.h"
 
 namespace zuvu {
@@ -64,14 +66,7 @@ void hold_closed_standard_descriptors() {
   }
 }
 
-}  // namespace
-
-bool is_option(const char* arg) {
-  if (arg[0] == '-') return true;
-  return arg[0] == '/' && (arg[1] == '\0' || arg[2] == '\0' || arg[3] == '\0');
-}
-
-int zuvu_main(int argc, char** argv) {
+int start(int argc, char** argv) {
   hold_closed_standard_descriptors();
   // Output into a pipe whose reader has gone ends the run quietly, as it ends any Unix filter,
   // also when the parent left the signal ignored: a program that writes without end would
@@ -124,6 +119,16 @@ int zuvu_main(int argc, char** argv) {
   std::printf("\n\n");
   run(m);
   return 0;
+}
+
+}  // namespace
+
+int zuvu_main(int argc, char** argv) {
+  try {
+    return start(argc, argv);
+  } catch (const Stopped& stop) {
+    return end_run(stop);
+  }
 }
 
 }  // namespace zuvu

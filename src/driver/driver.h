@@ -3,11 +3,8 @@
 
 namespace zuvu {
 
-// Returns only when the execution loop runs past the end of the code array.
+// The process's exit status: 0 when the execution loop runs past the end of the code array,
+// otherwise the status the run stopped with.
 int zuvu_main(int argc, char** argv);
-
-// True when the argument is an option: '-' and a letter, or '/' and a letter with at most one
-// further character (a longer '/' argument is an absolute path).
-bool is_option(const char* arg);
 
 }  // namespace zuvu

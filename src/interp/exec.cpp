@@ -11,10 +11,11 @@
 #include <cstdio>
 
 #include "debugger/debugger.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "engine/engine.h"
 #include "interp/ops.h"
 #include "machine/opcodes.h"
+#include "process/settings.h"
+#include "process/stop.h"
 #include "runtime/error_report.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
@@ -530,16 +531,12 @@ L_mst:
 L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
   wr16(mem, cell(mp + 4), pc);
-  if (debugging) [[unlikely]] {
-    DebugState& d = debug_state();
-    if (d.bypass_mode) ++d.bypass_depth;
-  }
+  if (debugging) [[unlikely]]
+    debug_engine().note_call();
   JUMP(Q);
 L_cupt:
-  if (debugging) [[unlikely]] {
-    DebugState& d = debug_state();
-    if (d.bypass_mode) ++d.bypass_depth;
-  }
+  if (debugging) [[unlikely]]
+    debug_engine().note_call();
   JUMP(Q);
 L_ent:
   switch (P) {
@@ -564,10 +561,8 @@ L_ret : {
   sp = P == kTypeProcedure ? static_cast<int16_t>(mp - 1) : mp;
   ep = rd16(mem, cell(mp + 3));
   mp = rd16(mem, cell(mp + 2));
-  if (debugging && Q != 44) [[unlikely]] {
-    DebugState& d = debug_state();
-    if (d.bypass_mode && d.bypass_depth > 0) --d.bypass_depth;
-  }
+  if (debugging && Q != 44) [[unlikely]]
+    debug_engine().note_return();
   CHECKED_NEXT();
 }
 L_hlt:

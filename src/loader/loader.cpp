@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "driver/exit.h"
-#include "driver/settings.h"
 #include "loader/constants.h"
 #include "loader/reader.h"
 #include "machine/opcodes.h"
 #include "machine/stdprocs.h"
+#include "process/settings.h"
+#include "process/stop.h"
 
 namespace zuvu {
 

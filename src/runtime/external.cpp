@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "console/screen.h"
-#include "debugger/debugger.h"
-#include "driver/settings.h"
+#include "engine/engine.h"
+#include "process/settings.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
 
@@ -150,7 +150,7 @@ void external_call(Machine& m, int t, int n, int16_t q) {
   }
   m.kinds_top = std::max(base, -1);
 
-  if (settings().debugging) refresh_debug_screen();
+  if (settings().debugging) screen_disturbed(debug_engine());
 }
 
 void pass_file_to_external(Machine& m) {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/driver.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
 #include "machine/text.h"
+#include "process/options.h"
+#include "process/settings.h"
+#include "process/stop.h"
 #include "runtime/error_report.h"
 
 namespace zuvu {

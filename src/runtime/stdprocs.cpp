@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen.h"
-#include "debugger/debugger.h"
-#include "debugger/os_command.h"
-#include "driver/settings.h"
+#include "engine/engine.h"
 #include "machine/stdprocs.h"
+#include "process/settings.h"
 #include "runtime/error_report.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
 #include "runtime/heap.h"
+#include "runtime/os_command.h"
 #include "runtime/textio.h"
 
 namespace zuvu {
@@ -90,7 +89,7 @@ void call_standard_procedure(Machine& m) {
     case kSp_22: set_B0(m, s0, file_eof(m, key) ? 32 : 0); break;
     case kSp_24:
       set_W(m, s0, 0, system_command(m, byte_at(m, s0)));
-      if (settings().debugging) refresh_debug_screen();
+      if (settings().debugging) screen_disturbed(debug_engine());
       break;
     case kSp_25:
       heap_dispose(m, W(m, s1, 0), static_cast<uint16_t>(W(m, s1, 1)), W(m, s0, 0));
@@ -115,11 +114,8 @@ void call_standard_procedure(Machine& m) {
   }
 
   m.sp = static_cast<int16_t>(s0 + info.sp_change);
-  if (info.hook && settings().debugging && (key == kInputKey || key == kOutputKey)) {
-    // The console writes to the terminal directly: what Output holds must be out before it.
-    std::fflush(stdout);
-    scroll_output_area();
-  }
+  if (info.hook && settings().debugging && (key == kInputKey || key == kOutputKey))
+    console_used(debug_engine());
 }
 
 }  // namespace zuvu

@@ -18,12 +18,12 @@
 #include "console/memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "host.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
 
@@ -99,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.reset();
   zuvu::screen_state().reset();
   zuvu::debug_state().reset();
+  zuvu::debug_engine().reset();
   zuvu::external_state().reset();
   zuvu::use_console(&console);
 
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::define_standard_files(m);
     zuvu::run_counted(m, 100000);
     zuvu::close_all_files();
-  } catch (const fuzz_host::Stopped&) {
+  } catch (const zuvu::Stopped& stop) {
+    zuvu::end_run(stop);
   } catch (const zuvu::MemoryConsole::OutOfKeys&) {
     zuvu::close_all_files();
   }

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "host.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 
 namespace {}  // namespace
 
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zuvu::machine().reset();
   try {
     zuvu::load(zuvu::machine(), file);
-  } catch (const fuzz_host::Stopped&) {
+  } catch (const zuvu::Stopped& stop) {
+    zuvu::end_run(stop);
   }
   std::fclose(file);
   return 0;

@@ -15,10 +15,10 @@
 #include <cstring>
 
 #include "confine.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "host.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 #include "runtime/files.h"
 #include "runtime/textio.h"
 
@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::open_file(m, kBinaryKey, zuvu::kTypeBinary, kBinaryName, 0, 1 + data[0] % 16);
     for (size_t i = 0; i < ops; ++i) operate(m, data[i]);
     zuvu::close_all_files();
-  } catch (const fuzz_host::Stopped&) {
+  } catch (const zuvu::Stopped& stop) {
+    zuvu::end_run(stop);
   }
   confine::end_input();
   zuvu::files_table().reset();

@@ -11,12 +11,12 @@
 
 #include "confine.h"
 #include "debugger/debugger.h"
-#include "driver/exit.h"
-#include "driver/settings.h"
+#include "driver/run.h"
 #include "host.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
 
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zuvu::Machine& m = zuvu::machine();
   m.reset();
   zuvu::debug_state().reset();
+  zuvu::debug_engine().reset();
   zuvu::external_state().reset();
 
   confine::begin_input();
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zuvu::define_standard_files(m);
     zuvu::run_counted(m, 100000);
     zuvu::close_all_files();
-  } catch (const fuzz_host::Stopped&) {
+  } catch (const zuvu::Stopped& stop) {
+    zuvu::end_run(stop);
   }
   confine::end_input();
   zuvu::files_table().reset();

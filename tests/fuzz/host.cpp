@@ -6,17 +6,12 @@
 #include <cstdio>
 
 #include "confine.h"
-#include "driver/exit.h"
 
 namespace fuzz_host {
 
 namespace {
 
 int input_fd = -1;
-
-[[noreturn]] void throw_stop(int) {
-  throw Stopped{};
-}
 
 }  // namespace
 
@@ -25,7 +20,6 @@ void init() {
   confine::init();
   input_fd = memfd_create("zuvu-fuzz-stdin", 0);
   if (input_fd < 0 || dup2(input_fd, STDIN_FILENO) < 0) __builtin_trap();
-  zuvu::set_stop_handler(throw_stop);
 }
 
 void set_standard_input(const uint8_t* data, size_t size) {

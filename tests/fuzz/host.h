@@ -1,14 +1,11 @@
 // What every fuzz target sets up once: output to /dev/null, the sandbox, standard input from a
-// memory file refilled for each input, and process stops turned into an exception.
+// memory file refilled for each input.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace fuzz_host {
-
-// Thrown instead of ending the process (the system's stop routine).
-struct Stopped {};
 
 void init();
 // Standard input holds exactly these bytes from its start, with stdio's state dropped.

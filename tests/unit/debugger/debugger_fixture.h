@@ -13,9 +13,9 @@
 #include "console/memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
-#include "driver/settings.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
+#include "process/settings.h"
 
 namespace zuvu {
 
@@ -25,6 +25,7 @@ class DebuggerTest : public ::testing::Test {
     m().reset();
     screen_state().reset();
     debug_state().reset();
+    debug_engine().reset();
     settings().reset();
     use_console(&screen);
   }

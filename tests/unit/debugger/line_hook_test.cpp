@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "as_process.h"
 #include "debugger/debugger.h"
 #include "debugger_fixture.h"
 
@@ -25,11 +26,11 @@ TEST_F(LineHook, StepMarksEachLineAndHandsTheCursorBack) {
   screen.type("s");
   hook(marks[0]);
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_state().current_source_line, 1);
+  EXPECT_EQ(debug_engine().current_source_line, 1);
   screen.type("S");
   hook(marks[1]);
   EXPECT_EQ(marker_row(), 2);
-  EXPECT_EQ(debug_state().current_source_line, 2);
+  EXPECT_EQ(debug_engine().current_source_line, 2);
   EXPECT_TRUE(screen.keys.empty());
   expect_cursor_handed_back();
   EXPECT_EQ(screen.bells, 0);
@@ -48,26 +49,26 @@ TEST_F(LineHook, HelpWindowOpensAndClosesAndNothingRuns) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen.row_text(r), before[r - 1]) << "row " << r;
   }
   EXPECT_EQ(screen.message_at_key.size(), 9u);
-  EXPECT_EQ(debug_state().current_source_line, 1);
+  EXPECT_EQ(debug_engine().current_source_line, 1);
 }
 
 TEST_F(LineHook, BypassDepthPassesLinesSilentlyUntilItIsZero) {
   screen.type("b");
   hook(marks[0]);
-  EXPECT_TRUE(debug_state().bypass_mode);
+  EXPECT_TRUE(debug_engine().bypass_mode);
   EXPECT_EQ(marker_row(), 1);
-  debug_state().bypass_depth = 2;                           // two calls entered since
+  debug_engine().bypass_depth = 2;                          // two calls entered since
   for (int k : {marks[10], marks[11], marks[12]}) hook(k);  // no key read: none is scripted
   EXPECT_EQ(marker_row(), 1);
-  debug_state().bypass_depth = 0;  // returned
+  debug_engine().bypass_depth = 0;  // returned
   screen.type("s");
   hook(marks[1]);
-  EXPECT_FALSE(debug_state().bypass_mode);
+  EXPECT_FALSE(debug_engine().bypass_mode);
   EXPECT_EQ(marker_row(), 2);
 }
 
 TEST_F(LineHook, AWaitingKeyInterruptsABypassAndAFreshKeyDecides) {
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   d.bypass_mode = true;
   d.bypass_depth = 3;
   screen.typeahead = true;
@@ -86,7 +87,7 @@ TEST_F(LineHook, AWaitingKeyInterruptsABypassAndAFreshKeyDecides) {
 }
 
 TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   d.break_points[0] = 5;
   d.break_points[1] = 9;
   d.last_break_point = 1;
@@ -106,7 +107,7 @@ TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
 }
 
 TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   d.break_points[0] = 3;
   d.break_points[1] = 7;
   d.last_break_point = 1;
@@ -127,7 +128,7 @@ TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
 }
 
 TEST_F(LineHook, ABreakPointInsideABypassedCallDoesNotStop) {
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   d.break_points[0] = 12;
   d.last_break_point = 0;
   d.run_to_break_point = true;
@@ -149,13 +150,13 @@ TEST_F(LineHook, DebuggingOffDoesNothing) {
   screen.typeahead = true;
   hook(marks[5]);
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_state().bypass_depth, 0);
+  EXPECT_EQ(debug_engine().bypass_depth, 0);
   EXPECT_TRUE(screen.typeahead);
 }
 
 TEST_F(LineHook, KeyXClearsTheScreenAfterASecondAndEndsWithStatusFive) {
   screen.type("x");
-  EXPECT_EXIT(hook(marks[0]), testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(as_process([&] { hook(marks[0]); }), testing::ExitedWithCode(5), "");
 }
 
 TEST_F(LineHook, MenuRunFullSpeedSwitchesTheDebuggerOff) {
@@ -187,7 +188,7 @@ TEST_F(LineHook, MenuLeftWithOtherKeysStartsOverAtTheSameLine) {
 TEST_F(LineHook, MenuAddedBreakPointRunsToIt) {
   screen.type("fay12\ry");
   hook(marks[0]);
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   EXPECT_TRUE(d.run_to_break_point);
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);

@@ -14,7 +14,7 @@ class Menu : public DebuggerTest {
     ASSERT_TRUE(fill_window(m(), 0, 1));
   }
   void set_break_points(std::initializer_list<int> lines) {
-    DebugState& d = debug_state();
+    DebugEngine& d = debug_engine();
     for (int line : lines) d.break_points[++d.last_break_point] = static_cast<int16_t>(line);
   }
   // The menu's questions and messages, as the key reads and pauses saw them.
@@ -26,7 +26,7 @@ class Menu : public DebuggerTest {
 TEST_F(Menu, AddABreakPointAndRunToIt) {
   screen.type("ay12\ry");
   break_point_menu();
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   EXPECT_EQ(d.last_break_point, 0);
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
@@ -48,7 +48,7 @@ TEST_F(Menu, AddABreakPointAndRunToIt) {
 TEST_F(Menu, AddedButNotRunKeepsTheBreakPointAndTheStopLine) {
   screen.type("ay12\rn");
   break_point_menu();
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
   EXPECT_FALSE(d.run_to_break_point);
@@ -63,14 +63,14 @@ TEST_F(Menu, AddedButNotRunKeepsTheBreakPointAndTheStopLine) {
 TEST_F(Menu, AddAnsweredNoRunsOnlyWhenBreakPointsExist) {
   screen.type("an");
   break_point_menu();
-  EXPECT_FALSE(debug_state().run_to_break_point);
-  EXPECT_EQ(debug_state().last_break_point, -1);
+  EXPECT_FALSE(debug_engine().run_to_break_point);
+  EXPECT_EQ(debug_engine().last_break_point, -1);
   EXPECT_EQ(marker_row(), 1);
 
   set_break_points({4});
   screen.type("AN");
   break_point_menu();
-  EXPECT_TRUE(debug_state().run_to_break_point);
+  EXPECT_TRUE(debug_engine().run_to_break_point);
   EXPECT_EQ(marker_row(), 1);  // the marker is not blanked
 }
 
@@ -95,14 +95,14 @@ TEST_F(Menu, LineNumberTexts) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.shown);
-    debug_state().reset();
+    debug_engine().reset();
     screen.message_at_key.clear();
     screen.type("ay");
     screen.type(t.keys);
     screen.type("n");
     break_point_menu();
-    EXPECT_EQ(debug_state().break_points[0], t.line);
-    EXPECT_EQ(debug_state().one_shot_stop_line, t.line);
+    EXPECT_EQ(debug_engine().break_points[0], t.line);
+    EXPECT_EQ(debug_engine().one_shot_stop_line, t.line);
     std::string question = std::string("Stop at line no. ") + t.shown + "? (y/n)";
     EXPECT_EQ(screen.message_at_key.back(), question);
     EXPECT_TRUE(screen.keys.empty());
@@ -115,7 +115,7 @@ TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
       "ay99\r"
       "z");
   break_point_menu();
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   EXPECT_EQ(d.last_break_point, 15);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(d.break_points[i], 100 + i);
   EXPECT_EQ(d.one_shot_stop_line, -1);
@@ -130,7 +130,7 @@ TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
 TEST_F(Menu, StopAtExistingBreakPoints) {
   screen.type("by");
   break_point_menu();
-  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_FALSE(debug_engine().run_to_break_point);
   EXPECT_EQ(screen.paused_seconds, 1);
   EXPECT_EQ(screen.message_at_pause.back(), "There are no break points set at present.");
   EXPECT_EQ(marker_row(), 1);
@@ -138,29 +138,29 @@ TEST_F(Menu, StopAtExistingBreakPoints) {
   set_break_points({3});
   screen.type("bn");
   break_point_menu();
-  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_FALSE(debug_engine().run_to_break_point);
   screen.type("bY");
   break_point_menu();
-  EXPECT_TRUE(debug_state().run_to_break_point);
+  EXPECT_TRUE(debug_engine().run_to_break_point);
   EXPECT_EQ(marker_row(), 0);
 }
 
 TEST_F(Menu, EraseEverythingOrNothing) {
   set_break_points({3, 4, 5});
-  debug_state().one_shot_stop_line = 5;
+  debug_engine().one_shot_stop_line = 5;
   screen.type("en");
   break_point_menu();
-  EXPECT_EQ(debug_state().last_break_point, 2);
-  EXPECT_EQ(debug_state().one_shot_stop_line, 5);
-  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_EQ(debug_engine().last_break_point, 2);
+  EXPECT_EQ(debug_engine().one_shot_stop_line, 5);
+  EXPECT_FALSE(debug_engine().run_to_break_point);
 
   screen.type("ey");
   break_point_menu();
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   EXPECT_EQ(d.last_break_point, -1);
   EXPECT_EQ(d.one_shot_stop_line, -1);
   for (int16_t bp : d.break_points) EXPECT_EQ(bp, -1);
-  EXPECT_FALSE(is_break_point(3));
+  EXPECT_FALSE(debug_engine().is_break_point(3));
   // e, y and then b, y: the table is empty.
   screen.type("by");
   break_point_menu();
@@ -175,19 +175,19 @@ TEST_F(Menu, RunFullSpeedAndOtherKeys) {
   screen.type("ry");
   break_point_menu();
   EXPECT_FALSE(settings().debugging);
-  EXPECT_FALSE(debug_state().run_to_break_point);
+  EXPECT_FALSE(debug_engine().run_to_break_point);
   screen.type("q");
   break_point_menu();
   EXPECT_TRUE(settings().debugging);
 }
 
 TEST_F(Menu, IsBreakPointLooksOnlyAtUsedEntries) {
-  DebugState& d = debug_state();
+  DebugEngine& d = debug_engine();
   d.break_points[3] = 8;  // beyond the last used entry
-  EXPECT_FALSE(is_break_point(8));
+  EXPECT_FALSE(debug_engine().is_break_point(8));
   set_break_points({2, 2});
-  EXPECT_TRUE(is_break_point(2));
-  EXPECT_FALSE(is_break_point(-1));
+  EXPECT_TRUE(debug_engine().is_break_point(2));
+  EXPECT_FALSE(debug_engine().is_break_point(-1));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(Window, FiveLineRecordsFillRowsOneToFiveWithTheMarkerOnRowOne) {
     EXPECT_EQ(debug_state().window[r].position, 0);
   }
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_state().current_source_line, 14);
+  EXPECT_EQ(debug_engine().current_source_line, 14);
   for (int r = 9; r <= 24; ++r) {
     EXPECT_EQ(screen.at(1, r), kFrame);
     EXPECT_EQ(screen.at(79, r), kFrame);
@@ -70,7 +70,7 @@ TEST_F(Window, StepToAShownLineMovesOnlyTheMarker) {
   make_line_current(m(), 11, m().rem_position[marks[3]]);
   EXPECT_EQ(marker_row(), 4);
   EXPECT_EQ(screen.at(10, 12), '#');
-  EXPECT_EQ(debug_state().current_source_line, 11);
+  EXPECT_EQ(debug_engine().current_source_line, 11);
   EXPECT_EQ(debug_state().current_row, 4);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Window, ACallWhoseLinesFollowInOrderRefillsFromTheLandingRow) {
   EXPECT_EQ(debug_state().window[6].line, kEmptyRowLine);
   EXPECT_EQ(window_text(5), " 6 : line 6;");
   EXPECT_EQ(window_text(6), "");
-  EXPECT_EQ(debug_state().current_source_line, 4);
+  EXPECT_EQ(debug_engine().current_source_line, 4);
 }
 
 TEST_F(Window, FindRowAndOrderAreUnsignedOverTheTable) {

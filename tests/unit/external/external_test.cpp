@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.h"
+#include "process/settings.h"
 #include "runtime/files.h"
 #include "zuvu/external.h"
 

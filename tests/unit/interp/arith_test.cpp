@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "as_process.h"
 #include "machine/opcodes.h"
 #include "vm.h"
 
@@ -386,7 +387,7 @@ TEST_F(Arith, DivideErrorFlushesAndStopsWithStatusThree) {
     push_int(c[1]);
     push_int(c[2]);
     code({{c[0], 6}});
-    EXPECT_EXIT(run(m), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
+    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
   }
 }
 

@@ -1,5 +1,6 @@
 // Jumps, calls and returns, halt, the illegal-opcode handler, the end of the code and the
 // run-time error report as the loop raises it.
+#include "as_process.h"
 #include "machine/opcodes.h"
 #include "vm.h"
 
@@ -157,26 +158,26 @@ TEST_F(Control, BypassDepthFollowsCallsOnlyWhileDebuggingInBypassMode) {
   for (const Case& c : cases) {
     SetUp();
     settings().debugging = c.debugging;
-    debug_state().bypass_mode = c.bypass;
-    debug_state().bypass_depth = c.start;
+    debug_engine().bypass_mode = c.bypass;
+    debug_engine().bypass_depth = c.start;
     m.sp = 9;
     place({{kOp_mst_11, 0}, {kOp_cup_12, 0, 10}, {kOp_ujp_23, 0, 2001}});
     place({{kOp_ret_14, kTypeProcedure, c.ret_q}}, 10);
     run_counted(m, 2);
-    EXPECT_EQ(debug_state().bypass_depth, c.want_in_call);
+    EXPECT_EQ(debug_engine().bypass_depth, c.want_in_call);
     exec_placed();
-    EXPECT_EQ(debug_state().bypass_depth, c.want_after);
+    EXPECT_EQ(debug_engine().bypass_depth, c.want_after);
   }
   // A return at depth 0 stays at 0.
   SetUp();
   settings().debugging = true;
-  debug_state().bypass_mode = true;
+  debug_engine().bypass_mode = true;
   m.sp = 9;
   place({{kOp_mst_11, 0}, {kOp_cupt_134, 0, 10}, {kOp_ujp_23, 0, 2001}});
   place({{kOp_ujp_23, 0, 12}, {kOp_ujp_23, 0, 2001}, {kOp_ret_14, kTypeProcedure}}, 10);
   set_W(m, 4, 0, 2);  // cupt makes no frame: ret reads mp 0's return cell
   exec_placed();
-  EXPECT_EQ(debug_state().bypass_depth, 0);
+  EXPECT_EQ(debug_engine().bypass_depth, 0);
 }
 
 TEST_F(Control, CallWithoutFrameJumpsOnly) {
@@ -203,7 +204,8 @@ TEST_F(Control, HaltStatus) {
     SetUp();
     push_int(c.top);
     code({{kOp_hlt_58, c.p}});
-    EXPECT_EXIT(run(m), ::testing::ExitedWithCode(c.status), "") << "p " << c.p;
+    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(c.status), "")
+        << "p " << c.p;
   }
 }
 
@@ -267,7 +269,7 @@ TEST_F(Control, JumpBelowAddressZeroEndsTheRunWhateverTheCountdown) {
     SetUp();
     push_int(0);
     code({{op, 0, -5}});
-    EXPECT_EXIT(run(m), ::testing::ExitedWithCode(1), "") << "op " << op;
+    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(1), "") << "op " << op;
   }
 }
 
@@ -275,14 +277,14 @@ TEST_F(Control, ErrorCountdownEndsTheRunAtItsLastReport) {
   settings().countdown = 5;
   push_int(7);
   code({{kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_hlt_58, kTypeInteger}});
-  EXPECT_EXIT(run(m), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(7), "");
   code({{kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_hlt_58, kTypeInteger}});
-  EXPECT_EXIT(run(m), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Control, ReportShowsTheIndexOfTheFailingInstruction) {

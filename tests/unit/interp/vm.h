@@ -9,9 +9,9 @@
 #include <string>
 
 #include "debugger/debugger.h"
-#include "driver/settings.h"
 #include "interp/exec.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 
 namespace zuvu::testing_vm {
 
@@ -32,6 +32,7 @@ class Vm : public ::testing::Test {
     settings().debugging = false;
     settings().countdown = 1000;  // errors report and go on unless a test says otherwise
     debug_state().reset();
+    debug_engine().reset();
   }
 
   // Places the records from address `at`; returns the address after them.

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/settings.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 
 namespace zuvu {
 namespace {

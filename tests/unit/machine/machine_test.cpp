@@ -106,7 +106,7 @@ TEST(StandardProcedures, FirstAndThirdLetterDecide) {
 }  // namespace
 }  // namespace zuvu
 
-#include "driver/driver.h"
+#include "process/options.h"
 
 namespace zuvu {
 namespace {

@@ -2,6 +2,7 @@
 // command-line texts.
 #include <cmath>
 
+#include "as_process.h"
 #include "runtime_fixture.h"
 
 namespace zuvu {
@@ -25,8 +26,8 @@ TEST_F(Dispatch, RefusedNumbersReportAndLeaveTheStack) {
 
 TEST_F(Dispatch, WrlAndRdlStopTheRunAtCountdownOne) {
   settings().countdown = 1;
-  EXPECT_EXIT(csp(30), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(csp(31), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] { csp(30); }), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] { csp(31); }), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Dispatch, RealFunctionPassedAsParameterIsAccepted) {

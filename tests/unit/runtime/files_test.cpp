@@ -2,6 +2,7 @@
 // name addresses, overflow and duplicates, and lookups of absent keys.
 #include <dirent.h>
 
+#include "as_process.h"
 #include "runtime/textio.h"
 #include "runtime_fixture.h"
 
@@ -177,24 +178,22 @@ TEST_F(Files, CloseOfAnAbsentKeyDoesNothing) {
 }
 
 TEST_F(Files, UnopenableFileIsAFatalStop) {
-  EXPECT_EXIT(
-      {
-        std::freopen("stop.out", "w", stdout);
-        open(kKeyA, "no/such/folder/data");
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] {
+                std::freopen("stop.out", "w", stdout);
+                open(kKeyA, "no/such/folder/data");
+              }),
+              ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("stop.out"), "\nUnable to open file no/such/folder/data. Fatal Error.\n");
 }
 
 TEST_F(Files, NameLongerThanTheSystemTakesIsAFatalStop) {
   std::string name(PATH_MAX + 10, 'x');
   set_arguments({"zuvu", "prog.pcd", name}, 1);
-  EXPECT_EXIT(
-      {
-        std::freopen("stop.out", "w", stdout);
-        open(kKeyA, "xx");
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] {
+                std::freopen("stop.out", "w", stdout);
+                open(kKeyA, "xx");
+              }),
+              ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("stop.out"), "\nUnable to open file " + name + ". Fatal Error.\n");
 }
 

@@ -1,5 +1,5 @@
 // Shell commands from the program (sys) and the interactive prompt.
-#include "debugger/os_command.h"
+#include "runtime/os_command.h"
 
 #include <sys/wait.h>
 

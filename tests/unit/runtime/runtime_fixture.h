@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.h"
 #include "machine/machine.h"
+#include "process/settings.h"
 #include "runtime/files.h"
 #include "runtime/stdprocs.h"
 

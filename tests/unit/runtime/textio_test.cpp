@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "as_process.h"
 #include "runtime_fixture.h"
 
 namespace zuvu {
@@ -314,12 +315,11 @@ TEST_F(TextIo, NotANumberCannotSpinPastTheCountdown) {
   open_with("text", "abc\n");
   simple(21, kFile);
   settings().countdown = 3;
-  EXPECT_EXIT(
-      {
-        std::freopen("/dev/null", "w", stdout);
-        for (;;) rdi(kFile);
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] {
+                std::freopen("/dev/null", "w", stdout);
+                for (;;) rdi(kFile);
+              }),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(TextIo, InputIsReadLazily) {
@@ -532,12 +532,11 @@ TEST_F(TextIo, ReadAfterWriteOnOneFile) {
 TEST_F(TextIo, CountdownExhaustedEndsTheRunWithStatus1) {
   settings().countdown = 1;
   push_key(kOutputKey);
-  EXPECT_EXIT(
-      {
-        std::freopen("/dev/null", "w", stdout);
-        csp(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process([&] {
+                std::freopen("/dev/null", "w", stdout);
+                csp(0);
+              }),
+              ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

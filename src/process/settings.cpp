@@ -1,4 +1,4 @@
-#include "driver/settings.h"
+#include "process/settings.h"
 
 namespace zuvu {
 

@@ -1,4 +1,4 @@
-#include "debugger/os_command.h"
+#include "runtime/os_command.h"
 
 #include <sys/wait.h>
 

@@ -11,7 +11,7 @@ struct Settings {
   bool trace = false;
   int16_t countdown = 1;  // run-time errors left before the run ends
   std::FILE* pcode = nullptr;
-  int pcode_arg = -1;     // index of the p-code file argument, -1 for none
+  int pcode_arg = -1;  // index of the p-code file argument, -1 for none
   int argc = 0;
   char** argv = nullptr;
 

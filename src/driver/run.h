@@ -1,0 +1,12 @@
+// What a host does when a run stops: the end of the one stop routine.
+#pragma once
+
+#include "process/stop.h"
+
+namespace zuvu {
+
+// Flushes and closes the Pascal streams, flushes standard output and puts the terminal back, in
+// that order; returns the status as the process reports it (its low 8 bits).
+int end_run(const Stopped& stop);
+
+}  // namespace zuvu
