@@ -90,6 +90,9 @@ void init() {
 
 void begin_input() {
   remove_tree_entries(scratch);
+  // libFuzzer installs its own SIGXFSZ handler after init, which would take the cap for a
+  // crash: the signal is ignored again for every input.
+  signal(SIGXFSZ, SIG_IGN);
   confined = true;
 }
 

@@ -62,6 +62,20 @@ struct FuzzConsole final : zuvu::Console {
   bool service() override { return next_is(kRedrawKey); }
 };
 
+std::FILE* pcode_stream(const uint8_t* data, size_t size) {
+  int fd = memfd_create("zuvu-fuzz-pcode", MFD_CLOEXEC);
+  if (fd < 0) __builtin_trap();
+  for (size_t done = 0; done < size;) {
+    ssize_t n = write(fd, data + done, size - done);
+    if (n <= 0) __builtin_trap();
+    done += static_cast<size_t>(n);
+  }
+  if (lseek(fd, 0, SEEK_SET) != 0) __builtin_trap();
+  std::FILE* f = fdopen(fd, "r");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
 char arg0[] = "zuvu", arg1[] = "prog.pcd", arg2[] = "data";
 char* arguments[] = {arg0, arg1, arg2, nullptr};
 
@@ -80,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* keys = end + 2;
   const size_t key_count = size - pcode_size - 2;
 
-  std::FILE* pcode = fmemopen(const_cast<uint8_t*>(data), pcode_size, "r");
+  // A real descriptor, as the driver's file has: the debugger reads line numbers through it,
+  // and break points, the window's order and line search depend on them.
+  std::FILE* pcode = pcode_stream(data, pcode_size);
   if (pcode == nullptr) return 0;
   std::rewind(stdin);
 
