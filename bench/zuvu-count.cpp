@@ -1,22 +1,30 @@
 // Benchmark helper, not part of the interpreter: runs a p-code file with debugging off and reports
-// how many instructions it executed, or times its load.
+// how many instructions it executed, times its load, or profiles the sequences it executes.
 //   zuvu-count PROG.pcd          the program's output on stdout, "instructions N" on stderr
 //   zuvu-count -l N PROG.pcd     loads the file N times, "load-ns T" (mean per load) on stderr
+//   zuvu-count -s OUT ARGS...    runs a zuvu command line (options, PROG.pcd, file names) and
+//                                appends its executed sequences to OUT (see below)
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 #include "driver/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
+#include "machine/text.h"
+#include "process/options.h"
 #include "process/settings.h"
 #include "runtime/files.h"
 
 namespace {
+
+using namespace zuvu;
 
 long now_ns() {
   timespec t;
@@ -25,14 +33,147 @@ long now_ns() {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: zuvu-count [-l N] PROG.pcd\n");
+  std::fprintf(
+      stderr,
+      "usage: zuvu-count [-l N] PROG.pcd | zuvu-count -s OUT [OPTIONS] PROG.pcd [FILE...]\n");
   return 2;
+}
+
+// The sequence profile: every run of 1 to 4 instructions at consecutive addresses, in the order
+// executed, counted by their names. Source-line marks are left out of the sequences (they do
+// nothing while debugging is off) but counted on their own, with how they were reached.
+// OUT gets one line per sequence, "SEQ count name...", and "REM fallthrough N jumped N total".
+struct Profile {
+  static constexpr int kLongest = 4;
+  uint16_t last[kLongest];  // op and type of the latest instructions, newest last
+  int held = 0;
+  int expected = -1;  // the address that continues the current run
+  long rem_fallthrough = 0, rem_jumped = 0;
+  std::unordered_map<uint64_t, long> counts[kLongest];  // by length - 1; items oldest lowest
+  const char* out = nullptr;
+
+  static uint16_t item(const Instruction& ins) {
+    // The type in p decides the handler for these; for the rest p is a level or a count.
+    switch (opcode_info(ins.op).operands) {
+      case Operands::kTypedCompare:
+      case Operands::kConstant:
+      case Operands::kTypeOnly:
+      case Operands::kLogic:
+      case Operands::kMove:
+      case Operands::kReturn: return static_cast<uint16_t>(ins.op | ins.p << 8);
+      default: return static_cast<uint16_t>(ins.op | 0xff00);
+    }
+  }
+
+  void step(int pc) {
+    if (pc < 0 || pc >= kCodeRecords) {
+      held = 0;
+      expected = -1;
+      return;
+    }
+    const Instruction& ins = machine().code[pc];
+    bool continues = pc == expected;
+    expected = pc + 1;
+    if (ins.op == kOpRem) {
+      (continues ? rem_fallthrough : rem_jumped)++;
+      if (!continues) held = 0;
+      return;
+    }
+    if (!continues) held = 0;
+    if (held == kLongest) {
+      std::memmove(last, last + 1, sizeof last - sizeof last[0]);
+      --held;
+    }
+    last[held++] = item(ins);
+    uint64_t key = 0;
+    for (int k = 1; k <= held; ++k) {
+      key = key << 16 | last[held - k];
+      ++counts[k - 1][key];
+    }
+  }
+
+  static std::string name(uint16_t it) {
+    int op = it & 0xff, p = it >> 8;
+    std::string n = opcode_info(op).name ? opcode_info(op).name : "op" + std::to_string(op);
+    static const char kLetters[] =
+        "mars"
+        "bci"
+        "?p?tf";
+    if (p == 0xff) {
+      // The plain member of a typed family is its integer form.
+      if (op <= 3 || op == 6 || op == 9 || op == 10 || op == 26 || op == 57) n += 'i';
+    } else {
+      n += p < 12 ? kLetters[p] : '?';
+    }
+    return n;
+  }
+
+  void write() const {
+    std::FILE* f = std::fopen(out, "a");
+    if (f == nullptr) return;
+    for (int length = 1; length <= kLongest; ++length) {
+      for (const auto& [key, count] : counts[length - 1]) {
+        std::fprintf(f, "SEQ %ld", count);
+        for (int k = 0; k < length; ++k)
+          std::fprintf(f, " %s", name(static_cast<uint16_t>(key >> (16 * k))).c_str());
+        std::fprintf(f, "\n");
+      }
+    }
+    std::fprintf(f, "REM fallthrough %ld jumped %ld total %ld\n", rem_fallthrough, rem_jumped,
+                 rem_fallthrough + rem_jumped);
+    std::fclose(f);
+  }
+};
+
+Profile profile;
+
+void step(void*, int pc) {
+  profile.step(pc);
+}
+
+// Runs a zuvu command line (after "-s OUT") with its options, under the profile.
+int run_profiled(int argc, char** argv) {
+  using namespace zuvu;
+  Settings& s = settings();
+  s.reset();
+  s.argc = argc;
+  s.argv = argv;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (is_option(arg)) {
+      if (arg[1] == 'f') s.countdown = arg[2] == '-' ? 1 : 5;
+    } else if (contains_ci(".pcd", arg)) {
+      if (s.pcode != nullptr) std::fclose(s.pcode);
+      s.pcode = std::fopen(arg, "r");
+      s.pcode_arg = i;
+    }
+  }
+  s.debugging = false;
+  if (s.pcode == nullptr) return usage();
+  Machine& m = machine();
+  m.reset();
+  try {
+    load(m, s.pcode);
+    m.start_registers();
+    define_standard_files(m);
+    run_counted(m, LONG_MAX, step, nullptr);
+    close_all_files();
+  } catch (const Stopped& stop) {
+    end_run(stop);
+  }
+  profile.write();
+  return 0;
 }
 
 int count_main(int argc, char** argv) {
   using namespace zuvu;
   long loads = 0;
   int arg = 1;
+  if (arg + 2 < argc && std::strcmp(argv[arg], "-s") == 0) {
+    profile.out = argv[arg + 1];
+    // The command line from "zuvu" on: argv[arg + 1] stands in for the program's name.
+    return run_profiled(argc - arg - 1, argv + arg + 1);
+  }
   if (arg + 1 < argc && std::strcmp(argv[arg], "-l") == 0) {
     loads = std::atol(argv[arg + 1]);
     arg += 2;

@@ -142,7 +142,7 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
 }
 
 template <bool kCounted>
-long execute(Machine& m, long limit) {
+long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
   uint8_t* const mem = m.mem;
 
   Instruction code[kCodeRecords + 1];
@@ -186,6 +186,7 @@ long execute(Machine& m, long limit) {
     if (kCounted) {                           \
       if (count >= limit) goto leave;         \
       ++count;                                \
+      if (hook) hook(hook_data, pc);          \
     }                                         \
     std::memcpy(&cur, &code[pc], sizeof cur); \
     ++pc;                                     \
@@ -726,11 +727,11 @@ leave:
 }  // namespace
 
 void run(Machine& m) {
-  execute<false>(m, 0);
+  execute<false>(m, 0, nullptr, nullptr);
 }
 
-long run_counted(Machine& m, long limit) {
-  return execute<true>(m, limit);
+long run_counted(Machine& m, long limit, StepHook hook, void* hook_data) {
+  return execute<true>(m, limit, hook, hook_data);
 }
 
 }  // namespace zuvu

@@ -8,8 +8,12 @@ namespace zuvu {
 // Runs from the current registers until pc passes 2000 (or the process ends inside).
 void run(Machine& m);
 
+// Called before each instruction of a counted run with the address about to be fetched.
+using StepHook = void (*)(void* data, int pc);
+
 // The same loop, stopping after `limit` instructions; returns how many ran. Built for the
-// benchmark's instruction counts and the fuzz targets, so `run` pays nothing for counting.
-long run_counted(Machine& m, long limit);
+// benchmark's instruction counts, its sequence profile (`hook`) and the fuzz targets, so `run`
+// pays nothing for counting.
+long run_counted(Machine& m, long limit, StepHook hook = nullptr, void* hook_data = nullptr);
 
 }  // namespace zuvu
