@@ -48,6 +48,8 @@ struct Console {
   virtual void take_back() {}
   // The terminal as it was before the debugger; harmless when repeated.
   virtual void restore() {}
+  // The terminal's own descriptor, for the operating-system prompt; -1 when there is none.
+  virtual int terminal_fd() const { return -1; }
   // Work left by signals (suspend, continue, resize), done at a safe point; true when the
   // whole screen must be drawn again.
   virtual bool service() { return false; }

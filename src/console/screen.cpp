@@ -243,6 +243,10 @@ void take_terminal_back() {
   if (console_attached()) con().take_back();
 }
 
+int console_terminal_fd() {
+  return console_attached() ? con().terminal_fd() : -1;
+}
+
 void restore_terminal() {
   if (console_attached()) con().restore();
 }

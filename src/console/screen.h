@@ -72,6 +72,9 @@ void set_redraw_hook(void (*redraw)());
 void hand_terminal_to_child();
 void take_terminal_back();
 
+// The descriptor of the terminal the debugger draws on, -1 without one (no console, or a test's).
+int console_terminal_fd();
+
 // Puts the terminal back in the modes it had before the debugger; harmless when repeated.
 void restore_terminal();
 

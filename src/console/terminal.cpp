@@ -374,6 +374,8 @@ class TerminalConsole final : public Console {
     uninstall_handlers();
   }
 
+  int terminal_fd() const override { return restored_ ? -1 : fd_; }
+
   bool service() override {
     if (restored_ || with_child_) return false;
     bool redraw = false;

@@ -1,10 +1,17 @@
 #include "runtime/os_command.h"
 
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "console/screen.h"
 #include "machine/text.h"
@@ -14,21 +21,111 @@ namespace zuvu {
 
 namespace {
 
+constexpr int kLineLimit = 80;  // "%80[^\n]%*c"
+
 // The command is the user's or the program's own: running it through the shell is the feature.
 int16_t run_shell(const char* command) {
   flush_all_files();  // the command may read what the program wrote
   return shell_status(std::system(command));
 }
 
-// One prompt line by "%80[^\n]%*c"; false at the end of standard input. An empty line gives an
-// empty text (its line end is consumed here, since the scan stops in front of it).
-bool read_prompt_line(char (&line)[82]) {
-  line[0] = '\0';
-  int got = std::scanf("%80[^\n]%*c", line);
-  if (got == EOF) return false;
-  if (got == 0) return std::getchar() != EOF;
-  return true;
+// A command typed at the prompt, run by the shell with the terminal as its standard input,
+// output and error, so that it neither reads the program's Input nor writes into its Output.
+// The signals are handled as system() handles them.
+int16_t run_shell_on_terminal(const char* command, int tty) {
+  flush_all_files();
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  if (posix_spawnattr_init(&attr) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
+  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, tty, fd);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  struct sigaction ignore = {}, old_interrupt, old_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_interrupt);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  char shell[] = "sh", dash_c[] = "-c";
+  std::string text = command;
+  char* argv[] = {shell, dash_c, text.data(), nullptr};
+  int wait_status = -1;
+  pid_t pid;
+  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
+    while (waitpid(pid, &wait_status, 0) < 0) {
+      if (errno != EINTR) {
+        wait_status = -1;
+        break;
+      }
+    }
+  }
+  sigaction(SIGINT, &old_interrupt, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return shell_status(wait_status);
 }
+
+// Where the prompt talks: the debugger's terminal when there is one, else standard input and
+// output (a test's console).
+struct PromptIo {
+  int tty = -1;
+  std::string pending;  // what the terminal gave beyond the line taken
+
+  void say(const char* text) {
+    if (tty < 0) {
+      std::fputs(text, stdout);
+      std::fflush(stdout);
+      return;
+    }
+    for (size_t left = std::strlen(text); left > 0;) {
+      ssize_t done = write(tty, text, left);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return;
+      text += done;
+      left -= static_cast<size_t>(done);
+    }
+  }
+
+  // One line as "%80[^\n]%*c" takes it: up to 80 characters before the line end, then one
+  // character dropped; false at the end of input. An empty line gives an empty text.
+  bool read_line(char (&line)[82]) {
+    line[0] = '\0';
+    if (tty < 0) {
+      int got = std::scanf("%80[^\n]%*c", line);
+      if (got == EOF) return false;
+      if (got == 0) return std::getchar() != EOF;
+      return true;
+    }
+    // An end of input typed here (Ctrl-D) ends the prompt only; the program's Input is another
+    // stream and does not see it.
+    while (pending.find('\n') == std::string::npos) {
+      char bytes[256];
+      ssize_t got = read(tty, bytes, sizeof bytes);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      pending.append(bytes, static_cast<size_t>(got));
+    }
+    if (pending.empty()) return false;
+    size_t length = std::min(pending.find('\n'), pending.size());
+    if (length > kLineLimit) length = kLineLimit;
+    std::memcpy(line, pending.data(), length);
+    line[length] = '\0';
+    pending.erase(0, std::min(length + 1, pending.size()));
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -48,17 +145,20 @@ int16_t os_command(const char* text) {
     take_terminal_back();
   } else {
     clear_screen();
+    PromptIo io;
+    io.tty = console_terminal_fd();
     hand_terminal_to_child();
-    std::printf("\nEnter one or more system commands at the prompt:\n\n");
+    // Keys typed while the prompt was coming are not the first command.
+    discard_typeahead();
+    io.say("\nEnter one or more system commands at the prompt:\n\n");
     char line[82];
     for (;;) {
-      std::printf("Type `exit' to return.\n?> ");
-      std::fflush(stdout);
+      io.say("Type `exit' to return.\n?> ");
       // The end of input leaves as "exit" does; an empty line only shows the prompt again.
-      if (!read_prompt_line(line)) break;
+      if (!io.read_line(line)) break;
       if (line[0] == '\0') continue;
       if (contains_ci(line, "exit")) break;
-      status = run_shell(line);
+      status = io.tty >= 0 ? run_shell_on_terminal(line, io.tty) : run_shell(line);
     }
     take_terminal_back();
   }
