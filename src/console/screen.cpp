@@ -203,6 +203,12 @@ int read_key_echo() {
   return c;
 }
 
+int read_next_key_echo() {
+  int c = con().wait_key() & 0xff;
+  if (c != '\r') con().echo(static_cast<uint8_t>(c));
+  return c;
+}
+
 void wait_any_key() {
   (void)read_key();
 }
@@ -214,11 +220,20 @@ void clear_message_line(int row, int count) {
   set_cursor(3, row);
 }
 
-void show_message(int count, std::initializer_list<const char*> texts) {
+void show_message(int count, std::initializer_list<const char*> texts, int typed_index) {
   ScreenState& s = screen_state();
   clear_message_line(kMessageRow, count);
   // Long texts (a long file name) stop short of the frame instead of wrapping over it.
-  for (const char* text : texts) put_text_clipped(text, s.last_column - 1);
+  int index = 0;
+  for (const char* text : texts) {
+    if (index++ != typed_index) {
+      put_text_clipped(text, s.last_column - 1);
+      continue;
+    }
+    for (const char* p = text; *p != '\0'; ++p) {
+      write_run(static_cast<unsigned char>(*p), 1, s.last_column - 1, false);
+    }
+  }
   set_cursor(s.write_column, s.write_row);
 }
 

@@ -55,9 +55,14 @@ void discard_typeahead();
 bool key_waiting();
 int read_key();
 int read_key_echo();
+// Like read_key_echo, but keys already typed are kept: every key of a burst (a paste, a fast
+// typist, a slow link) is taken in order.
+int read_next_key_echo();
 void wait_any_key();
 void clear_message_line(int row, int count);
-void show_message(int count, std::initializer_list<const char*> texts);
+// The text at typed_index (a key the user typed, a name from the command line) is drawn byte
+// by byte as its glyph, so that no control byte in it moves the drawing.
+void show_message(int count, std::initializer_list<const char*> texts, int typed_index = -1);
 void ring_bell();
 
 // The debugger hands control back to the program, choosing how the keyboard behaves meanwhile.

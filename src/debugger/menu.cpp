@@ -25,8 +25,8 @@ int lower(int c) {
 }
 
 // Asks on the message line; yes only for the key y (or Y), which is echoed like any answer.
-bool ask(std::initializer_list<const char*> question) {
-  show_message(screen_state().last_column - 5, question);
+bool ask(std::initializer_list<const char*> question, int typed_index = -1) {
+  show_message(screen_state().last_column - 5, question, typed_index);
   return lower(read_key_echo()) == 'y';
 }
 
@@ -52,7 +52,7 @@ void break_point_menu() {
         char text[8];
         int length = 0;
         while (length < 7) {
-          int c = read_key_echo();
+          int c = read_next_key_echo();
           if (c == '\r') break;
           text[length++] = static_cast<char>(c);  // stored as typed: no line editing
         }
@@ -68,7 +68,7 @@ void break_point_menu() {
         int16_t line = leading_number(text);
         e.break_points[++e.last_break_point] = line;
         e.one_shot_stop_line = line;
-        if (ask({"Stop at line no. ", text, "? (y/n) "})) {
+        if (ask({"Stop at line no. ", text, "? (y/n) "}, 1)) {
           run = true;
           marker = kBlank;
         }

@@ -319,8 +319,10 @@ void open_debugger(const char* name, bool redraw) {
   if (!fill_window(machine(), 0, 1)) {
     clear_screen();
     set_cursor(1, 1);
-    show_message(s.last_column, {"There is no debugging information in the ", name ? name : "",
-                                 " file.\n", "Enter `r' (run full speed) or `q' (quit): "});
+    show_message(s.last_column,
+                 {"There is no debugging information in the ", name ? name : "", " file.\n",
+                  "Enter `r' (run full speed) or `q' (quit): "},
+                 1);
     int key = lower(read_key());
     clear_screen();
     if (key != 'r') stop_process(5);

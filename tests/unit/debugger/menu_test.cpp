@@ -92,11 +92,16 @@ TEST_F(Menu, LineNumberTexts) {
       {"abc\r", 0, "abc"},
       {"\r", 0, ""},
       {"+70000\r", 4464, "+70000"},
+      // Control keys show as their glyphs in the question: a line feed or a tab there must not
+      // move the drawing over the frame.
+      {"1\n2\r", 1, "1\n2"},
+      {"\t7\r", 7, "\t7"},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.shown);
     debug_engine().reset();
     screen.message_at_key.clear();
+    const std::string row_9 = screen.row_text(9);
     screen.type("ay");
     screen.type(t.keys);
     screen.type("n");
@@ -106,6 +111,7 @@ TEST_F(Menu, LineNumberTexts) {
     std::string question = std::string("Stop at line no. ") + t.shown + "? (y/n)";
     EXPECT_EQ(screen.message_at_key.back(), question);
     EXPECT_TRUE(screen.keys.empty());
+    EXPECT_EQ(screen.row_text(9), row_9);
   }
 }
 
