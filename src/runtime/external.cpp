@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "console/screen.h"
 #include "engine/engine.h"
@@ -50,13 +52,31 @@ bool program_name(const Machine& m, int16_t cell, char (&name)[kNameLimit]) {
   return false;
 }
 
+// The program as named, relative to the current folder; when no such file is there, the one
+// of that name beside the p-code file, so that a program shipped with its p-code runs from
+// anywhere. An absolute name is taken as it stands.
+std::string program_path(const char* name) {
+  const Settings& s = settings();
+  if (name[0] == '/' || access(name, F_OK) == 0 || s.pcode_arg < 0 || s.pcode_arg >= s.argc) {
+    return name;
+  }
+  std::string beside = s.argv[s.pcode_arg];
+  size_t slash = beside.rfind('/');
+  if (slash == std::string::npos) return name;  // the p-code file is in the current folder
+  beside.resize(slash + 1);
+  beside += name;
+  return access(beside.c_str(), F_OK) == 0 ? beside : std::string(name);
+}
+
 // Starts the program (no shell, no path search) and waits for it. Like system(), the
 // interpreter ignores the terminal's interrupt and quit keys meanwhile, so they reach the child
-// alone; the child gets the default actions and an empty signal mask.
-void run_child(int memory_fd, char* name, char* address_text) {
+// alone; the child gets the default actions and an empty signal mask. Returns the report for a
+// program that cannot be started or that a signal ends (its result would be made up), else "".
+std::string run_child(int memory_fd, char* name, char* address_text) {
   char* argv[] = {name, address_text, nullptr};
+  std::string path = program_path(name);
   posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return;
+  if (posix_spawnattr_init(&attr) != 0) return "";
   sigset_t defaults, none;
   sigemptyset(&defaults);
   for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU})
@@ -77,18 +97,35 @@ void run_child(int memory_fd, char* name, char* address_text) {
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);
   set_streams_inherited(true);
   pid_t pid;
-  bool started = posix_spawn(&pid, name, nullptr, &attr, argv, environ) == 0;
+  int status = 0;
+  int failure = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
   set_streams_inherited(false);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags | FD_CLOEXEC);
-  if (started) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (failure == 0) {
+    while (waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) {
+        status = 0;
+        break;
+      }
     }
   }
 
   sigaction(SIGINT, &old_interrupt, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   posix_spawnattr_destroy(&attr);
+
+  char message[kNameLimit + 128];
+  if (failure != 0) {
+    std::snprintf(message, sizeof message, "External program %s cannot be started: %s.", name,
+                  std::strerror(failure));
+    return message;
+  }
+  if (WIFSIGNALED(status)) {
+    std::snprintf(message, sizeof message, "External program %s was ended by signal %d (%s).", name,
+                  WTERMSIG(status), strsignal(WTERMSIG(status)));
+    return message;
+  }
+  return "";
 }
 
 }  // namespace
@@ -134,8 +171,11 @@ void external_call(Machine& m, int t, int n, int16_t q) {
     std::fflush(stdout);
     bool debugging = settings().debugging;
     if (debugging) hand_terminal_to_child();
-    run_child(m.memory_fd, name, address_text);
+    std::string problem = run_child(m.memory_fd, name, address_text);
     if (debugging) take_terminal_back();
+    // Reported once the terminal is the debugger's again; when the run goes on, the result is
+    // taken from the block as it was built.
+    if (!problem.empty()) runtime_error(problem.c_str());
   }
 
   int bytes = value_bytes(t);

@@ -32,6 +32,7 @@ class External : public ::testing::Test {
     m.sp = 9;  // a few cells of "frame" below the arguments
     settings().reset();
     settings().debugging = false;
+    settings().countdown = 1000;  // a child that cannot start is reported; the run goes on
     external_state().reset();
   }
 
@@ -263,7 +264,7 @@ TEST_F(External, AnArgumentThatWouldNotEndInTheBlockStopsThePassing) {
   }
 }
 
-TEST_F(External, AProgramThatCannotStartReturnsWhatTheBlockHolds) {
+TEST_F(External, AProgramThatCannotStartIsReportedAndReturnsWhatTheBlockHolds) {
   struct Case {
     const char* program;
     int t;
@@ -291,7 +292,25 @@ TEST_F(External, AProgramThatCannotStartReturnsWhatTheBlockHolds) {
     call(c.t, m.sp - before);
     EXPECT_EQ(m.sp, first);
     EXPECT_EQ(load64(m, cell_address(first)) & (c.t == kTypeReal ? ~0ull : 0xffffull), c.result);
+    EXPECT_EQ(settings().countdown, 999) << "one run-time error report";
   }
+}
+
+TEST_F(External, AProgramNotInTheCurrentFolderIsTakenFromBesideThePcodeFile) {
+  std::string pcode = child_path("prog.pcd");  // need not exist: only its folder is used
+  char zuvu[] = "zuvu";
+  char* argv[] = {zuvu, pcode.data(), nullptr};
+  settings().argc = 2;
+  settings().argv = argv;
+  settings().pcode_arg = 1;
+  name("ext-add");
+  set_W(m, 7, 0, 40);
+  address(7, 0);
+  integer(2);
+  call(kTypeInteger, 2);
+  EXPECT_EQ(W(m, m.sp, 0), 42);
+  EXPECT_EQ(settings().countdown, 1000);
+  settings().reset();
 }
 
 TEST_F(External, ANameWithoutItsEndIsNotStarted) {
@@ -307,12 +326,14 @@ TEST_F(External, ACrashingOrFailingChildDoesNotDisturbTheRun) {
   call(kTypeInteger, 1);
   EXPECT_EQ(W(m, m.sp, 0), 5) << "the block as it was built";
   EXPECT_EQ(m.sp, 10);
+  EXPECT_EQ(settings().countdown, 999) << "a child ended by a signal is a run-time error";
 
   child("ext-fail");
   integer(5);
   call(kTypeInteger, 1);
   EXPECT_EQ(W(m, m.sp, 0), 77) << "what the child wrote; its exit status is not used";
   EXPECT_EQ(m.sp, 11);
+  EXPECT_EQ(settings().countdown, 999) << "a failure status is no error";
 }
 
 TEST_F(External, TheBlockIsZeroedBeforeEachCall) {
