@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,11 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
     // Close-on-exec: a child program started for an external procedure is handed the streams
     // explicitly (set_streams_inherited); shell commands get none of them.
     if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+e");
+    // A file the user may only read (mode 444, a read-only file system) is still read; writes
+    // to it then fail through the error indicator.
+    if (stream == nullptr && (errno == EACCES || errno == EROFS)) {
+      stream = std::fopen(name.c_str(), "re");
+    }
   }
   if (stream == nullptr) {
     std::printf("\nUnable to open file %s. Fatal Error.\n", name.c_str());

@@ -11,6 +11,7 @@
 #   setup    a bash script run in the run folder before the run, with ZUVU_BUILD set to the build
 #            folder (to link child programs built there); it fails the case by exiting non-zero
 #   check    a bash script run in the run folder afterwards; it fails the case by exiting non-zero
+#   unprivileged  (empty) run as the user nobody when the runner is root, so that file modes hold
 # ZUVU_RECORD=1 rewrites stdout, stderr and status from this run and shows the difference.
 set -u
 zuvu=$1
@@ -30,8 +31,13 @@ if [ -f "$case_dir/setup" ] && ! ZUVU_BUILD=$(cd "$(dirname "$zuvu")" && pwd) ba
   echo "setup failed"
   exit 1
 fi
+as_user=()
+if [ -f "$case_dir/unprivileged" ] && [ "$(id -u)" = 0 ]; then
+  chmod 755 "$run_dir"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
 # shellcheck disable=SC2086
-timeout 20 "$zuvu" $args <"$input" >"$run_dir/.stdout" 2>"$run_dir/.stderr"
+timeout 20 "${as_user[@]}" "$zuvu" $args <"$input" >"$run_dir/.stdout" 2>"$run_dir/.stderr"
 status=$?
 
 if [ "${ZUVU_RECORD:-}" = 1 ]; then
