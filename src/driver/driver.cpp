@@ -124,11 +124,14 @@ int start(int argc, char** argv) {
 }  // namespace
 
 int zuvu_main(int argc, char** argv) {
+  // A run that falls off the end of the code ends as a halt does.
+  Stopped end{0};
   try {
-    return start(argc, argv);
+    end.status = start(argc, argv);
   } catch (const Stopped& stop) {
-    return end_run(stop);
+    end = stop;
   }
+  return end_run(end);
 }
 
 }  // namespace zuvu

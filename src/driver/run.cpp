@@ -9,9 +9,12 @@ namespace zuvu {
 
 int end_run(const Stopped& stop) {
   close_all_files();
-  std::fflush(stdout);
   restore_terminal();
-  return stop.status & 0xff;
+  // Output lost at the very end would otherwise pass for success: one line per stream, and
+  // status 1 unless the program already ended with a failure of its own.
+  int status = stop.status & 0xff;
+  if (report_lost_output() && status == 0) status = 1;
+  return status;
 }
 
 }  // namespace zuvu

@@ -6,7 +6,9 @@
 namespace zuvu {
 
 // Flushes and closes the Pascal streams, flushes standard output and puts the terminal back, in
-// that order; returns the status as the process reports it (its low 8 bits).
+// that order, then reports on standard error each stream whose last output could not be
+// written; returns the status as the process reports it (its low 8 bits), 1 when output was
+// lost and the status was 0.
 int end_run(const Stopped& stop);
 
 }  // namespace zuvu

@@ -38,6 +38,7 @@ bool excluded_from_binding(int i) {
 void FilesTable::reset() {
   for (FileEntry& e : entries) e = FileEntry{};
   argument_text.clear();
+  lost.clear();
 }
 
 FilesTable& files_table() {
@@ -217,13 +218,34 @@ void flush_all_files() {
 }
 
 void close_all_files() {
-  for (FileEntry& e : files_table().entries) {
+  FilesTable& t = files_table();
+  for (FileEntry& e : t.entries) {
     if (!e.has(kInUse) || e.stream == nullptr) continue;
     // The standard streams belong to the process, which closes them as it exits.
-    if (e.stream != stdin && e.stream != stdout) std::fclose(e.stream);
+    if (e.stream != stdin && e.stream != stdout) {
+      std::string name;
+      external_name(machine(), e, name);
+      errno = 0;
+      if (std::fclose(e.stream) != 0) t.lost.push_back({name, errno});
+    }
     e.stream = nullptr;
   }
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0) t.lost.push_back({"standard output", errno});
+}
+
+bool report_lost_output() {
+  FilesTable& t = files_table();
+  for (const LostOutput& l : t.lost) {
+    // The name is the program's own text: no control character of it reaches the terminal.
+    std::string shown = l.name;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    std::fprintf(stderr, "zuvu: write error on %s: %s\n", shown.c_str(), std::strerror(l.error));
+  }
+  bool any = !t.lost.empty();
+  t.lost.clear();
+  return any;
 }
 
 }  // namespace zuvu

@@ -40,10 +40,17 @@ struct FileEntry {
   }
 };
 
+// Output that could not be written when the streams were closed at the end of a run.
+struct LostOutput {
+  std::string name;  // the external name, or "standard output"
+  int error;         // errno of the failed flush or close
+};
+
 struct FilesTable {
   FileEntry entries[kFileSlots];
   // Byte address in the memory of the copy of each command-line argument.
   std::vector<uint16_t> argument_text;
+  std::vector<LostOutput> lost;  // filled by close_all_files
   void reset();
 };
 
@@ -81,7 +88,12 @@ uint16_t file_name_text(Machine& m, uint16_t key);
 void set_streams_inherited(bool inherited);
 // Flushes every open Pascal stream (before a child program runs).
 void flush_all_files();
-// Flushes and closes every open Pascal stream; the files stay. Used when the process ends.
+// Flushes and closes every open Pascal stream, and flushes standard output; the files stay.
+// Used when the run ends. Each stream whose final flush or close fails is noted in the
+// table's lost list, for the host to report.
 void close_all_files();
+// Writes one line on standard error for each stream in the lost list, and empties it; false
+// when there was none.
+bool report_lost_output();
 
 }  // namespace zuvu

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Faults of the process's streams and of the file system, through the real executable:
-# standard output closed, full or a pipe that closes early, standard input closed or at its end,
+# standard output closed, full (during the run or at its end) or a pipe that closes early, standard input closed or at its end,
 # a program file that cannot be created.
 #   streams.test.sh ZUVU_BINARY BUILD_DIR
 set -u
@@ -8,7 +8,7 @@ zuvu=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-cp "$here"/*.pcd "$work"/
+cp "$here"/*.pcd "$here/../../examples/hello.pcd" "$work"/
 cp "$zuvu" "$work/zuvu"
 cd "$work"
 fail=0
@@ -31,6 +31,17 @@ expect "stdout to /dev/null: status" $? 77
 ./zuvu /d- writer.pcd >/dev/full 2>err
 expect "stdout to /dev/full: status" $? 93
 expect "stdout to /dev/full: no message" "$(cat err)" ""
+
+# Output still buffered when the run ends and then lost to a full device is no success: one
+# line on standard error, and status 1 unless the program's own status already says failure.
+./zuvu /d- hello.pcd >/dev/full 2>err
+expect "output lost at the end: status" $? 1
+expect "output lost at the end: message" "$(cat err)" \
+  "zuvu: write error on standard output: No space left on device"
+./zuvu /d- status.pcd >/dev/full 2>err
+expect "output lost at the end, program status kept: status" $? 7
+expect "output lost at the end, program status kept: message" "$(cat err)" \
+  "zuvu: write error on standard output: No space left on device"
 
 # Standard input closed, or at its end: the read meets the end of the file, and eof is true.
 ./zuvu /d- reader.pcd <&- >/dev/null
