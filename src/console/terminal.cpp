@@ -144,7 +144,7 @@ void on_fatal_signal(int sig) {
 
 void on_suspend(int) {
   int saved_errno = errno;
-  put_terminal_back(false);
+  put_terminal_back(true);  // the shell gets a whole screen without the frame
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &stop, nullptr);

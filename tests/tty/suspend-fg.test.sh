@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-Z and fg under a shell with job control: the suspend gives the terminal back exactly as
-# it was (stty -a identical), fg brings the debugger back with its screen redrawn, and the
-# session goes on and ends normally with the terminal restored.
+# it was (stty -a identical) with the frame gone and the whole screen scrolling again, fg brings
+# the debugger back with its screen redrawn, and the session goes on and ends normally with the
+# terminal restored.
 source "$(dirname "$0")/lib.sh"
 cp "$PROGRAMS/steps.pcd" "$WORK/"
 ROWS=25
@@ -13,6 +14,7 @@ set -m
 LC_ALL=C '$ZUVU' steps.pcd
 echo \$? > stopped
 stty -a > stty.stopped
+seq 201 230
 read -r go
 fg > /dev/null
 echo \$? > status.tmp
@@ -35,6 +37,10 @@ done
 sleep 0.2
 [ "$(cat "$WORK/stopped")" = 148 ] || fail "zuvu did not stop by SIGTSTP (status $(cat "$WORK/stopped"))"
 diff "$WORK/stty.before" "$WORK/stty.stopped" >&2 || fail "terminal settings differ while suspended"
+wait_for 230
+screen | grep -q "Pascal Source\|#####" && fail "the debugger's frame stayed under the shell"
+last=$(screen | grep -n '^230$' | cut -d: -f1)
+[ "$last" -ge 20 ] || fail "the scroll region was not reset on suspend (line 230 on row $last)"
 keys Enter
 wait_for "Pascal Source Program Window:"
 wait_row 12 "#>  11 :   writeln('first');"
