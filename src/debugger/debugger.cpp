@@ -63,7 +63,7 @@ void line_hook(Machine& m, int16_t q) {
           return;
         }
       } else if (key == 'f') {
-        pop_up_window(37, 9, 41, kMenuLines, break_point_menu);
+        show_break_point_menu();
         if (!settings_now.debugging) clear_screen();
         set_cursor(column, row);
         if (!settings_now.debugging) {
@@ -86,7 +86,7 @@ void line_hook(Machine& m, int16_t q) {
         clear_screen();
         stop_process(5);
       } else {
-        pop_up_window(44, 9, 34, kHelpLines, wait_any_key);
+        show_help_window();
         set_cursor(column, row);
         continue;
       }
@@ -136,6 +136,22 @@ struct TerminalFrontEnd final : FrontEnd {
 FrontEnd& terminal_front_end() {
   static TerminalFrontEnd instance;
   return instance;
+}
+
+void show_break_point_menu() {
+  if (screen_state().last_column >= 79) {
+    pop_up_window(37, 9, 41, kMenuLines, break_point_menu);
+  } else {
+    pop_up_window(2, 9, 36, kNarrowMenuLines, break_point_menu);  // columns 2-38
+  }
+}
+
+void show_help_window() {
+  if (screen_state().last_column >= 79) {
+    pop_up_window(44, 9, 34, kHelpLines, wait_any_key);
+  } else {
+    pop_up_window(4, 9, 34, kHelpLines, wait_any_key);  // columns 4-38
+  }
 }
 
 void halt_screen() {

@@ -74,7 +74,12 @@ int16_t leading_number(const char* text);
 
 // The break-point menu (menu.cpp).
 extern const char* const kMenuLines[];
+extern const char* const kNarrowMenuLines[];
 extern const char* const kHelpLines[];
+// The two pop-ups, placed for the screen's width: as laid out for 80 columns, or moved left
+// (the menu's long line broken) so that they stay whole inside the 40-column frame.
+void show_break_point_menu();
+void show_help_window();
 void break_point_menu();
 
 }  // namespace zuvu

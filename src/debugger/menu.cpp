@@ -18,6 +18,19 @@ const char* const kMenuLines[] = {
     "",
 };
 
+// The same menu for the 40-column screen, its one line too long for the box broken in two.
+const char* const kNarrowMenuLines[] = {
+    "Specify desired action by pressing",
+    "the key below:",
+    "`r' to run full speed",
+    "`a' to add a break point",
+    "`e' to erase existing break points",
+    "`b' to stop at an existing",
+    "    break point",
+    "Any other key to leave this menu",
+    "",
+};
+
 namespace {
 
 int lower(int c) {
