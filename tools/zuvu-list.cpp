@@ -1,5 +1,6 @@
 // zuvu-list FILE.pcd: what a p-code file assembles to, one line per code record, then the used
 // cells of each constant table.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -75,8 +76,8 @@ int list(const char* path) {
   Machine& m = machine();
   m.reset();
   std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) fatal_stop("Unable to open p-code file.", "FROM MAIN");
-  TableTops tops = load(m, file);
+  if (file == nullptr) unopenable_pcode_file(path, errno);
+  TableTops tops = load(m, file, path);
   std::printf("\n");
   for (int a = 0; a < m.code_size; ++a) {
     const Instruction& ins = m.code[a];

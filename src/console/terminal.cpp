@@ -17,8 +17,6 @@
 // the debugger reads keys; signals stay on (ISIG), and the signal handlers only put the
 // terminal back and re-raise, leaving any redraw to the next safe point.
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -33,58 +31,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen.h"
 
 namespace zuvu {
 
 namespace {
-
-// Code page 437 as UTF-8, for the drawing characters and whatever bytes a source line holds.
-// Control codes show as their code page glyphs, so no byte of a p-code file can reach the
-// terminal as a control sequence.
-const char* const kCp437Low[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
-                                   "♂", "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§",
-                                   "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
-const char* const kCp437High[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å", "É", "æ", "Æ",
-    "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ", "á", "í", "ó", "ú", "ñ", "Ñ",
-    "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕",
-    "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦",
-    "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐",
-    "▀", "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩", "≡", "±",
-    "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " "};
-
-// Where the locale cannot show them: stand-ins for the drawing characters, '?' for the rest.
-char ascii_stand_in(uint8_t c) {
-  if (c >= 32 && c < 127) return static_cast<char>(c);
-  switch (c) {
-    case 0:
-    case 255: return ' ';
-    case kFrame: return '#';
-    case kFullBlock: return '=';
-    case kLowerHalf: return '-';
-    case kLeftHalf:
-    case kRightHalf: return '|';
-    case kMarker: return '>';
-    default: return '?';
-  }
-}
-
-bool locale_is_utf8() {
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (loc != static_cast<locale_t>(0)) {
-    bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
-    freelocale(loc);
-    return utf8;
-  }
-  // A locale that is named but not installed: go by its name.
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    return strcasestr(value, "utf-8") != nullptr || strcasestr(value, "utf8") != nullptr;
-  }
-  return false;
-}
 
 constexpr char kRegionOn[] = "\0337\033[1;4r\0338";
 constexpr char kRegionOff[] = "\0337\033[r\0338\033[?25h";
@@ -422,19 +374,7 @@ class TerminalConsole final : public Console {
     cells_open_ = false;
   }
 
-  void append_glyph(uint8_t c) {
-    if (!utf8_) {
-      out_ += ascii_stand_in(c);
-    } else if (c >= 128) {
-      out_ += kCp437High[c - 128];
-    } else if (c < 32) {
-      out_ += kCp437Low[c];
-    } else if (c == 127) {
-      out_ += "⌂";
-    } else {
-      out_ += static_cast<char>(c);
-    }
-  }
+  void append_glyph(uint8_t c) { zuvu::append_glyph(out_, c, utf8_); }
 
   // The cursor-position report, read into a bounded buffer with a time-out; a terminal that
   // does not answer is not asked again and the tracked position stands.

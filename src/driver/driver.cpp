@@ -92,7 +92,7 @@ int start(int argc, char** argv) {
     } else if (contains_ci(".pcd", arg)) {
       if (s.pcode != nullptr) std::fclose(s.pcode);
       s.pcode = std::fopen(arg, "re");  // not inherited by child programs
-      if (s.pcode == nullptr) fatal_stop("Unable to open p-code file.", "FROM MAIN");
+      if (s.pcode == nullptr) unopenable_pcode_file(arg, errno);
       s.pcode_arg = i;
     }
   }
@@ -107,7 +107,7 @@ int start(int argc, char** argv) {
   if (s.debugging) std::setvbuf(s.pcode, stream_buffer, _IOFBF, sizeof stream_buffer);
 
   std::printf("Working");
-  load(m, s.pcode);
+  load(m, s.pcode, argv[s.pcode_arg]);
 
   if (s.debugging) {
     std::rewind(s.pcode);

@@ -69,7 +69,8 @@ int16_t ConstantTables::bounds_pair(int a, int b) {
     if (W(m_, k - 1, 0) == W(m_, t - 1, 0) && W(m_, k, 0) == W(m_, t, 0))
       return static_cast<int16_t>(k);
   bounds_top_ += 2;
-  if (bounds_top_ == kBoundsLimit) fatal_stop("Bounds Pairs table overflow.", "ASSEMBLE,8");
+  if (bounds_top_ == kBoundsLimit)
+    fatal_stop("Bounds Pairs table overflow.", "ASSEMBLE,8", "bounds pairs table overflow");
   return static_cast<int16_t>(t);
 }
 
@@ -142,7 +143,9 @@ void ConstantTables::constant(PcodeReader& in, int type_character, Instruction& 
       const unsigned q = v & 0xffff;
       if (q > 0xff) {
         std::printf("\nIllegal $%x", q);
-        fatal_stop(" character.", "ASSEMBLE,5");
+        char reason[48];
+        std::snprintf(reason, sizeof reason, "character constant $%x is above $ff", q);
+        fatal_stop(" character.", "ASSEMBLE,5", reason);
       }
       ins.q = static_cast<int16_t>(q);
       break;

@@ -1,11 +1,16 @@
 #include "loader/loader.h"
 
-#include <cstdio>
+#include <errno.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "console/glyphs.h"
 #include "loader/constants.h"
 #include "loader/reader.h"
 #include "machine/opcodes.h"
 #include "machine/stdprocs.h"
+#include "process/report.h"
 #include "process/settings.h"
 #include "process/stop.h"
 
@@ -28,6 +33,8 @@ struct Loader {
   int ch = 0;                   // the current character
   char letters[3] = {0, 0, 0};  // the last instruction or procedure name, for messages
   int pc = 3;                   // the assembly address
+  int section = 1;
+  int line = 1;  // the line being read, for the line on standard error
 
   Loader(Machine& machine, std::FILE* file) : m(machine), in(file, 0), tables(machine) {}
 
@@ -52,21 +59,52 @@ Label& Loader::label(int n, const char* tag) {
   return labels[n];
 }
 
+// The letters up to the first zero byte (letters never read), for the standard error line.
+std::string quoted_letters(const char (&letters)[3]) {
+  int n = 0;
+  while (n < 3 && letters[n] != '\0') ++n;
+  return "\"" + shown_bytes(letters, n) + "\"";
+}
+
 void Loader::erroneous_character(int c) {
   int code = c == PcodeReader::kEnd ? 255 : c & 0xff;
-  std::printf("\nErroneous character = %c (%d) in GENERATE.\n", code, code);
-  std::printf("The previous p-code instruction was %c%c%c.\n", letters[0], letters[1], letters[2]);
+  const char byte = static_cast<char>(code);
+  std::printf("\nErroneous character = %s (%d) in GENERATE.\n", shown_bytes(&byte, 1).c_str(),
+              code);
+  std::printf("The previous p-code instruction was %s.\n", shown_bytes(letters, 3).c_str());
   std::printf("The instruction count is %d.\n", pc);
-  stop_process(1);
+
+  std::string what;
+  if (c == PcodeReader::kEnd && in.failed()) {
+    throw LoadFailure{{1}, std::strerror(errno)};  // a folder, an unreadable device
+  } else if (c == PcodeReader::kEnd) {
+    what = "the end of the file";
+  } else if (c == '\n') {
+    what = "a line end (an empty line)";
+  } else if (code >= 32 && code < 127) {
+    what = std::string("\"") + byte + "\"";
+  } else {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "byte 0x%02x", code);
+    what = hex;
+  }
+  if (line == 1) throw LoadFailure{{1}, "not a p-code file: line 1 begins with " + what};
+  if (c == PcodeReader::kEnd) {
+    throw LoadFailure{
+        {1}, "the file ends before the end line (\"q\") of section " + std::to_string(section)};
+  }
+  throw LoadFailure{{1}, "line begins with " + what};
 }
 
 void Loader::illegal_instruction() {
-  std::printf("\nIllegal instruction: %c%c%c ", letters[0], letters[1], letters[2]);
-  fatal_stop("Found while assembling.", "ASSEMBLE,1");
+  std::printf("\nIllegal instruction: %s ", shown_bytes(letters, 3).c_str());
+  fatal_stop("Found while assembling.", "ASSEMBLE,1",
+             "illegal instruction " + quoted_letters(letters));
 }
 
 void Loader::generate() {
   for (;;) {
+    line = in.line();
     int c = in.get();
     switch (c) {
       case ' ':
@@ -273,8 +311,11 @@ void Loader::read_standard_procedure(Instruction& ins) {
   if (complete && !in.at_line_end()) in.get();
   int number = complete ? standard_procedure_number(name[0], name[2]) : -1;
   if (number < 0) {
-    std::printf("\nOp Code: %c%c%c, pc: %d", name[0], name[1], name[2], pc);
-    fatal_stop("Illegal Standard Procedure/Function", "CASE 15 OF ASSEMBLE,CSP");
+    std::printf("\nOp Code: %s, pc: %d", shown_bytes(name, 3).c_str(), pc);
+    char shown_name[3] = {name[0], name[1], name[2]};
+    fatal_stop("Illegal Standard Procedure/Function", "CASE 15 OF ASSEMBLE,CSP",
+               shown_name[0] == '\0' ? "no standard procedure name after csp"
+                                     : "illegal standard procedure " + quoted_letters(shown_name));
   }
   ins.q = static_cast<int16_t>(number);
 }
@@ -367,25 +408,65 @@ void Loader::assemble() {
 
 }  // namespace
 
-TableTops load(Machine& m, std::FILE* file) {
+TableTops load(Machine& m, std::FILE* file, const char* name) {
   std::rewind(file);
   Loader l(m, file);
-  std::printf(".");
-  l.pc = 3;
-  l.generate();
-  std::printf(".");
-  l.pc = 0;
-  l.generate();
-  std::printf(".");
+  try {
+    std::printf(".");
+    l.pc = 3;
+    l.generate();
+    std::printf(".");
+    l.pc = 0;
+    l.section = 2;
+    l.generate();
+    std::printf(".");
+  } catch (const LoadFailure& failure) {
+    if (name != nullptr) {
+      std::string place = name;
+      if (failure.reason.rfind("not a p-code file", 0) != 0 && !l.in.failed()) {
+        place += ":" + std::to_string(l.line);
+      }
+      report_on_stderr(place + ": " + failure.reason);
+    }
+    throw;
+  }
   const ConstantTables& t = l.tables;
   return {t.integer_top(), t.real_top(), t.set_top(), t.bounds_top(), t.string_top()};
 }
 
-void fatal_stop(const char* message, const char* tag) {
+namespace {
+
+void print_fatal(const char* message, const char* tag) {
   std::printf("\n%s\n", message);
   if (settings().trace) std::printf("\n%s\n", tag);
   std::printf("FATAL ERROR.\n");
-  stop_process(1);
+}
+
+}  // namespace
+
+void unopenable_pcode_file(const char* name, int error) {
+  print_fatal("Unable to open p-code file.", "FROM MAIN");
+  std::string reason = std::string(name) + ": " + std::strerror(error);
+  report_on_stderr(reason);
+  throw LoadFailure{{1}, reason};
+}
+
+void fatal_stop(const char* message, const char* tag, const std::string& reason) {
+  print_fatal(message, tag);
+  if (!reason.empty()) throw LoadFailure{{1}, reason};
+  // "Duplicated label." reads "duplicated label" in the usual form.
+  std::string derived = message;
+  derived.erase(0, derived.find_first_not_of(' '));
+  while (!derived.empty() && derived.back() == '.') derived.pop_back();
+  if (derived.size() > 1 && derived[0] >= 'A' && derived[0] <= 'Z' && derived[1] >= 'a' &&
+      derived[1] <= 'z') {
+    derived[0] = static_cast<char>(derived[0] - 'A' + 'a');
+  }
+  throw LoadFailure{{1}, derived};
+}
+
+std::string shown_bytes(const char* bytes, int n) {
+  return shown_as_on_screen(std::string(bytes, static_cast<size_t>(n)));
 }
 
 }  // namespace zuvu

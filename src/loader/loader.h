@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "machine/machine.h"
+#include "process/stop.h"
 
 namespace zuvu {
 
@@ -12,10 +14,25 @@ struct TableTops {
   int integers, reals, sets, bounds, strings;
 };
 
-// Assembles the whole file; a malformed file ends the process with status 1.
-TableTops load(Machine& m, std::FILE* file);
+// Assembles the whole file; a malformed file ends the process with status 1. With the file's
+// name, a failure also gets one line on standard error: "zuvu: NAME:LINE: reason".
+TableTops load(Machine& m, std::FILE* file, const char* name = nullptr);
 
-// The loader's and driver's fatal stop: message, location tag when tracing, "FATAL ERROR.".
-[[noreturn]] void fatal_stop(const char* message, const char* tag);
+// What a fatal load error unwinds with: a stop with status 1 that carries the reason for the
+// line on standard error (empty: derived from the message).
+struct LoadFailure : Stopped {
+  std::string reason;
+};
+
+// The loader's and driver's fatal stop: message, location tag when tracing, "FATAL ERROR.", all
+// on standard output; reason is what the standard error line says (by default the message).
+[[noreturn]] void fatal_stop(const char* message, const char* tag, const std::string& reason = "");
+
+// The p-code file named on the command line cannot be opened (errno error): the fatal stop's
+// report, and the line on standard error with the name and the reason.
+[[noreturn]] void unopenable_pcode_file(const char* name, int error);
+
+// Bytes as the debugger's screen shows them: unprintable ones never reach a terminal raw.
+std::string shown_bytes(const char* bytes, int n);
 
 }  // namespace zuvu

@@ -53,12 +53,14 @@ int PcodeReader::raw_get() {
 }
 
 int PcodeReader::get() {
-  if (pending_ != kNone) {
-    int c = pending_;
+  int c = pending_;
+  if (c != kNone) {
     pending_ = kNone;
-    return c;
+  } else {
+    c = raw_get();
   }
-  return raw_get();
+  if (c == '\n') ++line_ends_;
+  return c;
 }
 
 int PcodeReader::peek() {

@@ -23,6 +23,10 @@ class PcodeReader {
   void skip_line();
   // File position of the next character to be read.
   long position();
+  // The number of the line (from 1) that the next character read belongs to.
+  int line() const { return line_ends_ + 1; }
+  // True when reading stopped on a read error rather than the end of the file.
+  bool failed() const { return std::ferror(file_) != 0; }
 
   // The conversions "%d" (kept as int; callers keep the bits they need), "%ld" (32-bit),
   // "%lf" and "%x". Each skips white space, line ends included, first; each returns false when
@@ -46,6 +50,7 @@ class PcodeReader {
   int pending_ = kEnd - 1;  // one character of look-ahead, or none
   int pending_bytes_ = 0;   // bytes of the file the pending character stands for
   long consumed_;           // bytes taken from the file so far, look-ahead included
+  int line_ends_ = 0;       // line feeds taken by get
 };
 
 }  // namespace zuvu

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/glyphs.h"
 #include "machine/text.h"
 #include "process/options.h"
+#include "process/report.h"
 #include "process/settings.h"
 #include "process/stop.h"
 #include "runtime/error_report.h"
@@ -134,6 +136,7 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
   std::string name;
   int name_arg = -1;
   std::FILE* stream = nullptr;
+  int error = ENAMETOOLONG;  // a name without its end within the limit
   if (memory_text(m, pascal_name, kPathLimit - 1, name)) {
     // Last to first: once an argument is the candidate, earlier ones must contain all of it.
     for (int i = s.argc - 1; i >= 1; --i) {
@@ -144,6 +147,7 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
     // Close-on-exec: a child program started for an external procedure is handed the streams
     // explicitly (set_streams_inherited); shell commands get none of them.
     if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+e");
+    error = name.size() < kPathLimit ? errno : ENAMETOOLONG;
     // A file the user may only read (mode 444, a read-only file system) is still read; writes
     // to it then fail through the error indicator.
     if (stream == nullptr && (errno == EACCES || errno == EROFS)) {
@@ -151,7 +155,9 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
     }
   }
   if (stream == nullptr) {
-    std::printf("\nUnable to open file %s. Fatal Error.\n", name.c_str());
+    const std::string shown = shown_as_on_screen(name);
+    std::printf("\nUnable to open file %s. Fatal Error.\n", shown.c_str());
+    report_on_stderr(shown + ": " + std::strerror(error));
     stop_process(1);
   }
   const uint16_t name_text = name_arg >= 0 ? argument_text(m, name_arg) : pascal_name;

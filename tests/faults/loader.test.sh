@@ -31,7 +31,7 @@ limit=20000
 (ulimit -v $limit && exec "$zuvu" /d- digits.pcd) >out 2>err
 expect "10 million digits: status" $? 1
 expect "10 million digits: message" "$(tail -n 2 out | head -n 1)" "Number too long."
-expect "10 million digits: nothing on standard error" "$(cat err)" ""
+expect "10 million digits: only the load error on standard error" "$(cat err)" "zuvu: digits.pcd:1: number too long"
 
 mkfifo endless.pcd
 (printf ' ldci '; yes 1 | tr -d '\n') >endless.pcd 2>/dev/null &

@@ -14,6 +14,9 @@
 #   unprivileged  (empty) run as the user nobody when the runner is root, so that file modes hold
 # ZUVU_RECORD=1 rewrites stdout, stderr and status from this run and shows the difference.
 set -u
+# Unprintable bytes in reports show as the screen shows them, which depends on the locale: the
+# expected outputs are those of the C locale.
+export LC_ALL=C
 zuvu=$1
 case_dir=$(cd "$2" && pwd)
 run_dir=$(mktemp -d)
