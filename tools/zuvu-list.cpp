@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/run.h"
+#include "driver/version.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
@@ -121,11 +122,31 @@ int list(const char* path) {
 }  // namespace
 }  // namespace zuvu
 
+constexpr const char* kListHelp =
+    "Usage: zuvu-list prog.pcd\n"
+    "       zuvu-list --help | --version\n"
+    "\n"
+    "Loads a p-code file with zuvu's own loader and prints what it assembles to: one line per\n"
+    "code address (address, instruction, p, q and a note), then the used cells of the constant\n"
+    "tables; or the load error that zuvu would print, with status 1.\n"
+    "\n"
+    "More in zuvu-list(1).\n";
+
 int main(int argc, char** argv) {
   zuvu::settings().reset();
   zuvu::settings().debugging = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kListHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zuvu-list %s (%s)\n", zuvu::kVersion, zuvu::kBuildDate);
+      return 0;
+    }
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: zuvu-list FILE.pcd\n");
+    std::fprintf(stderr, "usage: zuvu-list FILE.pcd (--help for more)\n");
     return 1;
   }
   try {

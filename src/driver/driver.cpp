@@ -41,9 +41,59 @@ constexpr const char* kUsage[] = {
     "Output files behave exactly like the C stdin and stdout files.\n",
 };
 
+constexpr const char* kHelp =
+    "Usage: zuvu [/d-] [/f] [/t] [/q] prog.pcd [file ...]\n"
+    "       zuvu --help | --version\n"
+    "\n"
+    "Runs a Pascal program compiled to p-code, by default step by step in the source-level\n"
+    "debugger on this terminal (s steps, h shows the keys).\n"
+    "\n"
+    "Options, a small letter after '/' or '-' (other letters are ignored):\n"
+    "  /d    debug on this terminal (the default)\n"
+    "  /d-   run without the debugger\n"
+    "  /f    survive four run-time errors and stop at the fifth\n"
+    "  /f-   stop at the first run-time error (the default)\n"
+    "  /t    also print the location tag of a fatal load error\n"
+    "  /q    quiet: no banner and no \"Working...\" line\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "The p-code file is the argument that contains \".pcd\" (any letter case). Input and\n"
+    "Output are standard input and output; every other Pascal file is bound to the last\n"
+    "argument that contains its name, or opened under its own name in the current folder.\n"
+    "\n"
+    "Exit status: the program's halt value, 0 at its end; 1 for a usage, load, file or\n"
+    "run-time error; 3 after \"Divide error\"; 5 when the user leaves the debugger.\n"
+    "\n"
+    "More in zuvu(1) and README.md.\n";
+
+// --help, -h and --version answer at once, before the banner; -1 when none is given.
+int answer_help_or_version(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zuvu %s (%s)\n", kVersion, kBuildDate);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+// The banner comes before the options are read, so quiet is looked for first.
+bool quiet_asked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (is_option(argv[i]) && argv[i][1] == 'q') return true;
+  }
+  return false;
+}
+
 void apply_option(Settings& s, const char* arg) {
   switch (arg[1]) {
     case 't': s.trace = true; break;
+    case 'q': s.quiet = true; break;
     case 'd': s.debugging = arg[2] != '-'; break;
     case 'f': s.countdown = arg[2] == '-' ? 1 : 5; break;
     default: break;  // unknown letters, capitals included, are ignored
@@ -77,13 +127,17 @@ int start(int argc, char** argv) {
   m.reset();
   s.argc = argc;
   s.argv = argv;
+  if (int status = answer_help_or_version(argc, argv); status >= 0) return status;
+  s.quiet = quiet_asked(argc, argv);
 
-  std::printf("\n");
-  std::printf("%s", "Zuvu");
-  std::printf("%s", kTitle);
-  std::printf("%s", ", ");
-  std::printf("%s", kBuildDate);
-  std::printf("%s", kNotice);
+  if (!s.quiet) {
+    std::printf("\n");
+    std::printf("%s", "Zuvu");
+    std::printf("%s", kTitle);
+    std::printf("%s", ", ");
+    std::printf("%s", kBuildDate);
+    std::printf("%s", kNotice);
+  }
 
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -106,7 +160,7 @@ int start(int argc, char** argv) {
   static char stream_buffer[4096];
   if (s.debugging) std::setvbuf(s.pcode, stream_buffer, _IOFBF, sizeof stream_buffer);
 
-  std::printf("Working");
+  if (!s.quiet) std::printf("Working");
   load(m, s.pcode, argv[s.pcode_arg]);
 
   if (s.debugging) {
@@ -116,7 +170,7 @@ int start(int argc, char** argv) {
 
   m.start_registers();
   define_standard_files(m);
-  std::printf("\n\n");
+  if (!s.quiet) std::printf("\n\n");
   run(m);
   return 0;
 }

@@ -3,7 +3,10 @@
 
 namespace zuvu {
 
-constexpr const char* kTitle = " Pascal p-code interpreter and debugger, version 1.0";
+#define ZUVU_VERSION "1.0"
+
+constexpr const char* kVersion = ZUVU_VERSION;
+constexpr const char* kTitle = " Pascal p-code interpreter and debugger, version " ZUVU_VERSION;
 constexpr const char* kBuildDate = "22 December 2026";
 constexpr const char* kNotice =
     ".\n"

@@ -412,14 +412,15 @@ TableTops load(Machine& m, std::FILE* file, const char* name) {
   std::rewind(file);
   Loader l(m, file);
   try {
-    std::printf(".");
+    const bool progress = !settings().quiet;
+    if (progress) std::printf(".");
     l.pc = 3;
     l.generate();
-    std::printf(".");
+    if (progress) std::printf(".");
     l.pc = 0;
     l.section = 2;
     l.generate();
-    std::printf(".");
+    if (progress) std::printf(".");
   } catch (const LoadFailure& failure) {
     if (name != nullptr) {
       std::string place = name;

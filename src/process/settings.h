@@ -9,6 +9,7 @@ namespace zuvu {
 struct Settings {
   bool debugging = true;
   bool trace = false;
+  bool quiet = false;     // no banner, no load progress: the run is a clean filter
   int16_t countdown = 1;  // run-time errors left before the run ends
   std::FILE* pcode = nullptr;
   int pcode_arg = -1;  // index of the p-code file argument, -1 for none
