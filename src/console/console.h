@@ -26,8 +26,9 @@ struct Console {
   virtual void write_cells(int column, int row, uint8_t c, int n) = 0;
   // Writes c at the hardware cursor, which moves on: the echo of a typed key.
   virtual void echo(uint8_t c) = 0;
-  // Rows 1-4 up by one line, the freed row blank.
+  // The program output area (rows 1-4 up by one line, the freed row blank), and its height.
   virtual void scroll_output_rows() = 0;
+  virtual void set_output_rows(int) {}
   // The whole screen blank, the cursor at (1, 1).
   virtual void clear() = 0;
   virtual void bell() = 0;

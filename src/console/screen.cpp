@@ -68,7 +68,7 @@ void line_feeds(int n) {
     if (blanks > 0) con().write_cells(s.write_column, s.write_row, kBlank, blanks);
     s.write_column = 1;
     s.write_row += 1;
-    if (s.write_row > kScreenRows) s.write_row = 1;
+    if (s.write_row > s.rows) s.write_row = 1;
   }
 }
 
@@ -95,7 +95,13 @@ ScreenState& screen_state() {
 bool detect_screen() {
   int columns = 0, rows = 0;
   con().size(columns, rows);
-  screen_state().last_column = columns >= 80 ? 79 : 39;
+  ScreenState& s = screen_state();
+  // 80 x 25 and the 40-column screen keep their layout; a larger terminal is used whole. The
+  // source window takes the first five extra rows, the program's output a third of the rest.
+  s.last_column = columns > 80 ? std::min(columns - 1, kMaxLastColumn) : columns >= 80 ? 79 : 39;
+  s.rows = columns >= 80 ? std::clamp(rows, kScreenRows, kMaxScreenRows) : kScreenRows;
+  s.output_rows = kOutputRows + std::max(0, s.rows - kScreenRows - 5) / 3;
+  con().set_output_rows(s.output_rows);
   return columns >= 40 && rows >= kScreenRows;
 }
 
@@ -106,7 +112,7 @@ void read_cursor(int& column, int& row) {
 void set_cursor(int column, int row) {
   ScreenState& s = screen_state();
   con().move_cursor(column, row);
-  if (row < 5) {
+  if (row <= s.output_rows) {
     s.output_column = column;
     s.output_row = row;
     // The cursor goes back to the program: what was drawn must be on the screen first.
@@ -130,7 +136,7 @@ void put_chars(int c, int n) {
   } else {
     write_run(c, n, s.last_column, true);
   }
-  if (s.write_row > kScreenRows) s.write_row = 1;
+  if (s.write_row > s.rows) s.write_row = 1;
 }
 
 void put_text(const char* text) {
@@ -162,7 +168,7 @@ void scroll_output_area() {
   read_cursor(column, row);
   s.output_column = column;
   s.output_row = row;
-  if (row < 4) return;
+  if (row < s.output_rows) return;
   con().scroll_output_rows();
   set_cursor(column, row - 1);
 }
@@ -222,7 +228,7 @@ void clear_message_line(int row, int count) {
 
 void show_message(int count, std::initializer_list<const char*> texts, int typed_index) {
   ScreenState& s = screen_state();
-  clear_message_line(kMessageRow, count);
+  clear_message_line(message_row(), count);
   // Long texts (a long file name) stop short of the frame instead of wrapping over it.
   int index = 0;
   for (const char* text : texts) {

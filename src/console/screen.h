@@ -1,7 +1,9 @@
 // The console layer: the debugger's 25-row screen and its operations, over a Console.
 //
-// Rows 1-4 are the program output area, 5-7 the title rows, 8 the message line, 9-24 the
-// source window and 25 the bottom edge. Columns and rows are 1-based.
+// On 25 rows: rows 1-4 are the program output area, 5-7 the title rows, 8 the message line, 9-24
+// the source window and 25 the bottom edge. A taller terminal (80 columns or more) gives the
+// output area and the source window its extra rows; the order of the regions stays. Columns and
+// rows are 1-based.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,16 @@ constexpr int kLeftHalf = 221;   // left edge of a pop-up
 constexpr int kRightHalf = 222;  // right edge of a pop-up
 constexpr int kMarker = 254;     // current-line marker
 constexpr int kBlank = ' ';
-constexpr int kScreenRows = 25;
-constexpr int kMessageRow = 8;
+constexpr int kScreenRows = 25;  // the least, and the layout on a 40-column screen
+constexpr int kOutputRows = 4;   // the program output area on 25 rows
+constexpr int kMaxScreenRows = 200;
+constexpr int kMaxLastColumn = 250;  // row end columns are kept in a byte
 
-// Positions the console layer keeps for the whole run (1-based).
+// Positions the console layer keeps for the whole run (1-based), and the screen's layout.
 struct ScreenState {
   int last_column = 79;
+  int rows = kScreenRows;                 // the screen's height in use
+  int output_rows = kOutputRows;          // rows 1..output_rows: the program output area
   int output_column = 1, output_row = 1;  // where the program's console output goes on
   int write_column = 1, write_row = 1;    // where put_chars writes next
   void reset() { *this = ScreenState{}; }
@@ -32,12 +38,24 @@ struct ScreenState {
 
 ScreenState& screen_state();
 
+// The layout's rows: the message line, the source window's first screen row and its row count.
+inline int message_row() {
+  return screen_state().output_rows + 4;
+}
+inline int window_top() {
+  return screen_state().output_rows + 5;
+}
+inline int window_rows() {
+  const ScreenState& s = screen_state();
+  return s.rows - s.output_rows - 5;
+}
+
 // Opens the controlling terminal as the console unless one is attached already. False, after
 // one line on standard error, when there is none.
 bool attach_terminal();
 bool console_attached();
 
-// Sets last column from the screen's width; false when the screen is smaller than 40 x 25.
+// Sets the layout from the screen's size; false when the screen is smaller than 40 x 25.
 bool detect_screen();
 void read_cursor(int& column, int& row);
 void set_cursor(int column, int row);

@@ -3,7 +3,8 @@
 // Every sequence this file sends (ESC = \033, CSI = ESC [):
 //   CSI row ; col H   cursor to (row, col)
 //   ESC 7, ESC 8      save and restore the cursor, around direct cell writes and region changes
-//   CSI 1 ; 4 r       scroll region rows 1-4 (the program output area) while the debugger is on
+//   CSI 1 ; n r       scroll region rows 1-n (the program output area, n = 4 on 25 rows) while
+//                     the debugger is on
 //   CSI r             scroll region back to the whole screen
 //   ESC D             index: on the region's bottom row, scrolls rows 1-4 up one line
 //   CSI H CSI 2 J     cursor home, erase the whole screen
@@ -38,9 +39,7 @@ namespace zuvu {
 
 namespace {
 
-constexpr char kRegionOn[] = "\0337\033[1;4r\0338";
 constexpr char kRegionOff[] = "\0337\033[r\0338\033[?25h";
-constexpr char kRegionOffEraseFrame[] = "\0337\033[5;1H\033[J\033[r\0338\033[?25h";
 
 // What the signal handlers need, set before they are installed.
 struct SignalShared {
@@ -50,8 +49,20 @@ struct SignalShared {
   volatile sig_atomic_t frame_shown = 0;  // the frame is on the screen (erase it at the end)
   volatile sig_atomic_t resumed = 0;
   volatile sig_atomic_t resized = 0;
+  // Below the output area to the end of the screen, region off; rebuilt when the area changes.
+  char erase_frame[48] = {};
+  volatile sig_atomic_t erase_frame_length = 0;
 };
 SignalShared shared;
+
+// The text that erases the frame below an output area of n rows. The handlers must never see it
+// half written: the length goes to 0 first and is set last.
+void build_erase_frame(int n) {
+  shared.erase_frame_length = 0;
+  int length = std::snprintf(shared.erase_frame, sizeof shared.erase_frame,
+                             "\0337\033[%d;1H\033[J\033[r\0338\033[?25h", n + 1);
+  shared.erase_frame_length = length;
+}
 
 // SIGPIPE too: standard output into a pipe that closes early ends the run as it ends any filter,
 // and the terminal must not stay in the debugger's modes. So do the other signals whose default
@@ -80,7 +91,7 @@ void write_all(int fd, const char* data, size_t size) {
 void put_terminal_back(bool erase_frame) {
   if (!shared.armed) return;
   if (erase_frame && shared.frame_shown) {
-    write_all(shared.fd, kRegionOffEraseFrame, sizeof kRegionOffEraseFrame - 1);
+    write_all(shared.fd, shared.erase_frame, static_cast<size_t>(shared.erase_frame_length));
   } else {
     write_all(shared.fd, kRegionOff, sizeof kRegionOff - 1);
   }
@@ -192,7 +203,7 @@ class TerminalConsole final : public Console {
     for (int i = 0; i < n; ++i) append_glyph(c);
     cells_column_ = column + n;
     cells_row_ = row;
-    if (row >= 5) shared.frame_shown = 1;
+    if (row > output_rows_) shared.frame_shown = 1;
   }
 
   void echo(uint8_t c) override {
@@ -212,7 +223,17 @@ class TerminalConsole final : public Console {
 
   void scroll_output_rows() override {
     close_cells();
-    out_ += "\0337\033[4;1H\033D\0338";
+    out_ += "\0337\033[" + std::to_string(output_rows_) + ";1H\033D\0338";
+  }
+
+  void set_output_rows(int n) override {
+    if (n == output_rows_) return;
+    output_rows_ = n;
+    build_erase_frame(n);
+    if (!restored_ && !with_child_) {
+      close_cells();
+      out_ += region_on();
+    }
   }
 
   void clear() override {
@@ -311,7 +332,7 @@ class TerminalConsole final : public Console {
   void take_back() override {
     if (restored_ || !with_child_) return;
     with_child_ = false;
-    out_ += kRegionOn;
+    out_ += region_on();
     flush();
     set_mode(mode_before_child_);
   }
@@ -336,7 +357,7 @@ class TerminalConsole final : public Console {
       // The suspend put the terminal back as the user had it; take it again.
       shared.armed = 1;
       tcsetattr(fd_, TCSANOW, &modes_[mode_]);
-      out_ += kRegionOn;
+      out_ += region_on();
       redraw = true;
     }
     if (shared.resized) {
@@ -355,6 +376,8 @@ class TerminalConsole final : public Console {
     tcsetattr(fd_, TCSANOW, &modes_[mode]);
     mode_ = mode;
   }
+
+  std::string region_on() const { return "\0337\033[1;" + std::to_string(output_rows_) + "r\0338"; }
 
   void append_move(int column, int row) {
     char text[24];
@@ -432,6 +455,7 @@ class TerminalConsole final : public Console {
   static constexpr long kReportTimeoutMs = 250;
 
   int fd_ = -1;
+  int output_rows_ = kOutputRows;
   termios modes_[kModes]{};
   Mode mode_ = kOriginal;
   Mode mode_before_child_ = kOriginal;
@@ -478,10 +502,12 @@ bool TerminalConsole::open() {
 
   shared.fd = fd_;
   shared.original = original;
+  build_erase_frame(output_rows_);
   shared.armed = 1;
   install_handlers();
   std::atexit([] { restore_terminal(); });
-  write_all(fd_, kRegionOn, sizeof kRegionOn - 1);
+  std::string region = region_on();
+  write_all(fd_, region.data(), region.size());
   return true;
 }
 

@@ -34,6 +34,13 @@ void resume(const DebugEngine& d) {
                                                        : ProgramInput::kNormal);
 }
 
+// The boxes stand at the right-hand side of the frame: laid out for 80 columns, moved right on a
+// wider screen.
+int pop_up_left(int on_80_columns) {
+  const int last = screen_state().last_column;
+  return last > 79 ? on_80_columns + last - 79 : on_80_columns;
+}
+
 }  // namespace
 
 void line_hook(Machine& m, int16_t q) {
@@ -140,7 +147,7 @@ FrontEnd& terminal_front_end() {
 
 void show_break_point_menu() {
   if (screen_state().last_column >= 79) {
-    pop_up_window(37, 9, 41, kMenuLines, break_point_menu);
+    pop_up_window(pop_up_left(37), window_top(), 41, kMenuLines, break_point_menu);
   } else {
     pop_up_window(2, 9, 36, kNarrowMenuLines, break_point_menu);  // columns 2-38
   }
@@ -148,7 +155,7 @@ void show_break_point_menu() {
 
 void show_help_window() {
   if (screen_state().last_column >= 79) {
-    pop_up_window(44, 9, 34, kHelpLines, wait_any_key);
+    pop_up_window(pop_up_left(44), window_top(), 34, kHelpLines, wait_any_key);
   } else {
     pop_up_window(4, 9, 34, kHelpLines, wait_any_key);  // columns 4-38
   }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
 #include "engine/engine.h"
 #include "machine/machine.h"
 
 namespace zuvu {
 
-constexpr int kWindowRows = 16;           // source window rows 1..16 are screen rows 9..24
+constexpr int kWindowRows = 16;  // on 25 rows: source window rows 1..16 are screen rows 9..24
+constexpr int kMaxWindowRows = kMaxScreenRows;
 constexpr int16_t kEmptyRowLine = 32767;  // line number of an empty window row
 constexpr uint8_t kNoRowEnd = 255;        // no end recorded: the next drawing blanks to the frame
 
@@ -32,13 +34,15 @@ struct LineNumberBlock {
 // The terminal front end's state: what the source window shows.
 struct DebugState {
   // The source window; index 0 is unused so that rows are numbered as on the screen.
-  WindowRow window[kWindowRows + 1];
-  uint8_t row_end_column[kWindowRows + 1] = {kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
-                                             kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
-                                             kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd, kNoRowEnd,
-                                             kNoRowEnd, kNoRowEnd};
+  WindowRow window[kMaxWindowRows + 1];
+  uint8_t row_end_column[kMaxWindowRows + 1];
   int current_row = 1;
+  int rows = kWindowRows;  // the rows in use, window_rows() when last drawn
+  int current_mark = 0;    // code address of the current line's mark: a new layout refills from it
   LineNumberBlock line_block;
+  DebugState() {
+    for (uint8_t& end : row_end_column) end = kNoRowEnd;
+  }
   void reset() { *this = DebugState{}; }
 };
 

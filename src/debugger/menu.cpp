@@ -51,7 +51,7 @@ void break_point_menu() {
   Settings& settings_now = settings();
   const int count = screen_state().last_column - 5;
   for (;;) {
-    set_cursor(3, kMessageRow);
+    set_cursor(3, message_row());
     int key = lower(read_key());
     bool run = false;
     int marker = kMarker;
@@ -110,7 +110,7 @@ void break_point_menu() {
         break;
       case 'r':
         settings_now.debugging = !ask({"Run full speed? (y/n) "});
-        clear_message_line(kMessageRow, count);
+        clear_message_line(message_row(), count);
         e.run_to_break_point = false;
         return;
       default:
@@ -119,7 +119,7 @@ void break_point_menu() {
         return;
     }
     draw_source_row(d.current_row, 0, marker, false);
-    clear_message_line(kMessageRow, count);
+    clear_message_line(message_row(), count);
     e.run_to_break_point = run;
     return;
   }

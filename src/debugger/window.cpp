@@ -35,7 +35,8 @@ void redraw_after_signal() {
   ScreenState& s = screen_state();
   s.write_column = saved.write_column;
   s.write_row = saved.write_row;
-  set_cursor(saved.output_column, saved.output_row);
+  // A smaller output area keeps the program's cursor inside it.
+  set_cursor(saved.output_column, std::min(saved.output_row, s.output_rows));
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ bool fill_window(Machine& m, int k, int r) {
   DebugState& d = debug_state();
   const int first = r;
   int16_t last_line = debug_engine().current_source_line;
-  while (r <= kWindowRows) {
+  while (r <= d.rows) {
     while (k < m.code_size && m.code[k].op != kOpRem) ++k;
     if (k >= m.code_size) {
       if (r == 1) return false;
@@ -118,7 +119,7 @@ bool fill_window(Machine& m, int k, int r) {
   }
   d.current_row = first;
   debug_engine().current_source_line = last_line;
-  for (; r <= kWindowRows; ++r) {
+  for (; r <= d.rows; ++r) {
     d.window[r] = WindowRow{};
     d.row_end_column[r] = kNoRowEnd;
   }
@@ -129,8 +130,9 @@ bool fill_window(Machine& m, int k, int r) {
 void draw_window(bool markers, int r) {
   DebugState& d = debug_state();
   ScreenState& s = screen_state();
-  for (int i = r; i <= kWindowRows; ++i) {
-    set_cursor(1, i + 8);
+  const int base = window_top() - 1;
+  for (int i = r; i <= d.rows; ++i) {
+    set_cursor(1, i + base);
     put_chars(kFrame, 1);
     d.row_end_column[i] = kNoRowEnd;
     if (d.window[i].position != 0) {
@@ -141,14 +143,14 @@ void draw_window(bool markers, int r) {
       put_chars(kFrame, 1);
     }
   }
-  set_cursor(1, 25);
+  set_cursor(1, base + d.rows + 1);
   put_chars(kFrame, s.last_column);
 }
 
 void draw_source_row(int i, long position, int marker, bool text) {
   DebugState& d = debug_state();
   ScreenState& s = screen_state();
-  set_cursor(2, i + 8);
+  set_cursor(2, i + window_top() - 1);
   put_chars(marker, 1);
   if (!text) return;
   std::FILE* file = settings().pcode;
@@ -172,7 +174,7 @@ void draw_source_row(int i, long position, int marker, bool text) {
   }
   int old = d.row_end_column[i];
   d.row_end_column[i] = static_cast<uint8_t>(s.write_column);
-  if (old == kNoRowEnd || i == kWindowRows) {
+  if (old == kNoRowEnd || i == d.rows) {
     put_chars(kBlank, s.last_column - s.write_column);
     put_chars(kFrame, 1);
   } else if (s.write_column < old) {
@@ -182,7 +184,7 @@ void draw_source_row(int i, long position, int marker, bool text) {
 
 int find_row(int16_t line) {
   DebugState& d = debug_state();
-  for (int i = 1; i <= kWindowRows; ++i) {
+  for (int i = 1; i <= d.rows; ++i) {
     if (d.window[i].line == line) return i;
   }
   return 0;
@@ -190,7 +192,7 @@ int find_row(int16_t line) {
 
 bool window_out_of_order() {
   DebugState& d = debug_state();
-  for (int i = 1; i < kWindowRows; ++i) {
+  for (int i = 1; i < d.rows; ++i) {
     if (static_cast<uint16_t>(d.window[i].line) > static_cast<uint16_t>(d.window[i + 1].line)) {
       return true;
     }
@@ -200,7 +202,7 @@ bool window_out_of_order() {
 
 void sort_window() {
   DebugState& d = debug_state();
-  std::stable_sort(d.window + 1, d.window + kWindowRows + 1,
+  std::stable_sort(d.window + 1, d.window + d.rows + 1,
                    [](const WindowRow& a, const WindowRow& b) { return a.line < b.line; });
 }
 
@@ -219,7 +221,7 @@ void make_line_current(Machine& m, int16_t line, long position) {
     }
   } else {
     int s = d.current_row + 1;
-    if (s > 14) s = 1;
+    if (s > d.rows - 2) s = 1;
     d.window[s] = {line, position};
     bool next_line = line == static_cast<int16_t>(debug_engine().current_source_line + 1);
     if (s != 1 && !next_line && window_out_of_order()) {
@@ -232,6 +234,7 @@ void make_line_current(Machine& m, int16_t line, long position) {
     }
   }
   debug_engine().current_source_line = line;
+  d.current_mark = m.pc - 1;
 }
 
 void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)()) {
@@ -255,12 +258,13 @@ void pop_up_window(int a, int b, int w, const char* const* lines, void (*callbac
   set_cursor(a, b + n + 1);
   put_clipped(kFullBlock, w + 1, limit);
 
-  set_cursor(3, kMessageRow);
+  set_cursor(3, message_row());
   callback();
-  clear_message_line(kMessageRow, s.last_column - 4);
+  clear_message_line(message_row(), s.last_column - 4);
 
   for (int y = b; y <= b + n + 1; ++y) {
-    int j = y - 8;
+    int j = y - (window_top() - 1);
+    if (j < 1 || j > d.rows) continue;
     if (d.row_end_column[j] > a) {
       d.row_end_column[j] = kNoRowEnd;
       if (d.window[j].position != 0) {
@@ -296,7 +300,7 @@ void open_debugger(const char* name, bool redraw) {
   }
   if (!(redraw && name == nullptr)) clear_screen();
 
-  set_cursor(1, 5);
+  set_cursor(1, s.output_rows + 1);
   for (int k = 1; k <= 3; ++k) {
     int fill = k == 2 ? kBlank : kFrame;
     put_chars(kFrame, 1);
@@ -311,10 +315,28 @@ void open_debugger(const char* name, bool redraw) {
   put_chars(kFrame, 1);
 
   if (redraw) {
-    draw_window(true, 1);
+    DebugState& d = debug_state();
+    const int rows = window_rows();
+    if (d.current_row > rows) {
+      // Too few rows for the marker: the window is filled again from the current line.
+      DebugEngine& engine = debug_engine();
+      const int16_t line = engine.current_source_line;
+      d.rows = rows;
+      if (!fill_window(machine(), d.current_mark, 1)) draw_window(true, 1);
+      engine.current_source_line = line;
+    } else {
+      // The rows keep their lines; rows that a taller window adds are empty until lines come.
+      for (int i = d.rows + 1; i <= rows; ++i) {
+        d.window[i] = WindowRow{};
+        d.row_end_column[i] = kNoRowEnd;
+      }
+      d.rows = rows;
+      draw_window(true, 1);
+    }
     set_cursor(1, 1);
     return;
   }
+  debug_state().rows = window_rows();
 
   if (!fill_window(machine(), 0, 1)) {
     clear_screen();

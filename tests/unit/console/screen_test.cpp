@@ -117,16 +117,27 @@ TEST_F(Screen, DetectScreenFromTheSize) {
   struct Case {
     int columns, rows;
     bool fits;
-    int last_column;
+    int last_column, screen_rows, output_rows;
   };
-  const Case cases[] = {{80, 25, true, 79}, {132, 50, true, 79}, {79, 25, true, 39},
-                        {40, 25, true, 39}, {39, 25, false, 39}, {80, 24, false, 79}};
+  // A terminal larger than 80 x 25 is used whole; the 40-column layout keeps its 25 rows.
+  const Case cases[] = {{80, 25, true, 79, 25, 4},  {132, 50, true, 131, 50, 10},
+                        {79, 25, true, 39, 25, 4},  {40, 25, true, 39, 25, 4},
+                        {39, 25, false, 39, 25, 4}, {80, 24, false, 79, 25, 4},
+                        {100, 30, true, 99, 30, 4}, {120, 40, true, 119, 40, 7},
+                        {60, 40, true, 39, 25, 4},  {400, 300, true, 250, 200, 60}};
   for (const Case& t : cases) {
     screen.columns = t.columns;
     screen.rows = t.rows;
     EXPECT_EQ(detect_screen(), t.fits) << t.columns << "x" << t.rows;
-    EXPECT_EQ(screen_state().last_column, t.last_column) << t.columns << "x" << t.rows;
+    const ScreenState& s = screen_state();
+    EXPECT_EQ(s.last_column, t.last_column) << t.columns << "x" << t.rows;
+    EXPECT_EQ(s.rows, t.screen_rows) << t.columns << "x" << t.rows;
+    EXPECT_EQ(s.output_rows, t.output_rows) << t.columns << "x" << t.rows;
+    EXPECT_EQ(window_rows(), t.screen_rows - t.output_rows - 5) << t.columns << "x" << t.rows;
   }
+  screen.columns = 80;
+  screen.rows = 25;
+  detect_screen();
 }
 
 TEST_F(Screen, ClippedTextStopsAtTheLimitWithoutWrapping) {
