@@ -125,7 +125,9 @@ finish() {
   wait_for 130
   local last
   last=$(screen | grep -n '^130$' | cut -d: -f1)
-  [ "$last" -ge $((ROWS - 5)) ] || fail "the scroll region was not restored (line 130 on row $last)"
+  # The 30 lines reach the bottom of 25 rows; on a taller screen, past the output area.
+  [ "$last" -ge $((ROWS < 35 ? ROWS - 5 : 30)) ] ||
+    fail "the scroll region was not restored (line 130 on row $last)"
 }
 final_row() { sed -n "${1}p" "$WORK/final.screen"; }
 expect_final_row() {
