@@ -127,6 +127,7 @@ int start(int argc, char** argv) {
   m.reset();
   s.argc = argc;
   s.argv = argv;
+  s.failure_lines = true;
   if (int status = answer_help_or_version(argc, argv); status >= 0) return status;
   s.quiet = quiet_asked(argc, argv);
 

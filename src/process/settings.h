@@ -9,7 +9,10 @@ namespace zuvu {
 struct Settings {
   bool debugging = true;
   bool trace = false;
-  bool quiet = false;     // no banner, no load progress: the run is a clean filter
+  bool quiet = false;  // no banner, no load progress: the run is a clean filter
+  // Failures also get the usual one line on standard error; set by the executables, left off
+  // by hosts that run many programs (the fuzz targets).
+  bool failure_lines = false;
   int16_t countdown = 1;  // run-time errors left before the run ends
   std::FILE* pcode = nullptr;
   int pcode_arg = -1;  // index of the p-code file argument, -1 for none

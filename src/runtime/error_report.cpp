@@ -1,13 +1,39 @@
 #include "runtime/error_report.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/engine.h"
 #include "machine/machine.h"
+#include "machine/opcodes.h"
+#include "process/report.h"
 #include "process/settings.h"
 #include "process/stop.h"
 
 namespace zuvu {
+
+namespace {
+
+// The Pascal line of the failing instruction: that of the last source-line record before it in
+// the code, read from the p-code file without moving its stream; 0 when there is none.
+int source_line_of(const Machine& m, int address) {
+  std::FILE* file = settings().pcode;
+  const int fd = file != nullptr ? fileno(file) : -1;
+  if (fd < 0) return 0;
+  for (int k = address < kCodeRecords ? address : kCodeRecords - 1; k >= 0; --k) {
+    if (m.code[k].op != kOpRem) continue;
+    long position = m.rem_position[k] >= 0 ? m.rem_position[k] : m.code[k].q;
+    char text[32] = {};
+    if (pread(fd, text, sizeof text - 1, position) <= 0) return 0;
+    return static_cast<int>(std::strtol(text, nullptr, 10));
+  }
+  return 0;
+}
+
+}  // namespace
 
 void runtime_error(const char* message) {
   Machine& m = machine();
@@ -22,6 +48,12 @@ void runtime_error(const char* message) {
   if (s.debugging) std::printf("P-code file source line: %d\n", e.current_source_line);
   std::printf("pc = %-5d  sp = %-4d  mp = %-5d  np = %-5d  ep = %-5d  p = %-5d q = %-5d\n",
               static_cast<int16_t>(m.pc - 1), m.sp, m.mp, m.np, m.ep, m.p, m.q);
+  if (!s.debugging && s.failure_lines) {
+    // Without the debugger, standard error also names the line, for the user of a filter.
+    int line = source_line_of(m, m.pc - 1);
+    std::string where = line > 0 ? " in line " + std::to_string(line) : "";
+    report_on_stderr("run-time error" + where + ": " + message);
+  }
   s.countdown = static_cast<int16_t>(s.countdown - 1);
   if (s.countdown < 1) stop_process(1);
   if (s.debugging && e.front_end != nullptr) e.front_end->report_ends();

@@ -157,7 +157,7 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
   if (stream == nullptr) {
     const std::string shown = shown_as_on_screen(name);
     std::printf("\nUnable to open file %s. Fatal Error.\n", shown.c_str());
-    report_on_stderr(shown + ": " + std::strerror(error));
+    if (s.failure_lines) report_on_stderr(shown + ": " + std::strerror(error));
     stop_process(1);
   }
   const uint16_t name_text = name_arg >= 0 ? argument_text(m, name_arg) : pascal_name;
