@@ -34,6 +34,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/screen.h"
+#include "process/signals.h"
 
 namespace zuvu {
 
@@ -64,15 +65,16 @@ void build_erase_frame(int n) {
   shared.erase_frame_length = length;
 }
 
-// SIGPIPE too: standard output into a pipe that closes early ends the run as it ends any filter,
-// and the terminal must not stay in the debugger's modes. So do the other signals whose default
-// is to end the process and that can come from outside (kill, ulimit); the faults that the
-// sanitizers watch (SIGSEGV, SIGBUS, SIGFPE, SIGILL) are left alone.
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGABRT, SIGALRM,
+// The signals whose default is to end the process and that can come from outside (kill,
+// ulimit); the faults that the sanitizers watch (SIGSEGV, SIGBUS, SIGFPE, SIGILL) are left
+// alone. SIGPIPE, from standard output into a pipe that closes early, is the stop routine's
+// (process/signals.h), which first saves the program's files; it restores the terminal
+// through put_terminal_back.
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT,   SIGALRM,
                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
-constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGABRT,
-                                   SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                   SIGPROF, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGABRT,
+                                   SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                                   SIGVTALRM, SIGPROF, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction saved_actions[sizeof kHandledSignals / sizeof kHandledSignals[0]];
 
 void write_all(int fd, const char* data, size_t size) {
@@ -505,6 +507,10 @@ bool TerminalConsole::open() {
   build_erase_frame(output_rows_);
   shared.armed = 1;
   install_handlers();
+  set_signal_terminal_restore([] {
+    put_terminal_back(true);
+    shared.armed = 0;
+  });
   std::atexit([] { restore_terminal(); });
   std::string region = region_on();
   write_all(fd_, region.data(), region.size());

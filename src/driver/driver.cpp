@@ -18,6 +18,7 @@
 #include "machine/text.h"
 #include "process/options.h"
 #include "process/settings.h"
+#include "process/signals.h"
 #include "process/stop.h"
 #include "runtime/files.h"
 
@@ -120,8 +121,10 @@ int start(int argc, char** argv) {
   hold_closed_standard_descriptors();
   // Output into a pipe whose reader has gone ends the run quietly, as it ends any Unix filter,
   // also when the parent left the signal ignored: a program that writes without end would
-  // otherwise run on with every write failing.
-  std::signal(SIGPIPE, SIG_DFL);
+  // otherwise run on with every write failing. That signal, and an interrupt, terminate or
+  // hang-up, first save what the program wrote to its files.
+  set_signal_stream_closer(close_all_files);
+  install_stop_signals();
   Settings& s = settings();
   Machine& m = machine();
   m.reset();

@@ -15,6 +15,7 @@
 #include "interp/ops.h"
 #include "machine/opcodes.h"
 #include "process/settings.h"
+#include "process/signals.h"
 #include "process/stop.h"
 #include "runtime/error_report.h"
 #include "runtime/external.h"
@@ -165,6 +166,7 @@ long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
 
 #define SAVE()                             \
   do {                                     \
+    enter_service();                       \
     m.pc = pc;                             \
     m.sp = sp;                             \
     m.mp = mp;                             \
@@ -175,6 +177,7 @@ long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
   } while (0)
 #define RELOAD()                      \
   do {                                \
+    leave_service();                  \
     pc = m.pc;                        \
     sp = m.sp;                        \
     mp = m.mp;                        \
@@ -221,6 +224,7 @@ long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
 #define TOP cell(sp)
 #define BELOW cell(sp - 1)
 
+  stop_zone = kZoneLoop;
   NEXT();
 
   // ---- Loads and stores (typed families: width 2 integer, 4 address, 8 real or set, 1 byte;
@@ -399,6 +403,7 @@ L_mod : {
 L_zdv : {
   bool zero = P == kTypeInteger ? rd16(mem, TOP) == 0 : rdr(mem, TOP) == 0.0;
   if (zero) [[unlikely]] {
+    SAVE();
     std::printf("\nAttempted %s division by zero.\n", P == kTypeInteger ? "integer" : "real");
     RAISE("Fatal error.");
   }
@@ -693,6 +698,7 @@ off_code:
   stop_process(1);
 
 leave:
+  stop_zone = kZoneOutside;
   m.pc = pc;
   m.sp = sp;
   m.mp = mp;

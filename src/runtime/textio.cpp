@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "process/signals.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
 
@@ -52,6 +53,9 @@ std::FILE* writing(FileEntry& e) {
 // A stream that fails to read (standard input a folder, a device error) never reaches its end
 // of file, so an eof loop would spin for ever: from then on the file reads as ended.
 void note_read_error(FileEntry& e, std::FILE* f) {
+  // A read that waited for input and came back empty may have been cut short by a signal
+  // that ends the run: this is the first safe point after it.
+  if (pending_stop_signal != 0) stop_by_signal();
   if (f != nullptr && std::ferror(f) != 0) e.bad_input = true;
 }
 
