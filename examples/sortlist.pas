@@ -1,7 +1,7 @@
 program sortlist(input, output);
-{ Reads integers from Input up to a 0 and prints them in ascending order.
-  Each number goes into a linked list of heap records, kept sorted behind a
-  sentinel record; the records are disposed of as they are printed. }
+{ Reads integers from Input up to a 0 or its end and prints them in
+  ascending order. Each number goes into a linked list of heap records,
+  kept sorted behind a sentinel record, disposed of as they are printed. }
 type link = ^node;
      node = record value: integer; next: link end;
 var head, p, q, r: link;
@@ -9,7 +9,7 @@ var head, p, q, r: link;
     done: boolean;
 begin
   new(head); head^.next := nil;
-  read(n);
+  n := 0; read(n);  { at the end of Input, read leaves n as it is }
   while n <> 0 do begin
     r := head;
     done := false;
@@ -19,7 +19,7 @@ begin
       else r := r^.next;
     new(p);
     p^.value := n; p^.next := r^.next; r^.next := p;
-    read(n)
+    n := 0; read(n)
   end;
   p := head^.next;
   while p <> nil do begin

@@ -10,7 +10,7 @@ start -- sh -c "LC_ALL=C '$ZUVU' sortlist.pcd < numbers.txt > out.txt"
 
 wait_for "Pascal Source Program Window:"
 press s 9 "#>  11 :   new(head);"
-press s 10 "#>  12 :   read(n);"
+press s 10 "#>  12 :   n := 0; read(n);"
 keys o
 keys "touch typed-ahead" Enter  # during the pause before the prompt
 wait_for "Enter one or more system commands at the prompt:"
@@ -19,14 +19,14 @@ keys "echo shown-on-the-terminal" Enter
 wait_for "shown-on-the-terminal"
 keys C-d
 wait_for "Pascal Source Program Window:"
-expect_row 10 "#>  12 :   read(n);"
+expect_row 10 "#>  12 :   n := 0; read(n);"
 [ ! -e "$WORK/typed-ahead" ] || fail "a key typed before the prompt ran as a command"
 [ ! -e "$WORK/42" ] && [ ! -e "$WORK/19" ] || fail "the data file reached the shell"
 keys o
 wait_for "?>"
 keys exit Enter
 wait_for "Pascal Source Program Window:"
-press f 10 "#>  12 :   read(n);"
+press f 10 "#>  12 :   n := 0; read(n);"
 press r 8 "# Run full speed? (y/n)"
 keys y
 finish 0
