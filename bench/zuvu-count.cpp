@@ -39,6 +39,8 @@ int usage() {
   return 2;
 }
 
+zuvu::State state;  // the one run of this tool
+
 // The sequence profile: every run of 1 to 4 instructions at consecutive addresses, in the order
 // executed, counted by their names. Source-line marks are left out of the sequences (they do
 // nothing while debugging is off) but counted on their own, with how they were reached.
@@ -71,7 +73,7 @@ struct Profile {
       expected = -1;
       return;
     }
-    const Instruction& ins = machine().code[pc];
+    const Instruction& ins = state.machine.code[pc];
     bool continues = pc == expected;
     expected = pc + 1;
     if (ins.op == kOpRem) {
@@ -134,8 +136,8 @@ void step(void*, int pc) {
 // Runs a zuvu command line (after "-s OUT") with its options, under the profile.
 int run_profiled(int argc, char** argv) {
   using namespace zuvu;
-  Settings& s = settings();
-  s.reset();
+  state.reset();
+  Settings& s = state.settings;
   s.argc = argc;
   s.argv = argv;
   for (int i = 1; i < argc; ++i) {
@@ -150,16 +152,15 @@ int run_profiled(int argc, char** argv) {
   }
   s.debugging = false;
   if (s.pcode == nullptr) return usage();
-  Machine& m = machine();
-  m.reset();
+  Machine& m = state.machine;
   try {
-    load(m, s.pcode);
+    load(m, s.pcode, s);
     m.start_registers();
-    define_standard_files(m);
-    run_counted(m, LONG_MAX, step, nullptr);
-    close_all_files();
+    define_standard_files(state);
+    run_counted(state, LONG_MAX, step, nullptr);
+    close_all_files(state);
   } catch (const Stopped& stop) {
-    end_run(stop);
+    end_run(state, stop);
   }
   profile.write();
   return 0;
@@ -180,8 +181,8 @@ int count_main(int argc, char** argv) {
   }
   if (arg + 1 != argc || loads < 0) return usage();
 
-  Settings& s = settings();
-  s.reset();
+  state.reset();
+  Settings& s = state.settings;
   s.debugging = false;
   s.argc = argc;
   s.argv = argv;
@@ -191,7 +192,7 @@ int count_main(int argc, char** argv) {
     return 2;
   }
   s.pcode_arg = arg;
-  Machine& m = machine();
+  Machine& m = state.machine;
 
   if (loads > 0) {
     // The loader's progress dots go to stdout; keep them out of the way of the figure.
@@ -200,7 +201,7 @@ int count_main(int argc, char** argv) {
     for (long i = 0; i < loads; ++i) {
       m.reset();
       long start = now_ns();
-      load(m, s.pcode);
+      load(m, s.pcode, s);
       total += now_ns() - start;
     }
     std::fprintf(stderr, "load-ns %ld\n", total / loads);
@@ -208,7 +209,7 @@ int count_main(int argc, char** argv) {
   }
 
   m.reset();
-  load(m, s.pcode);
+  load(m, s.pcode, s);
   std::printf("\n");
   // A halt ends the process, which would lose the count; as a jump past the code it ends the
   // loop instead, and still counts as one instruction.
@@ -216,9 +217,9 @@ int count_main(int argc, char** argv) {
     if (ins.op == kOp_hlt_58) ins = Instruction{kOp_ujp_23, 0, kCodeRecords};
   }
   m.start_registers();
-  define_standard_files(m);
-  long count = run_counted(m, LONG_MAX);
-  close_all_files();
+  define_standard_files(state);
+  long count = run_counted(state, LONG_MAX);
+  close_all_files(state);
   std::fflush(stdout);
   std::fprintf(stderr, "instructions %ld\n", count);
   return 0;
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
   try {
     return count_main(argc, argv);
   } catch (const zuvu::Stopped& stop) {
-    zuvu::end_run(stop);
+    zuvu::end_run(state, stop);
     std::fprintf(stderr, "zuvu-count: the program stopped with status %d before its halt\n",
                  stop.status);
     return 2;

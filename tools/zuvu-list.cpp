@@ -73,12 +73,10 @@ void print_note(const Machine& m, int address, const Instruction& ins) {
   }
 }
 
-int list(const char* path) {
-  Machine& m = machine();
-  m.reset();
+int list(Machine& m, const char* path) {
   std::FILE* file = std::fopen(path, "r");
-  if (file == nullptr) unopenable_pcode_file(path, errno);
-  TableTops tops = load(m, file, path);
+  if (file == nullptr) unopenable_pcode_file(path, errno, false);
+  TableTops tops = load(m, file, Settings{}, path);
   std::printf("\n");
   for (int a = 0; a < m.code_size; ++a) {
     const Instruction& ins = m.code[a];
@@ -133,8 +131,6 @@ constexpr const char* kListHelp =
     "More in zuvu-list(1).\n";
 
 int main(int argc, char** argv) {
-  zuvu::settings().reset();
-  zuvu::settings().debugging = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kListHelp, stdout);
@@ -149,9 +145,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zuvu-list FILE.pcd (--help for more)\n");
     return 1;
   }
+  zuvu::State st;
   try {
-    return zuvu::list(argv[1]);
+    st.reset();
+    return zuvu::list(st.machine, argv[1]);
   } catch (const zuvu::Stopped& stop) {
-    return zuvu::end_run(stop);
+    return zuvu::end_run(st, stop);
   }
 }

@@ -43,11 +43,12 @@ int pop_up_left(int on_80_columns) {
 
 }  // namespace
 
-void line_hook(Machine& m, int16_t q) {
-  Settings& settings_now = settings();
+void line_hook(State& st, int16_t q) {
+  const Machine& m = st.machine;
+  Settings& settings_now = st.settings;
   // Without a console (a machine run by a test) there is no one to ask for keys.
   if (!settings_now.debugging || !console_attached()) return;
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   ScreenState& s = screen_state();
   service_console();
   for (;;) {  // each pass starts over at this same line, nothing executed in between
@@ -70,7 +71,7 @@ void line_hook(Machine& m, int16_t q) {
           return;
         }
       } else if (key == 'f') {
-        show_break_point_menu();
+        show_break_point_menu(st);
         if (!settings_now.debugging) clear_screen();
         set_cursor(column, row);
         if (!settings_now.debugging) {
@@ -84,8 +85,8 @@ void line_hook(Machine& m, int16_t q) {
         continue;
       } else if (key == 'o') {
         pause_seconds(1);
-        os_command("");
-        open_debugger(nullptr, true);
+        os_command(st, "");
+        redraw_debugger();
         set_cursor(column, row);
         continue;
       } else if (key == 'x') {
@@ -113,7 +114,7 @@ void line_hook(Machine& m, int16_t q) {
       d.run_to_break_point = false;
       ring_bell();
     }
-    make_line_current(m, line, position);
+    make_line_current(st, line, position);
     set_cursor(column, row);
     resume(d);
     return;
@@ -145,11 +146,11 @@ FrontEnd& terminal_front_end() {
   return instance;
 }
 
-void show_break_point_menu() {
+void show_break_point_menu(State& st) {
   if (screen_state().last_column >= 79) {
-    pop_up_window(pop_up_left(37), window_top(), 41, kMenuLines, break_point_menu);
+    pop_up_window(pop_up_left(37), window_top(), 41, kMenuLines, [&] { break_point_menu(st); });
   } else {
-    pop_up_window(2, 9, 36, kNarrowMenuLines, break_point_menu);  // columns 2-38
+    pop_up_window(2, 9, 36, kNarrowMenuLines, [&] { break_point_menu(st); });  // columns 2-38
   }
 }
 

@@ -1,12 +1,15 @@
-// The debugger's entry points that the driver, the interpreter and the services call, and its
-// process-wide state.
+// The terminal debugger: the entry points that the driver and the interpreter call, and the
+// state of its screen (one terminal per process).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 
 #include "console/screen.h"
 #include "engine/engine.h"
 #include "machine/machine.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -39,6 +42,8 @@ struct DebugState {
   int current_row = 1;
   int rows = kWindowRows;  // the rows in use, window_rows() when last drawn
   int current_mark = 0;    // code address of the current line's mark: a new layout refills from it
+  State* state = nullptr;  // the run the screen shows, set by open_debugger
+  std::FILE* pcode = nullptr;  // the p-code file the source lines are read from
   LineNumberBlock line_block;
   DebugState() {
     for (uint8_t& end : row_end_column) end = kNoRowEnd;
@@ -48,25 +53,30 @@ struct DebugState {
 
 DebugState& debug_state();
 
-// Starts the debugger (redraw false) or redraws its whole screen (redraw true, name null).
-void open_debugger(const char* name, bool redraw);
+// Starts the debugger on the terminal for the run of this state, whose p-code file (named
+// `name`) is loaded; switches debugging off when there is no terminal or no room.
+void open_debugger(State& st, const char* name);
+// Draws the whole debugger screen again.
+void redraw_debugger();
+// After a child program or a shell command: the screen again, the output cursor kept in rows 1-4.
 void refresh_debug_screen();
 // The terminal debugger as the engine's front end (attached by open_debugger).
 FrontEnd& terminal_front_end();
 // Called by every source-line mark; returns at once while debugging is off.
-void line_hook(Machine& m, int16_t q);
+void line_hook(State& st, int16_t q);
 // The halt instruction's screen work while debugging: a two-second pause and a clear.
 void halt_screen();
 
 // The source window (window.cpp); rows are window rows 1..16.
-bool fill_window(Machine& m, int k, int r);
+bool fill_window(State& st, int k, int r);
 void draw_window(bool markers, int r);
 void draw_source_row(int i, long position, int marker, bool text);
 int find_row(int16_t line);
 bool window_out_of_order();
 void sort_window();
-void make_line_current(Machine& m, int16_t line, long position);
-void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)());
+void make_line_current(State& st, int16_t line, long position);
+void pop_up_window(int a, int b, int w, const char* const* lines,
+                   const std::function<void()>& callback);
 
 // The file position of the line record of the source-line mark at code address k.
 long line_record_position(const Machine& m, int k, int16_t q);
@@ -82,8 +92,8 @@ extern const char* const kNarrowMenuLines[];
 extern const char* const kHelpLines[];
 // The two pop-ups, placed for the screen's width: as laid out for 80 columns, or moved left
 // (the menu's long line broken) so that they stay whole inside the 40-column frame.
-void show_break_point_menu();
+void show_break_point_menu(State& st);
 void show_help_window();
-void break_point_menu();
+void break_point_menu(State& st);
 
 }  // namespace zuvu

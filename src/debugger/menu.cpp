@@ -45,10 +45,10 @@ bool ask(std::initializer_list<const char*> question, int typed_index = -1) {
 
 }  // namespace
 
-void break_point_menu() {
+void break_point_menu(State& st) {
   DebugState& d = debug_state();
-  DebugEngine& e = debug_engine();
-  Settings& settings_now = settings();
+  DebugEngine& e = st.engine;
+  Settings& settings_now = st.settings;
   const int count = screen_state().last_column - 5;
   for (;;) {
     set_cursor(3, message_row());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 #include "console/screen.h"
@@ -31,7 +32,7 @@ int lower(int c) {
 void redraw_after_signal() {
   ScreenState saved = screen_state();
   clear_screen();
-  open_debugger(nullptr, true);
+  redraw_debugger();
   ScreenState& s = screen_state();
   s.write_column = saved.write_column;
   s.write_row = saved.write_row;
@@ -83,7 +84,7 @@ int block_byte(LineNumberBlock& b, int fd, long position) {
 }  // namespace
 
 int16_t read_line_number(long position) {
-  std::FILE* file = settings().pcode;
+  std::FILE* file = debug_state().pcode;
   if (file == nullptr || position <= 0) return 0;
   LineNumberBlock& b = debug_state().line_block;
   const int fd = fileno(file);
@@ -100,10 +101,11 @@ int16_t read_line_number(long position) {
   return static_cast<int16_t>(value);
 }
 
-bool fill_window(Machine& m, int k, int r) {
+bool fill_window(State& st, int k, int r) {
+  const Machine& m = st.machine;
   DebugState& d = debug_state();
   const int first = r;
-  int16_t last_line = debug_engine().current_source_line;
+  int16_t last_line = st.engine.current_source_line;
   while (r <= d.rows) {
     while (k < m.code_size && m.code[k].op != kOpRem) ++k;
     if (k >= m.code_size) {
@@ -118,7 +120,7 @@ bool fill_window(Machine& m, int k, int r) {
     ++k;
   }
   d.current_row = first;
-  debug_engine().current_source_line = last_line;
+  st.engine.current_source_line = last_line;
   for (; r <= d.rows; ++r) {
     d.window[r] = WindowRow{};
     d.row_end_column[r] = kNoRowEnd;
@@ -153,7 +155,7 @@ void draw_source_row(int i, long position, int marker, bool text) {
   set_cursor(2, i + window_top() - 1);
   put_chars(marker, 1);
   if (!text) return;
-  std::FILE* file = settings().pcode;
+  std::FILE* file = debug_state().pcode;
   if (file != nullptr && position > 0 && std::fseek(file, position, SEEK_SET) == 0) {
     while (s.write_column < s.last_column) {
       int c = std::getc(file);
@@ -206,7 +208,7 @@ void sort_window() {
                    [](const WindowRow& a, const WindowRow& b) { return a.line < b.line; });
 }
 
-void make_line_current(Machine& m, int16_t line, long position) {
+void make_line_current(State& st, int16_t line, long position) {
   DebugState& d = debug_state();
   draw_source_row(d.current_row, 0, kBlank, false);
   int f = find_row(line);
@@ -223,21 +225,22 @@ void make_line_current(Machine& m, int16_t line, long position) {
     int s = d.current_row + 1;
     if (s > d.rows - 2) s = 1;
     d.window[s] = {line, position};
-    bool next_line = line == static_cast<int16_t>(debug_engine().current_source_line + 1);
+    bool next_line = line == static_cast<int16_t>(st.engine.current_source_line + 1);
     if (s != 1 && !next_line && window_out_of_order()) {
       sort_window();
       d.current_row = find_row(line);
       draw_window(true, 1);
     } else {
       d.current_row = s;
-      fill_window(m, m.pc - 1, s);
+      fill_window(st, st.machine.pc - 1, s);
     }
   }
-  debug_engine().current_source_line = line;
-  d.current_mark = m.pc - 1;
+  st.engine.current_source_line = line;
+  d.current_mark = st.machine.pc - 1;
 }
 
-void pop_up_window(int a, int b, int w, const char* const* lines, void (*callback)()) {
+void pop_up_window(int a, int b, int w, const char* const* lines,
+                   const std::function<void()>& callback) {
   DebugState& d = debug_state();
   ScreenState& s = screen_state();
   // The boxes are laid out for 80 columns; a narrower screen cuts them before its frame.
@@ -280,26 +283,11 @@ void pop_up_window(int a, int b, int w, const char* const* lines, void (*callbac
   }
 }
 
-void open_debugger(const char* name, bool redraw) {
-  Settings& settings_now = settings();
-  ScreenState& s = screen_state();
-  if (!redraw) {
-    if (!attach_terminal()) {
-      settings_now.debugging = false;
-      return;
-    }
-    set_redraw_hook(redraw_after_signal);
-  }
-  if (!detect_screen() && !redraw) {
-    std::fprintf(stderr,
-                 "The debugger needs a screen of at least 40 columns and 25 rows; running without "
-                 "it.\n");
-    restore_terminal();
-    settings_now.debugging = false;
-    return;
-  }
-  if (!(redraw && name == nullptr)) clear_screen();
+namespace {
 
+// The title rows below the program output area and the frame's top around the message line.
+void draw_frame() {
+  ScreenState& s = screen_state();
   set_cursor(1, s.output_rows + 1);
   for (int k = 1; k <= 3; ++k) {
     int fill = k == 2 ? kBlank : kFrame;
@@ -313,32 +301,34 @@ void open_debugger(const char* name, bool redraw) {
   put_chars(kFrame, 1);
   put_chars(kBlank, s.last_column - 2);
   put_chars(kFrame, 1);
+}
 
-  if (redraw) {
-    DebugState& d = debug_state();
-    const int rows = window_rows();
-    if (d.current_row > rows) {
-      // Too few rows for the marker: the window is filled again from the current line.
-      DebugEngine& engine = debug_engine();
-      const int16_t line = engine.current_source_line;
-      d.rows = rows;
-      if (!fill_window(machine(), d.current_mark, 1)) draw_window(true, 1);
-      engine.current_source_line = line;
-    } else {
-      // The rows keep their lines; rows that a taller window adds are empty until lines come.
-      for (int i = d.rows + 1; i <= rows; ++i) {
-        d.window[i] = WindowRow{};
-        d.row_end_column[i] = kNoRowEnd;
-      }
-      d.rows = rows;
-      draw_window(true, 1);
-    }
-    set_cursor(1, 1);
+}  // namespace
+
+void open_debugger(State& st, const char* name) {
+  Settings& settings_now = st.settings;
+  ScreenState& s = screen_state();
+  if (!attach_terminal()) {
+    settings_now.debugging = false;
     return;
   }
-  debug_state().rows = window_rows();
+  set_redraw_hook(redraw_after_signal);
+  if (!detect_screen()) {
+    std::fprintf(stderr,
+                 "The debugger needs a screen of at least 40 columns and 25 rows; running without "
+                 "it.\n");
+    restore_terminal();
+    settings_now.debugging = false;
+    return;
+  }
+  clear_screen();
+  draw_frame();
 
-  if (!fill_window(machine(), 0, 1)) {
+  DebugState& d = debug_state();
+  d.rows = window_rows();
+  d.state = &st;
+  d.pcode = settings_now.pcode;
+  if (!fill_window(st, 0, 1)) {
     clear_screen();
     set_cursor(1, 1);
     show_message(s.last_column,
@@ -353,16 +343,39 @@ void open_debugger(const char* name, bool redraw) {
     restore_terminal();
     return;
   }
-  DebugEngine& engine = debug_engine();
-  engine.reset_run_state();
-  engine.front_end = &terminal_front_end();
+  st.engine.reset_run_state();
+  st.engine.front_end = &terminal_front_end();
+  set_cursor(1, 1);
+}
+
+void redraw_debugger() {
+  detect_screen();
+  draw_frame();
+  DebugState& d = debug_state();
+  const int rows = window_rows();
+  if (d.current_row > rows && d.state != nullptr) {
+    // Too few rows for the marker: the window is filled again from the current line.
+    DebugEngine& engine = d.state->engine;
+    const int16_t line = engine.current_source_line;
+    d.rows = rows;
+    if (!fill_window(*d.state, d.current_mark, 1)) draw_window(true, 1);
+    engine.current_source_line = line;
+  } else {
+    // The rows keep their lines; rows that a taller window adds are empty until lines come.
+    for (int i = d.rows + 1; i <= rows; ++i) {
+      d.window[i] = WindowRow{};
+      d.row_end_column[i] = kNoRowEnd;
+    }
+    d.rows = rows;
+    draw_window(true, 1);
+  }
   set_cursor(1, 1);
 }
 
 void refresh_debug_screen() {
   int column = 1, row = 1;
   read_cursor(column, row);
-  open_debugger(nullptr, true);
+  redraw_debugger();
   // A child may leave the cursor anywhere; the program's output belongs in rows 1-4.
   if (row > 4) {
     column = 1;

@@ -12,7 +12,6 @@
 #include "debugger/debugger.h"
 #include "driver/run.h"
 #include "driver/version.h"
-#include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/text.h"
@@ -21,6 +20,7 @@
 #include "process/signals.h"
 #include "process/stop.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -117,17 +117,24 @@ void hold_closed_standard_descriptors() {
   }
 }
 
-int start(int argc, char** argv) {
+constexpr int kRun = -1;
+
+// The state whose Pascal streams a stop signal saves: zuvu runs one program per process.
+State* signalled_state = nullptr;
+
+// Everything before the run: options, banner, the load, the debugger's screen. kRun when the
+// program is to run, otherwise the status to end with (--help, --version).
+int start(State& st, int argc, char** argv) {
   hold_closed_standard_descriptors();
   // Output into a pipe whose reader has gone ends the run quietly, as it ends any Unix filter,
   // also when the parent left the signal ignored: a program that writes without end would
   // otherwise run on with every write failing. That signal, and an interrupt, terminate or
   // hang-up, first save what the program wrote to its files.
-  set_signal_stream_closer(close_all_files);
+  signalled_state = &st;
+  set_signal_stream_closer([] { close_all_files(*signalled_state); });
   install_stop_signals();
-  Settings& s = settings();
-  Machine& m = machine();
-  m.reset();
+  st.reset();
+  Settings& s = st.settings;
   s.argc = argc;
   s.argv = argv;
   s.failure_lines = true;
@@ -150,7 +157,7 @@ int start(int argc, char** argv) {
     } else if (contains_ci(".pcd", arg)) {
       if (s.pcode != nullptr) std::fclose(s.pcode);
       s.pcode = std::fopen(arg, "re");  // not inherited by child programs
-      if (s.pcode == nullptr) unopenable_pcode_file(arg, errno);
+      if (s.pcode == nullptr) unopenable_pcode_file(arg, errno, s.trace);
       s.pcode_arg = i;
     }
   }
@@ -165,31 +172,27 @@ int start(int argc, char** argv) {
   if (s.debugging) std::setvbuf(s.pcode, stream_buffer, _IOFBF, sizeof stream_buffer);
 
   if (!s.quiet) std::printf("Working");
-  load(m, s.pcode, argv[s.pcode_arg]);
+  load(st.machine, s.pcode, s, argv[s.pcode_arg]);
 
   if (s.debugging) {
     std::rewind(s.pcode);
-    open_debugger(argv[s.pcode_arg], false);
+    open_debugger(st, argv[s.pcode_arg]);
   }
-
-  m.start_registers();
-  define_standard_files(m);
-  if (!s.quiet) std::printf("\n\n");
-  run(m);
-  return 0;
+  return kRun;
 }
 
 }  // namespace
 
 int zuvu_main(int argc, char** argv) {
-  // A run that falls off the end of the code ends as a halt does.
-  Stopped end{0};
+  State st;
   try {
-    end.status = start(argc, argv);
+    if (int status = start(st, argc, argv); status != kRun) return end_run(st, Stopped{status});
   } catch (const Stopped& stop) {
-    end = stop;
+    return end_run(st, stop);
   }
-  return end_run(end);
+  if (!st.settings.quiet) std::printf("\n\n");
+  // A run that falls off the end of the code ends as a halt does.
+  return run_program(st);
 }
 
 }  // namespace zuvu

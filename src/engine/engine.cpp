@@ -5,11 +5,6 @@
 
 namespace zuvu {
 
-DebugEngine& debug_engine() {
-  static DebugEngine instance;
-  return instance;
-}
-
 bool DebugEngine::is_break_point(int16_t line) const {
   for (int i = 0; i <= last_break_point && i < kBreakPoints; ++i) {
     if (break_points[i] == line) return true;

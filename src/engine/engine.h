@@ -46,8 +46,6 @@ struct DebugEngine {
   void reset() { *this = DebugEngine{}; }
 };
 
-DebugEngine& debug_engine();
-
 // The front end's hooks, doing nothing while none is attached.
 inline void screen_disturbed(DebugEngine& e) {
   if (e.front_end != nullptr) e.front_end->screen_disturbed();

@@ -20,6 +20,7 @@
 #include "runtime/error_report.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 #include "runtime/stdprocs.h"
 
 namespace zuvu {
@@ -33,8 +34,8 @@ constexpr uint8_t kSentinelOp = 255;            // an illegal number: its handle
 
 // Integer div or mod by zero, or of -32768 by -1, that got past zdv: the program's streams are
 // flushed and closed first so that nothing it wrote is lost, then the process stops.
-[[noreturn]] void divide_error() {
-  close_all_files();
+[[noreturn]] void divide_error(State& st) {
+  close_all_files(st);
   std::fputs("Divide error\r\n", stderr);
   std::fflush(stderr);
   stop_process(3);
@@ -143,7 +144,8 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
 }
 
 template <bool kCounted>
-long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
+long execute(State& st, long limit, StepHook hook, void* hook_data) {
+  Machine& m = st.machine;
   uint8_t* const mem = m.mem;
 
   Instruction code[kCodeRecords + 1];
@@ -159,7 +161,7 @@ long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
 #undef ZUVU_HANDLER_ENTRY
 
   int16_t pc = m.pc, sp = m.sp, mp = m.mp, ep = m.ep;
-  bool debugging = settings().debugging;
+  bool debugging = st.settings.debugging;
   uint32_t cur = 0;  // the current record: op in bits 0-7, p in 8-15, q in 16-31
   long count = 0;
   const char* message = nullptr;
@@ -175,14 +177,14 @@ long execute(Machine& m, long limit, StepHook hook, void* hook_data) {
     m.p = static_cast<uint8_t>(cur >> 8);  \
     m.q = static_cast<int16_t>(cur >> 16); \
   } while (0)
-#define RELOAD()                      \
-  do {                                \
-    leave_service();                  \
-    pc = m.pc;                        \
-    sp = m.sp;                        \
-    mp = m.mp;                        \
-    ep = m.ep;                        \
-    debugging = settings().debugging; \
+#define RELOAD()                       \
+  do {                                 \
+    leave_service();                   \
+    pc = m.pc;                         \
+    sp = m.sp;                         \
+    mp = m.mp;                         \
+    ep = m.ep;                         \
+    debugging = st.settings.debugging; \
   } while (0)
 #define NEXT()                                \
   do {                                        \
@@ -365,7 +367,7 @@ L_div : {
     int a = rd16(mem, l), b = rd16(mem, r);
     if (divide_faults(a, b)) [[unlikely]] {
       SAVE();
-      divide_error();
+      divide_error(st);
     }
     wr16(mem, l, a / b);
   } else {
@@ -379,7 +381,7 @@ L_mod : {
   int a = rd16(mem, l), b = rd16(mem, r);
   if (divide_faults(a, b)) [[unlikely]] {
     SAVE();
-    divide_error();
+    divide_error(st);
   }
   wr16(mem, l, a % b);
   NEXT();
@@ -538,11 +540,11 @@ L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
   wr16(mem, cell(mp + 4), pc);
   if (debugging) [[unlikely]]
-    debug_engine().note_call();
+    st.engine.note_call();
   JUMP(Q);
 L_cupt:
   if (debugging) [[unlikely]]
-    debug_engine().note_call();
+    st.engine.note_call();
   JUMP(Q);
 L_ent:
   switch (P) {
@@ -568,7 +570,7 @@ L_ret : {
   ep = rd16(mem, cell(mp + 3));
   mp = rd16(mem, cell(mp + 2));
   if (debugging && Q != 44) [[unlikely]]
-    debug_engine().note_return();
+    st.engine.note_return();
   CHECKED_NEXT();
 }
 L_hlt:
@@ -577,7 +579,7 @@ L_hlt:
   stop_process(P == kTypeInteger ? rd16(mem, TOP) : 0);
 L_rem:
   if (debugging) [[unlikely]] {
-    SERVICE(line_hook(m, static_cast<int16_t>(Q)));
+    SERVICE(line_hook(st, static_cast<int16_t>(Q)));
     CHECKED_NEXT();
   }
   NEXT();
@@ -586,14 +588,14 @@ L_nop:
 
   // ---- Services.
 L_csp:
-  SERVICE(call_standard_procedure(m));
+  SERVICE(call_standard_procedure(st));
   // A standard real function passed as a functional parameter also leaves its result in the
   // frame's result cell.
   if (P == 1) copy<8>(mem, cell(mp), TOP);
   CHECKED_NEXT();
 L_cxp:
   sp = static_cast<int16_t>(sp - (P >> 4));
-  SERVICE(external_call(m, P & 15, P >> 4, static_cast<int16_t>(Q)));
+  SERVICE(external_call(st, P & 15, P >> 4, static_cast<int16_t>(Q)));
   CHECKED_NEXT();
 L_arg:
   if (m.kinds_top + 1 >= kKindsListSize) [[unlikely]]
@@ -609,11 +611,11 @@ L_opnf : {
   int name_cell = rd16(mem, BELOW), name_offset = rd16(mem, BELOW + 2);
   int element_size = rd16(mem, cell(sp - 2));
   sp -= 3;
-  SERVICE(open_file(m, key, kind, name_cell, name_offset, element_size));
+  SERVICE(open_file(st, key, kind, name_cell, name_offset, element_size));
   CHECKED_NEXT();
 }
 L_dlt:
-  SERVICE(close_file(m, target(mem, TOP)));
+  SERVICE(close_file(st, target(mem, TOP)));
   --sp;
   CHECKED_NEXT();
 
@@ -686,7 +688,7 @@ L_illegal:
   RAISE("Illegal op code.");
 
 raise:
-  SERVICE(runtime_error(message));
+  SERVICE(runtime_error(st, message));
   CHECKED_NEXT();
 
 off_code:
@@ -694,7 +696,7 @@ off_code:
   // A jump below address 0: no record to go on with, whatever the countdown.
   ++pc;  // as if the record at pc had been fetched, so the report shows its index
   SAVE();
-  runtime_error("Illegal op code.");
+  runtime_error(st, "Illegal op code.");
   stop_process(1);
 
 leave:
@@ -732,12 +734,12 @@ leave:
 
 }  // namespace
 
-void run(Machine& m) {
-  execute<false>(m, 0, nullptr, nullptr);
+void run(State& st) {
+  execute<false>(st, 0, nullptr, nullptr);
 }
 
-long run_counted(Machine& m, long limit, StepHook hook, void* hook_data) {
-  return execute<true>(m, limit, hook, hook_data);
+long run_counted(State& st, long limit, StepHook hook, void* hook_data) {
+  return execute<true>(st, limit, hook, hook_data);
 }
 
 }  // namespace zuvu

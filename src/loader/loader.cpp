@@ -408,11 +408,21 @@ void Loader::assemble() {
 
 }  // namespace
 
-TableTops load(Machine& m, std::FILE* file, const char* name) {
+namespace {
+
+void print_fatal(const char* message, const char* tag, bool trace) {
+  std::printf("\n%s\n", message);
+  if (trace) std::printf("\n%s\n", tag);
+  std::printf("FATAL ERROR.\n");
+}
+
+}  // namespace
+
+TableTops load(Machine& m, std::FILE* file, const Settings& settings, const char* name) {
   std::rewind(file);
   Loader l(m, file);
   try {
-    const bool progress = !settings().quiet;
+    const bool progress = !settings.quiet;
     if (progress) std::printf(".");
     l.pc = 3;
     l.generate();
@@ -422,6 +432,7 @@ TableTops load(Machine& m, std::FILE* file, const char* name) {
     l.generate();
     if (progress) std::printf(".");
   } catch (const LoadFailure& failure) {
+    if (failure.message != nullptr) print_fatal(failure.message, failure.tag, settings.trace);
     if (name != nullptr) {
       std::string place = name;
       if (failure.reason.rfind("not a p-code file", 0) != 0 && !l.in.failed()) {
@@ -435,26 +446,15 @@ TableTops load(Machine& m, std::FILE* file, const char* name) {
   return {t.integer_top(), t.real_top(), t.set_top(), t.bounds_top(), t.string_top()};
 }
 
-namespace {
-
-void print_fatal(const char* message, const char* tag) {
-  std::printf("\n%s\n", message);
-  if (settings().trace) std::printf("\n%s\n", tag);
-  std::printf("FATAL ERROR.\n");
-}
-
-}  // namespace
-
-void unopenable_pcode_file(const char* name, int error) {
-  print_fatal("Unable to open p-code file.", "FROM MAIN");
+void unopenable_pcode_file(const char* name, int error, bool trace) {
+  print_fatal("Unable to open p-code file.", "FROM MAIN", trace);
   std::string reason = std::string(name) + ": " + std::strerror(error);
   report_on_stderr(reason);
   throw LoadFailure{{1}, reason};
 }
 
 void fatal_stop(const char* message, const char* tag, const std::string& reason) {
-  print_fatal(message, tag);
-  if (!reason.empty()) throw LoadFailure{{1}, reason};
+  if (!reason.empty()) throw LoadFailure{{1}, reason, message, tag};
   // "Duplicated label." reads "duplicated label" in the usual form.
   std::string derived = message;
   derived.erase(0, derived.find_first_not_of(' '));
@@ -463,7 +463,7 @@ void fatal_stop(const char* message, const char* tag, const std::string& reason)
       derived[1] <= 'z') {
     derived[0] = static_cast<char>(derived[0] - 'A' + 'a');
   }
-  throw LoadFailure{{1}, derived};
+  throw LoadFailure{{1}, derived, message, tag};
 }
 
 std::string shown_bytes(const char* bytes, int n) {

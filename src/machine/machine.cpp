@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "process/stop.h"
 
 namespace zuvu {
 
@@ -22,12 +23,12 @@ void map_memory(Machine& m) {
   if (fd < 0 || ftruncate(fd, kMemoryBytes) != 0 ||
       fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
     std::fprintf(stderr, "zuvu: cannot create the machine memory\n");
-    std::exit(1);
+    stop_process(1);
   }
   void* base = mmap(nullptr, 2 * kMemoryBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) {
     std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
-    std::exit(1);
+    stop_process(1);
   }
   auto* bytes = static_cast<uint8_t*>(base);
   for (int view = 0; view < 2; ++view) {
@@ -35,7 +36,7 @@ void map_memory(Machine& m) {
                    MAP_SHARED | MAP_FIXED, fd, 0);
     if (v == MAP_FAILED) {
       std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
-      std::exit(1);
+      stop_process(1);
     }
   }
   m.mem = bytes;
@@ -60,6 +61,11 @@ uint8_t type_code(int letter) {
   }
 }
 
+Machine::~Machine() {
+  if (mem != nullptr) munmap(mem, 2 * kMemoryBytes);
+  if (memory_fd >= 0) close(memory_fd);
+}
+
 void Machine::reset() {
   if (mem == nullptr) map_memory(*this);
   std::memset(mem, 0, kMemoryBytes);
@@ -82,11 +88,6 @@ void Machine::start_registers() {
   set_W(*this, kFreeListHead, 0, 0);
   set_W(*this, kFreeListHead, 1, 0);
   kinds_top = -1;
-}
-
-Machine& machine() {
-  static Machine instance;
-  return instance;
 }
 
 int put_text_in_memory(Machine& m, uint16_t addr, const char* text, int limit) {

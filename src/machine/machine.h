@@ -75,13 +75,16 @@ struct Machine {
   uint8_t kinds[kKindsListSize];  // external argument kinds list
   int kinds_top;
 
+  Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+  ~Machine();
+
   // Zero memory, code and registers; maps the memory on first use.
   void reset();
   // Registers as execution starts them.
   void start_registers();
 };
-
-Machine& machine();  // the process-wide instance
 
 // Byte-address access. Addresses are 16-bit and wrap; the double mapping makes that free.
 inline uint8_t* at(Machine& m, uint16_t addr) {

@@ -1,4 +1,4 @@
-// The driver's settings, read from the command line once and kept for the whole run.
+// The settings of a run, read from the command line by the driver.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,5 @@ struct Settings {
 
   void reset() { *this = Settings{}; }
 };
-
-Settings& settings();
 
 }  // namespace zuvu

@@ -12,6 +12,7 @@
 #include "process/report.h"
 #include "process/settings.h"
 #include "process/stop.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -19,8 +20,9 @@ namespace {
 
 // The Pascal line of the failing instruction: that of the last source-line record before it in
 // the code, read from the p-code file without moving its stream; 0 when there is none.
-int source_line_of(const Machine& m, int address) {
-  std::FILE* file = settings().pcode;
+int source_line_of(const State& st, int address) {
+  const Machine& m = st.machine;
+  std::FILE* file = st.settings.pcode;
   const int fd = file != nullptr ? fileno(file) : -1;
   if (fd < 0) return 0;
   for (int k = address < kCodeRecords ? address : kCodeRecords - 1; k >= 0; --k) {
@@ -35,10 +37,10 @@ int source_line_of(const Machine& m, int address) {
 
 }  // namespace
 
-void runtime_error(const char* message) {
-  Machine& m = machine();
-  Settings& s = settings();
-  DebugEngine& e = debug_engine();
+void runtime_error(State& st, const char* message) {
+  Machine& m = st.machine;
+  Settings& s = st.settings;
+  DebugEngine& e = st.engine;
   if (s.debugging) {
     if (e.front_end != nullptr) e.front_end->report_begins();
   } else {
@@ -50,7 +52,7 @@ void runtime_error(const char* message) {
               static_cast<int16_t>(m.pc - 1), m.sp, m.mp, m.np, m.ep, m.p, m.q);
   if (!s.debugging && s.failure_lines) {
     // Without the debugger, standard error also names the line, for the user of a filter.
-    int line = source_line_of(m, m.pc - 1);
+    int line = source_line_of(st, m.pc - 1);
     std::string where = line > 0 ? " in line " + std::to_string(line) : "";
     report_on_stderr("run-time error" + where + ": " + message);
   }

@@ -3,8 +3,10 @@
 
 namespace zuvu {
 
+struct State;
+
 // Returns only when the error countdown lets the run go on. The machine's registers must be
 // current when this is called.
-void runtime_error(const char* message);
+void runtime_error(State& st, const char* message);
 
 }  // namespace zuvu

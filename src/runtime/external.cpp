@@ -19,6 +19,7 @@
 #include "process/settings.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -55,8 +56,8 @@ bool program_name(const Machine& m, int16_t cell, char (&name)[kNameLimit]) {
 // The program as named, relative to the current folder; when no such file is there, the one
 // of that name beside the p-code file, so that a program shipped with its p-code runs from
 // anywhere. An absolute name is taken as it stands.
-std::string program_path(const char* name) {
-  const Settings& s = settings();
+std::string program_path(const State& st, const char* name) {
+  const Settings& s = st.settings;
   if (name[0] == '/' || access(name, F_OK) == 0 || s.pcode_arg < 0 || s.pcode_arg >= s.argc) {
     return name;
   }
@@ -72,9 +73,10 @@ std::string program_path(const char* name) {
 // interpreter ignores the terminal's interrupt and quit keys meanwhile, so they reach the child
 // alone; the child gets the default actions and an empty signal mask. Returns the report for a
 // program that cannot be started or that a signal ends (its result would be made up), else "".
-std::string run_child(int memory_fd, char* name, char* address_text) {
+std::string run_child(State& st, char* name, char* address_text) {
+  const int memory_fd = st.machine.memory_fd;
   char* argv[] = {name, address_text, nullptr};
-  std::string path = program_path(name);
+  std::string path = program_path(st, name);
   posix_spawnattr_t attr;
   if (posix_spawnattr_init(&attr) != 0) return "";
   sigset_t defaults, none;
@@ -95,11 +97,11 @@ std::string run_child(int memory_fd, char* name, char* address_text) {
   // The child alone inherits the machine memory and the Pascal streams.
   int memory_flags = fcntl(memory_fd, F_GETFD);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);
-  set_streams_inherited(true);
+  set_streams_inherited(st, true);
   pid_t pid;
   int status = 0;
   int failure = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
-  set_streams_inherited(false);
+  set_streams_inherited(st, false);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags | FD_CLOEXEC);
   if (failure == 0) {
     while (waitpid(pid, &status, 0) < 0) {
@@ -130,12 +132,8 @@ std::string run_child(int memory_fd, char* name, char* address_text) {
 
 }  // namespace
 
-ExternalState& external_state() {
-  static ExternalState instance;
-  return instance;
-}
-
-void external_call(Machine& m, int t, int n, int16_t q) {
+void external_call(State& st, int t, int n, int16_t q) {
+  Machine& m = st.machine;
   uint8_t* block = at(m, kArgumentBlock);
   // Built aside and copied in at the end: an argument cell that a wild sp puts inside the block
   // itself is read as it was, and no copy overlaps its own source.
@@ -167,15 +165,15 @@ void external_call(Machine& m, int t, int n, int16_t q) {
   char name[kNameLimit];
   if (program_name(m, q, name)) {
     // The child must see everything the program wrote, in order.
-    flush_all_files();
+    flush_all_files(st);
     std::fflush(stdout);
-    bool debugging = settings().debugging;
+    bool debugging = st.settings.debugging;
     if (debugging) hand_terminal_to_child();
-    std::string problem = run_child(m.memory_fd, name, address_text);
+    std::string problem = run_child(st, name, address_text);
     if (debugging) take_terminal_back();
     // Reported once the terminal is the debugger's again; when the run goes on, the result is
     // taken from the block as it was built.
-    if (!problem.empty()) runtime_error(problem.c_str());
+    if (!problem.empty()) runtime_error(st, problem.c_str());
   }
 
   int bytes = value_bytes(t);
@@ -190,13 +188,14 @@ void external_call(Machine& m, int t, int n, int16_t q) {
   }
   m.kinds_top = std::max(base, -1);
 
-  if (settings().debugging) screen_disturbed(debug_engine());
+  if (st.settings.debugging) screen_disturbed(st.engine);
 }
 
-void pass_file_to_external(Machine& m) {
+void pass_file_to_external(State& st) {
+  Machine& m = st.machine;
   // The same limit as the `arg` instruction's.
   if (m.kinds_top + 1 >= kKindsListSize) {
-    runtime_error("External argument list overflow.");
+    runtime_error(st, "External argument list overflow.");
     return;
   }
   uint16_t key = address_in_cell(m, m.sp);
@@ -204,7 +203,7 @@ void pass_file_to_external(Machine& m) {
   // One record per file, kept across calls: an external call inside the argument list of another
   // must not take the records that the outer call's arguments already point to. A new file
   // takes the next record in turn.
-  ExternalState& state = external_state();
+  ExternalState& state = st.external;
   int used = std::min(state.records_used, kStreamRecordCount);
   int slot = 0;
   while (slot < used && state.record_keys[slot] != key) ++slot;
@@ -214,8 +213,8 @@ void pass_file_to_external(Machine& m) {
   }
 
   uint16_t record = static_cast<uint16_t>(kStreamRecords + slot * kStreamRecordBytes);
-  uint16_t name = file_name_text(m, key);
-  store16(m, record, file_descriptor(m, key));
+  uint16_t name = file_name_text(st, key);
+  store16(m, record, file_descriptor(st, key));
   store16(m, static_cast<uint16_t>(record + 2), 0);
   store16(m, static_cast<uint16_t>(record + 4), name / 8);
   store16(m, static_cast<uint16_t>(record + 6), name % 8);

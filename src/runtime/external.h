@@ -7,6 +7,8 @@
 
 namespace zuvu {
 
+struct State;
+
 constexpr int kStreamRecordCount = 7;  // one per files-table entry
 
 // Which file each stream record was last filled for, and how many records have been taken.
@@ -16,13 +18,11 @@ struct ExternalState {
   void reset() { *this = ExternalState{}; }
 };
 
-ExternalState& external_state();
-
 // cxp: result type code t, n argument cells at sp + 1 .. sp + n, program name in string cell q.
-void external_call(Machine& m, int t, int n, int16_t q);
+void external_call(State& st, int t, int n, int16_t q);
 
 // pfp: replaces the file key in S0 by the store address of the file's stream record and pushes
 // type code 1 on the external argument kinds list.
-void pass_file_to_external(Machine& m);
+void pass_file_to_external(State& st);
 
 }  // namespace zuvu

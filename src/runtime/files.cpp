@@ -16,6 +16,7 @@
 #include "process/settings.h"
 #include "process/stop.h"
 #include "runtime/error_report.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -29,8 +30,8 @@ int probe_slot(uint16_t key, int step) {
 
 // Arguments the binding never takes: options and the p-code file (every argument the driver
 // opened as one), so that a Pascal file can neither append to nor delete the program.
-bool excluded_from_binding(int i) {
-  const Settings& s = settings();
+bool excluded_from_binding(State& st, int i) {
+  const Settings& s = st.settings;
   const char* arg = s.argv[i];
   return i == s.pcode_arg || is_option(arg) || contains_ci(".pcd", arg);
 }
@@ -43,11 +44,6 @@ void FilesTable::reset() {
   lost.clear();
 }
 
-FilesTable& files_table() {
-  static FilesTable instance;
-  return instance;
-}
-
 bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < limit; ++i) {
@@ -58,8 +54,9 @@ bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string
   return false;
 }
 
-bool external_name(const Machine& m, const FileEntry& e, std::string& out) {
-  const Settings& s = settings();
+bool external_name(const State& st, const FileEntry& e, std::string& out) {
+  const Machine& m = st.machine;
+  const Settings& s = st.settings;
   if (e.name_arg >= 0 && e.name_arg < s.argc) {
     out = s.argv[e.name_arg];
     return out.size() < kPathLimit;
@@ -67,14 +64,14 @@ bool external_name(const Machine& m, const FileEntry& e, std::string& out) {
   return memory_text(m, e.name, kPathLimit - 1, out);
 }
 
-uint16_t argument_text(Machine&, int i) {
-  const std::vector<uint16_t>& texts = files_table().argument_text;
+uint16_t argument_text(State& st, int i) {
+  const std::vector<uint16_t>& texts = st.files.argument_text;
   if (i < 0 || i >= static_cast<int>(texts.size())) return kEmptyText;
   return texts[i];
 }
 
-FileEntry* lookup_file(uint16_t key) {
-  FilesTable& t = files_table();
+FileEntry* lookup_file(State& st, uint16_t key) {
+  FilesTable& t = st.files;
   // A freed slot does not end the walk: a file entered past it must stay reachable.
   for (int step = 0; step < kFileSlots; ++step) {
     FileEntry& e = t.entries[probe_slot(key, step)];
@@ -83,20 +80,21 @@ FileEntry* lookup_file(uint16_t key) {
   return nullptr;
 }
 
-bool define_file(Machine& m, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
+bool define_file(State& st, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
                  int element_size) {
-  FilesTable& t = files_table();
+  Machine& m = st.machine;
+  FilesTable& t = st.files;
   FileEntry* slot = nullptr;
   for (int step = 0; step < kFileSlots; ++step) {
     FileEntry& e = t.entries[probe_slot(key, step)];
     if (e.has(kInUse)) {
-      if (e.key == key) runtime_error("Duplicate file definition");
+      if (e.key == key) runtime_error(st, "Duplicate file definition");
     } else if (slot == nullptr) {
       slot = &e;
     }
   }
   if (slot == nullptr) {
-    runtime_error("Files table overflow; too many files.");
+    runtime_error(st, "Files table overflow; too many files.");
     return false;
   }
   *slot = FileEntry{};
@@ -110,11 +108,12 @@ bool define_file(Machine& m, uint16_t key, uint16_t name, int name_arg, std::FIL
   return true;
 }
 
-void define_standard_files(Machine& m) {
-  FilesTable& t = files_table();
+void define_standard_files(State& st) {
+  Machine& m = st.machine;
+  FilesTable& t = st.files;
   t.reset();
   store8(m, kEmptyText, 0);
-  const Settings& s = settings();
+  const Settings& s = st.settings;
   int addr = kArgumentTexts;
   for (int i = 0; i < s.argc; ++i) {
     int room = kMemoryBytes - addr;
@@ -125,13 +124,14 @@ void define_standard_files(Machine& m) {
     t.argument_text.push_back(static_cast<uint16_t>(addr));
     addr += put_text_in_memory(m, static_cast<uint16_t>(addr), s.argv[i], room);
   }
-  define_file(m, kInputKey, kEmptyText, -1, stdin, kTypeText, 1);
-  define_file(m, kOutputKey, kEmptyText, -1, stdout, kTypeText, 1);
+  define_file(st, kInputKey, kEmptyText, -1, stdin, kTypeText, 1);
+  define_file(st, kOutputKey, kEmptyText, -1, stdout, kTypeText, 1);
 }
 
-void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offset,
+void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset,
                int element_size) {
-  const Settings& s = settings();
+  Machine& m = st.machine;
+  const Settings& s = st.settings;
   const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
   std::string name;
   int name_arg = -1;
@@ -140,7 +140,7 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
   if (memory_text(m, pascal_name, kPathLimit - 1, name)) {
     // Last to first: once an argument is the candidate, earlier ones must contain all of it.
     for (int i = s.argc - 1; i >= 1; --i) {
-      if (excluded_from_binding(i) || !contains_ci(name.c_str(), s.argv[i])) continue;
+      if (excluded_from_binding(st, i) || !contains_ci(name.c_str(), s.argv[i])) continue;
       name = s.argv[i];
       name_arg = i;
     }
@@ -160,18 +160,18 @@ void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offse
     if (s.failure_lines) report_on_stderr(shown + ": " + std::strerror(error));
     stop_process(1);
   }
-  const uint16_t name_text = name_arg >= 0 ? argument_text(m, name_arg) : pascal_name;
+  const uint16_t name_text = name_arg >= 0 ? argument_text(st, name_arg) : pascal_name;
   // A full table leaves nothing to own the stream, so it is closed (its file kept).
-  if (!define_file(m, key, name_text, name_arg, stream, kind, element_size)) std::fclose(stream);
+  if (!define_file(st, key, name_text, name_arg, stream, kind, element_size)) std::fclose(stream);
 }
 
-void close_file(Machine& m, uint16_t key) {
+void close_file(State& st, uint16_t key) {
   // Input and Output are the process's own streams: closing them does nothing.
   if (key == kInputKey || key == kOutputKey) return;
-  FileEntry* e = lookup_file(key);
+  FileEntry* e = lookup_file(st, key);
   if (e == nullptr || e->stream == nullptr) return;
   std::string name;
-  bool named = external_name(m, *e, name);
+  bool named = external_name(st, *e, name);
   // Only a regular file that the name itself designates is deleted: a program file bound to
   // /dev/null, a terminal, a named pipe or a symbolic link such as /dev/stdout must not take the
   // device, the pipe or the link with it (as root it could).
@@ -185,31 +185,33 @@ void close_file(Machine& m, uint16_t key) {
   e->stream = nullptr;
 }
 
-void rename_file(Machine& m, uint16_t key, int new_name_cell) {
+void rename_file(State& st, uint16_t key, int new_name_cell) {
+  Machine& m = st.machine;
   if (key == kInputKey || key == kOutputKey) return;
-  FileEntry* e = lookup_file(key);
+  FileEntry* e = lookup_file(st, key);
   if (e == nullptr) return;
   std::string from, to;
-  if (!external_name(m, *e, from)) return;
+  if (!external_name(st, *e, from)) return;
   if (!memory_text(m, cell_address(new_name_cell), kPathLimit - 1, to)) return;
   std::rename(from.c_str(), to.c_str());
 }
 
-int file_descriptor(Machine&, uint16_t key) {
-  FileEntry* e = lookup_file(key);
+int file_descriptor(State& st, uint16_t key) {
+  FileEntry* e = lookup_file(st, key);
   if (e == nullptr || e->stream == nullptr) return -1;
   return fileno(e->stream);
 }
 
-uint16_t file_name_text(Machine& m, uint16_t key) {
-  FileEntry* e = lookup_file(key);
+uint16_t file_name_text(State& st, uint16_t key) {
+  Machine& m = st.machine;
+  FileEntry* e = lookup_file(st, key);
   // The empty text may have been overwritten by a store through a wrapped address.
   store8(m, kEmptyText, 0);
   return e == nullptr ? kEmptyText : e->name;
 }
 
-void set_streams_inherited(bool inherited) {
-  for (FileEntry& e : files_table().entries) {
+void set_streams_inherited(State& st, bool inherited) {
+  for (FileEntry& e : st.files.entries) {
     if (!e.has(kInUse) || e.stream == nullptr || e.stream == stdin || e.stream == stdout) continue;
     int fd = fileno(e.stream);
     int flags = fcntl(fd, F_GETFD);
@@ -217,20 +219,20 @@ void set_streams_inherited(bool inherited) {
   }
 }
 
-void flush_all_files() {
-  for (FileEntry& e : files_table().entries)
+void flush_all_files(State& st) {
+  for (FileEntry& e : st.files.entries)
     if (e.has(kInUse) && e.stream != nullptr && e.stream != stdin) std::fflush(e.stream);
   std::fflush(stdout);
 }
 
-void close_all_files() {
-  FilesTable& t = files_table();
+void close_all_files(State& st) {
+  FilesTable& t = st.files;
   for (FileEntry& e : t.entries) {
     if (!e.has(kInUse) || e.stream == nullptr) continue;
     // The standard streams belong to the process, which closes them as it exits.
     if (e.stream != stdin && e.stream != stdout) {
       std::string name;
-      external_name(machine(), e, name);
+      external_name(st, e, name);
       errno = 0;
       if (std::fclose(e.stream) != 0) t.lost.push_back({name, errno});
     }
@@ -240,8 +242,8 @@ void close_all_files() {
   if (std::fflush(stdout) != 0) t.lost.push_back({"standard output", errno});
 }
 
-bool report_lost_output() {
-  FilesTable& t = files_table();
+bool report_lost_output(State& st) {
+  FilesTable& t = st.files;
   for (const LostOutput& l : t.lost) {
     // The name is the program's own text: no control character of it reaches the terminal.
     std::string shown = l.name;

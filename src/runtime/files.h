@@ -10,6 +10,8 @@
 
 namespace zuvu {
 
+struct State;
+
 constexpr uint16_t kInputKey = 40;
 constexpr uint16_t kOutputKey = 42;
 
@@ -54,46 +56,43 @@ struct FilesTable {
   void reset();
 };
 
-FilesTable& files_table();
-
 // The entry in use for the key, or null: an absent key never finds another file's entry.
-FileEntry* lookup_file(uint16_t key);
+FileEntry* lookup_file(State& st, uint16_t key);
 // Enters a file; false (after the report) when the table is full.
-bool define_file(Machine& m, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
+bool define_file(State& st, uint16_t key, uint16_t name, int name_arg, std::FILE* stream, int kind,
                  int element_size);
 // The NUL-terminated text at addr, at most limit bytes; false when no NUL ends it within them.
 bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string& out);
 // The host text of an entry's external name, read afresh (the entry refers to it, holds no
 // copy). False when the text is longer than any path the system takes.
-bool external_name(const Machine& m, const FileEntry& e, std::string& out);
+bool external_name(const State& st, const FileEntry& e, std::string& out);
 // The byte address of argument i's copy, the empty text when i is out of range.
-uint16_t argument_text(Machine& m, int i);
+uint16_t argument_text(State& st, int i);
 
 // Enters Input (key 40) and Output (key 42) for standard input and output, and copies the
 // command-line arguments into the memory's reserved area.
-void define_standard_files(Machine& m);
+void define_standard_files(State& st);
 // opn / opnf: the operands are already off the stack.
-void open_file(Machine& m, uint16_t key, int kind, int name_cell, int name_offset,
-               int element_size);
+void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset, int element_size);
 // dlt: closes the file and deletes its external file.
-void close_file(Machine& m, uint16_t key);
+void close_file(State& st, uint16_t key);
 // rnm: renames the file's external file to the text that starts at byte 0 of the cell.
-void rename_file(Machine& m, uint16_t key, int new_name_cell);
+void rename_file(State& st, uint16_t key, int new_name_cell);
 // For external programs: the descriptor of the file's stream (-1 when it has none) and the byte
 // address in the memory of its external name text (the empty text when it has none).
-int file_descriptor(Machine& m, uint16_t key);
-uint16_t file_name_text(Machine& m, uint16_t key);
+int file_descriptor(State& st, uint16_t key);
+uint16_t file_name_text(State& st, uint16_t key);
 // The Pascal streams' descriptors are close-on-exec except while a child program of an
 // external procedure starts, which inherits them.
-void set_streams_inherited(bool inherited);
+void set_streams_inherited(State& st, bool inherited);
 // Flushes every open Pascal stream (before a child program runs).
-void flush_all_files();
+void flush_all_files(State& st);
 // Flushes and closes every open Pascal stream, and flushes standard output; the files stay.
 // Used when the run ends. Each stream whose final flush or close fails is noted in the
 // table's lost list, for the host to report.
-void close_all_files();
+void close_all_files(State& st);
 // Writes one line on standard error for each stream in the lost list, and empties it; false
 // when there was none.
-bool report_lost_output();
+bool report_lost_output(State& st);
 
 }  // namespace zuvu

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/error_report.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -18,7 +19,8 @@ int16_t next_block(const Machine& m, int cell) {
 
 }  // namespace
 
-void heap_new(Machine& m, uint16_t pointer, uint16_t size_bytes) {
+void heap_new(State& st, uint16_t pointer, uint16_t size_bytes) {
+  Machine& m = st.machine;
   const int n = size_bytes / 8 + (size_bytes % 8 != 0 ? 1 : 0);
   const uint16_t rest = static_cast<uint16_t>(pointer + 2);
   if (m.np - n > m.ep) {
@@ -51,14 +53,15 @@ void heap_new(Machine& m, uint16_t pointer, uint16_t size_bytes) {
   // A failed new leaves nil, never an address in the space the stack may use.
   store16(m, pointer, 0);
   store16(m, rest, 0);
-  runtime_error("New allocation request exceeds heap space.");
+  runtime_error(st, "New allocation request exceeds heap space.");
 }
 
-void heap_dispose(Machine& m, int16_t cell, uint16_t offset, int16_t size_cells) {
+void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells) {
+  Machine& m = st.machine;
   const int16_t b = static_cast<int16_t>(cell + offset / 8);
   if (b < m.np || b > kFreeListHead - size_cells) {
     std::printf("\nDisposal of out-of-range pointer: %d", b);
-    runtime_error("Error in Dispose().");
+    runtime_error(st, "Error in Dispose().");
     return;
   }
   set_W(m, b, 0, next_block(m, kFreeListHead));
@@ -66,12 +69,14 @@ void heap_dispose(Machine& m, int16_t cell, uint16_t offset, int16_t size_cells)
   set_W(m, kFreeListHead, 0, b);
 }
 
-void heap_mark(Machine& m, int16_t cell) {
+void heap_mark(State& st, int16_t cell) {
+  Machine& m = st.machine;
   set_W(m, cell, 0, m.np);
   set_W(m, cell, 1, 0);
 }
 
-void heap_release(Machine& m, int16_t cell) {
+void heap_release(State& st, int16_t cell) {
+  Machine& m = st.machine;
   const int16_t a = W(m, cell, 0);
   const int limit = a + static_cast<uint16_t>(W(m, cell, 1)) / 8;
   // Every free block below the limit goes, not only the leading run: a block left behind would

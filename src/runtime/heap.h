@@ -8,12 +8,14 @@
 
 namespace zuvu {
 
+struct State;
+
 // new: `pointer` is the byte address of the pointer variable's first word (offset made even).
-void heap_new(Machine& m, uint16_t pointer, uint16_t size_bytes);
+void heap_new(State& st, uint16_t pointer, uint16_t size_bytes);
 // dispose: the pointer value (cell, byte offset) and the block's size in cells.
-void heap_dispose(Machine& m, int16_t cell, uint16_t offset, int16_t size_cells);
+void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells);
 // mark and release through the mark variable's cell.
-void heap_mark(Machine& m, int16_t cell);
-void heap_release(Machine& m, int16_t cell);
+void heap_mark(State& st, int16_t cell);
+void heap_release(State& st, int16_t cell);
 
 }  // namespace zuvu

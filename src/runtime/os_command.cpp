@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "machine/text.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
@@ -24,16 +25,16 @@ namespace {
 constexpr int kLineLimit = 80;  // "%80[^\n]%*c"
 
 // The command is the user's or the program's own: running it through the shell is the feature.
-int16_t run_shell(const char* command) {
-  flush_all_files();  // the command may read what the program wrote
+int16_t run_shell(State& st, const char* command) {
+  flush_all_files(st);  // the command may read what the program wrote
   return shell_status(std::system(command));
 }
 
 // A command typed at the prompt, run by the shell with the terminal as its standard input,
 // output and error, so that it neither reads the program's Input nor writes into its Output.
 // The signals are handled as system() handles them.
-int16_t run_shell_on_terminal(const char* command, int tty) {
-  flush_all_files();
+int16_t run_shell_on_terminal(State& st, const char* command, int tty) {
+  flush_all_files(st);
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
@@ -136,12 +137,12 @@ int16_t shell_status(int wait_status) {
   return static_cast<int16_t>(wait_status);
 }
 
-int16_t os_command(const char* text) {
+int16_t os_command(State& st, const char* text) {
   int16_t status = 0;
   if (text[0] != '\0') {
     std::fflush(stdout);
     hand_terminal_to_child();
-    status = run_shell(text);
+    status = run_shell(st, text);
     take_terminal_back();
   } else {
     clear_screen();
@@ -158,7 +159,7 @@ int16_t os_command(const char* text) {
       if (!io.read_line(line)) break;
       if (line[0] == '\0') continue;
       if (contains_ci(line, "exit")) break;
-      status = io.tty >= 0 ? run_shell_on_terminal(line, io.tty) : run_shell(line);
+      status = io.tty >= 0 ? run_shell_on_terminal(st, line, io.tty) : run_shell(st, line);
     }
     take_terminal_back();
   }

@@ -14,6 +14,7 @@
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/os_command.h"
+#include "runtime/state.h"
 #include "runtime/textio.h"
 
 namespace zuvu {
@@ -37,46 +38,50 @@ void real_function(Machine& m, int s, double (*f)(double)) {
   store_real(m, cell_address(s), f(load_real(m, cell_address(s))));
 }
 
-int16_t system_command(const Machine& m, uint16_t text) {
+int16_t system_command(State& st, uint16_t text) {
+  const Machine& m = st.machine;
   std::string command;
   // A text with no end anywhere in the memory runs nothing rather than a cut command.
   if (!memory_text(m, text, kMemoryBytes, command)) return -1;
-  return os_command(command.c_str());
+  return os_command(st, command.c_str());
 }
 
 }  // namespace
 
-void call_standard_procedure(Machine& m) {
+void call_standard_procedure(State& st) {
+  Machine& m = st.machine;
   const int s0 = m.sp, s1 = m.sp - 1, s2 = m.sp - 2, s3 = m.sp - 3;
   const uint16_t key = byte_at(m, s0);
   const uint16_t number = static_cast<uint16_t>(m.q);
 
   if (m.p == 1 && (m.q < 14 || m.q > 19)) {
     from_line(m);
-    runtime_error("Unknown function passed as parameter.");
+    runtime_error(st, "Unknown function passed as parameter.");
   }
   const StandardProcedureInfo& info = standard_procedure_info(number);
   if (!info.runs) {
     from_line(m);
-    runtime_error("Erroneous index in call on iosystem.");
+    runtime_error(st, "Erroneous index in call on iosystem.");
     return;
   }
 
   switch (number) {
-    case kSp_0: file_get(m, key); break;
-    case kSp_1: file_put(m, key); break;
-    case kSp_2: heap_release(m, W(m, s0, 0)); break;
-    case kSp_3: file_readln(m, key); break;
-    case kSp_4: heap_new(m, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
-    case kSp_5: file_writeln(m, key); break;
-    case kSp_6: write_string(m, key, byte_at(m, s3), W(m, s2, 0), W(m, s1, 0)); break;
-    case kSp_7: set_B0(m, s0, file_eoln(m, key) ? 1 : 0); break;
-    case kSp_8: write_integer(m, key, W(m, s2, 0), W(m, s1, 0)); break;
-    case kSp_9: write_real(m, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0)); break;
-    case kSp_10: write_char(m, key, B0(m, s2), W(m, s1, 0)); break;
-    case kSp_11: read_integer(m, key, word_at(m, s1)); break;
-    case kSp_12: read_real(m, key, byte_at(m, s1)); break;
-    case kSp_13: read_char(m, key, byte_at(m, s1)); break;
+    case kSp_0: file_get(st, key); break;
+    case kSp_1: file_put(st, key); break;
+    case kSp_2: heap_release(st, W(m, s0, 0)); break;
+    case kSp_3: file_readln(st, key); break;
+    case kSp_4: heap_new(st, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
+    case kSp_5: file_writeln(st, key); break;
+    case kSp_6: write_string(st, key, byte_at(m, s3), W(m, s2, 0), W(m, s1, 0)); break;
+    case kSp_7: set_B0(m, s0, file_eoln(st, key) ? 1 : 0); break;
+    case kSp_8: write_integer(st, key, W(m, s2, 0), W(m, s1, 0)); break;
+    case kSp_9:
+      write_real(st, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0));
+      break;
+    case kSp_10: write_char(st, key, B0(m, s2), W(m, s1, 0)); break;
+    case kSp_11: read_integer(st, key, word_at(m, s1)); break;
+    case kSp_12: read_real(st, key, byte_at(m, s1)); break;
+    case kSp_13: read_char(st, key, byte_at(m, s1)); break;
     // The math library's own results stand for domain and range errors (NaN, infinities).
     case kSp_14: real_function(m, s0, std::sin); break;
     case kSp_15: real_function(m, s0, std::cos); break;
@@ -84,38 +89,38 @@ void call_standard_procedure(Machine& m) {
     case kSp_17: real_function(m, s0, std::log); break;
     case kSp_18: real_function(m, s0, std::sqrt); break;
     case kSp_19: real_function(m, s0, std::atan); break;
-    case kSp_20: heap_mark(m, W(m, s0, 0)); break;
-    case kSp_21: file_rewind(m, key); break;
-    case kSp_22: set_B0(m, s0, file_eof(m, key) ? 32 : 0); break;
+    case kSp_20: heap_mark(st, W(m, s0, 0)); break;
+    case kSp_21: file_rewind(st, key); break;
+    case kSp_22: set_B0(m, s0, file_eof(st, key) ? 32 : 0); break;
     case kSp_24:
-      set_W(m, s0, 0, system_command(m, byte_at(m, s0)));
-      if (settings().debugging) screen_disturbed(debug_engine());
+      set_W(m, s0, 0, system_command(st, byte_at(m, s0)));
+      if (st.settings.debugging) screen_disturbed(st.engine);
       break;
     case kSp_25:
-      heap_dispose(m, W(m, s1, 0), static_cast<uint16_t>(W(m, s1, 1)), W(m, s0, 0));
+      heap_dispose(st, W(m, s1, 0), static_cast<uint16_t>(W(m, s1, 1)), W(m, s0, 0));
       break;
-    case kSp_27: write_element(m, key, byte_at(m, s1)); break;
-    case kSp_28: read_element(m, key, byte_at(m, s1)); break;
-    case kSp_29: file_page(m, key); break;
-    case kSp_32: set_W(m, s0 + 1, 0, settings().argc - 1); break;
+    case kSp_27: write_element(st, key, byte_at(m, s1)); break;
+    case kSp_28: read_element(st, key, byte_at(m, s1)); break;
+    case kSp_29: file_page(st, key); break;
+    case kSp_32: set_W(m, s0 + 1, 0, st.settings.argc - 1); break;
     case kSp_33: {
-      uint16_t text = argument_text(m, W(m, s0, 0));
+      uint16_t text = argument_text(st, W(m, s0, 0));
       store8(m, kEmptyText, 0);
       set_store_address(m, s0, text);
       break;
     }
-    case kSp_34: rename_file(m, key, W(m, s1, 0)); break;
-    case kSp_35: pass_file_to_external(m); break;
+    case kSp_34: rename_file(st, key, W(m, s1, 0)); break;
+    case kSp_35: pass_file_to_external(st); break;
     case kSp_36:
-    case kSp_37: file_flush(m, key); break;
-    case kSp_38: set_store_address(m, s0, file_name_text(m, key)); break;
-    case kSp_39: set_W(m, s0, 0, file_error(m, key) ? 16 : 0); break;
+    case kSp_37: file_flush(st, key); break;
+    case kSp_38: set_store_address(m, s0, file_name_text(st, key)); break;
+    case kSp_39: set_W(m, s0, 0, file_error(st, key) ? 16 : 0); break;
     default: break;
   }
 
   m.sp = static_cast<int16_t>(s0 + info.sp_change);
-  if (info.hook && settings().debugging && (key == kInputKey || key == kOutputKey))
-    console_used(debug_engine());
+  if (info.hook && st.settings.debugging && (key == kInputKey || key == kOutputKey))
+    console_used(st.engine);
 }
 
 }  // namespace zuvu

@@ -5,7 +5,9 @@
 
 namespace zuvu {
 
+struct State;
+
 // Carries out standard procedure q (variant p) of the current instruction.
-void call_standard_procedure(Machine& m);
+void call_standard_procedure(State& st);
 
 }  // namespace zuvu

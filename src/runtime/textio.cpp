@@ -10,14 +10,15 @@
 #include "process/signals.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
 namespace {
 
 // An absent key acts as a file without a stream: reads meet the end, writes go nowhere.
-FileEntry& entry_for(uint16_t key, FileEntry& scratch) {
-  if (FileEntry* e = lookup_file(key)) return *e;
+FileEntry& entry_for(State& st, uint16_t key, FileEntry& scratch) {
+  if (FileEntry* e = lookup_file(st, key)) return *e;
   scratch = FileEntry{};
   scratch.key = key;
   scratch.flags = static_cast<uint8_t>(kTypeText << 4);
@@ -237,10 +238,11 @@ Scan scan_real(NumberSource& s, int& c, double& value) {
 }
 
 template <typename Value>
-void read_number(Machine& m, uint16_t key, uint16_t var) {
+void read_number(State& st, uint16_t key, uint16_t var) {
+  Machine& m = st.machine;
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
-  if (key == kOutputKey) runtime_error("READ attempt on stdout file.");
+  FileEntry& e = entry_for(st, key, scratch);
+  if (key == kOutputKey) runtime_error(st, "READ attempt on stdout file.");
   // A text file other than Input holds its next character in the buffer: the scan sees it first.
   const bool text = e.kind() != kTypeBinary;
   int pending = kNoChar;
@@ -259,7 +261,7 @@ void read_number(Machine& m, uint16_t key, uint16_t var) {
     return;
   }
   if (got == Scan::kNotNumber) {
-    runtime_error("Number expected in input.");
+    runtime_error(st, "Number expected in input.");
   } else if constexpr (std::is_floating_point_v<Value>) {
     store_real(m, var, v);
   } else {
@@ -281,19 +283,21 @@ void read_number(Machine& m, uint16_t key, uint16_t var) {
 
 }  // namespace
 
-void file_get(Machine& m, uint16_t key) {
-  if (key == kOutputKey) runtime_error("GET operation on Output file.");
+void file_get(State& st, uint16_t key) {
+  Machine& m = st.machine;
+  if (key == kOutputKey) runtime_error(st, "GET operation on Output file.");
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   get(m, e, key);
 }
 
-void file_put(Machine& m, uint16_t key) {
-  if (key == kInputKey) runtime_error("Attempted PUT operation Input file.");
+void file_put(State& st, uint16_t key) {
+  Machine& m = st.machine;
+  if (key == kInputKey) runtime_error(st, "Attempted PUT operation Input file.");
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (!e.has(kGenerationMode))
-    runtime_error("Attempted PUT operation to file not in generation mode.");
+    runtime_error(st, "Attempted PUT operation to file not in generation mode.");
   std::FILE* f = writing(e);
   if (f == nullptr) return;
   if (e.kind() == kTypeBinary) {
@@ -304,9 +308,10 @@ void file_put(Machine& m, uint16_t key) {
   }
 }
 
-void file_readln(Machine& m, uint16_t key) {
+void file_readln(State& st, uint16_t key) {
+  Machine& m = st.machine;
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (key == kInputKey) {
     // Input reads nothing of the next line, so an interactive readln never waits for it.
     e.set(kLookaheadHeld, false);
@@ -319,7 +324,7 @@ void file_readln(Machine& m, uint16_t key) {
     }
     store8(m, key, end ? 255 : ' ');
   } else if (key == kOutputKey) {
-    runtime_error("READLN on stdout file.");
+    runtime_error(st, "READLN on stdout file.");
   } else if (e.has(kLineEndSeen)) {
     e.set(kLineEndSeen, false);
     get(m, e, key);
@@ -331,19 +336,20 @@ void file_readln(Machine& m, uint16_t key) {
   }
 }
 
-void file_writeln(Machine&, uint16_t key) {
+void file_writeln(State& st, uint16_t key) {
   if (key == kInputKey) {
-    runtime_error("WRITELN on stdin file.");
+    runtime_error(st, "WRITELN on stdin file.");
     return;
   }
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(key, scratch))) std::fputc('\n', f);
+  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fputc('\n', f);
 }
 
-void write_string(Machine& m, uint16_t key, uint16_t text, int width, int length) {
-  if (key == kInputKey) runtime_error("WRITE on stdin file. wrs.");
+void write_string(State& st, uint16_t key, uint16_t text, int width, int length) {
+  Machine& m = st.machine;
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file. wrs.");
   FileEntry scratch;
-  std::FILE* f = writing(entry_for(key, scratch));
+  std::FILE* f = writing(entry_for(st, key, scratch));
   if (f == nullptr) return;
   int count = width;
   if (width > length) {
@@ -358,43 +364,45 @@ void write_string(Machine& m, uint16_t key, uint16_t text, int width, int length
   }
 }
 
-bool file_eoln(Machine& m, uint16_t key) {
-  if (key == kOutputKey) runtime_error("EOLN on stdout file.");
+bool file_eoln(State& st, uint16_t key) {
+  Machine& m = st.machine;
+  if (key == kOutputKey) runtime_error(st, "EOLN on stdout file.");
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   return (e.has(kLookaheadHeld) || key == kInputKey) && e.has(kLineEndSeen) && load8(m, key) == ' ';
 }
 
-void write_integer(Machine&, uint16_t key, int value, int width) {
-  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+void write_integer(State& st, uint16_t key, int value, int width) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(key, scratch))) std::fprintf(f, "%*d", width, value);
+  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fprintf(f, "%*d", width, value);
 }
 
-void write_real(Machine&, uint16_t key, double value, int width, int precision) {
-  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+void write_real(State& st, uint16_t key, double value, int width, int precision) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(key, scratch)))
+  if (std::FILE* f = writing(entry_for(st, key, scratch)))
     std::fprintf(f, "%*.*g", width, precision, value);
 }
 
-void write_char(Machine&, uint16_t key, int c, int width) {
-  if (key == kInputKey) runtime_error("WRITE on stdin file.");
+void write_char(State& st, uint16_t key, int c, int width) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(key, scratch))) std::fprintf(f, "%*c", width, c);
+  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fprintf(f, "%*c", width, c);
 }
 
-void read_integer(Machine& m, uint16_t key, uint16_t word) {
-  read_number<int16_t>(m, key, word);
+void read_integer(State& st, uint16_t key, uint16_t word) {
+  read_number<int16_t>(st, key, word);
 }
 
-void read_real(Machine& m, uint16_t key, uint16_t var) {
-  read_number<double>(m, key, var);
+void read_real(State& st, uint16_t key, uint16_t var) {
+  read_number<double>(st, key, var);
 }
 
-void read_char(Machine& m, uint16_t key, uint16_t var) {
+void read_char(State& st, uint16_t key, uint16_t var) {
+  Machine& m = st.machine;
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (!e.has(kLookaheadHeld) && key == kInputKey) get(m, e, key);
   store8(m, var, load8(m, key));
   if (key == kInputKey) {
@@ -405,11 +413,12 @@ void read_char(Machine& m, uint16_t key, uint16_t var) {
   }
 }
 
-void file_rewind(Machine& m, uint16_t key) {
+void file_rewind(State& st, uint16_t key) {
+  Machine& m = st.machine;
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (key == kOutputKey) {
-    runtime_error("Attempted rewind of stdout file.");
+    runtime_error(st, "Attempted rewind of stdout file.");
   } else if (e.stream != nullptr) {
     std::fflush(e.stream);
     std::rewind(e.stream);
@@ -421,45 +430,47 @@ void file_rewind(Machine& m, uint16_t key) {
   e.set(kLookaheadHeld, false);
 }
 
-bool file_eof(Machine&, uint16_t key) {
-  if (key == kOutputKey) runtime_error("Attempt to sense EOF on stdout file.");
+bool file_eof(State& st, uint16_t key) {
+  if (key == kOutputKey) runtime_error(st, "Attempt to sense EOF on stdout file.");
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   return e.stream == nullptr || e.bad_input || std::feof(e.stream) != 0;
 }
 
-void write_element(Machine& m, uint16_t key, uint16_t var) {
-  FileEntry* e = lookup_file(key);
+void write_element(State& st, uint16_t key, uint16_t var) {
+  Machine& m = st.machine;
+  FileEntry* e = lookup_file(st, key);
   int size = e == nullptr ? 1 : e->element_size;
   for (int i = 0; i < size; ++i)
     store8(m, static_cast<uint16_t>(key + i), load8(m, static_cast<uint16_t>(var + i)));
-  file_put(m, key);
+  file_put(st, key);
 }
 
-void read_element(Machine& m, uint16_t key, uint16_t var) {
+void read_element(State& st, uint16_t key, uint16_t var) {
+  Machine& m = st.machine;
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (e.has(kLineEndSeen)) return;
   for (int i = 0; i < e.element_size; ++i)
     store8(m, static_cast<uint16_t>(var + i), load8(m, static_cast<uint16_t>(key + i)));
   get(m, e, key);
 }
 
-void file_page(Machine&, uint16_t key) {
+void file_page(State& st, uint16_t key) {
   FileEntry scratch;
-  std::FILE* f = writing(entry_for(key, scratch));
-  if (f != nullptr && std::fputc('\f', f) == EOF) runtime_error("Erroneous PAGE operation.");
+  std::FILE* f = writing(entry_for(st, key, scratch));
+  if (f != nullptr && std::fputc('\f', f) == EOF) runtime_error(st, "Erroneous PAGE operation.");
 }
 
-void file_flush(Machine&, uint16_t key) {
+void file_flush(State& st, uint16_t key) {
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   if (e.stream != nullptr && e.stream != stdin) std::fflush(e.stream);
 }
 
-bool file_error(Machine&, uint16_t key) {
+bool file_error(State& st, uint16_t key) {
   FileEntry scratch;
-  FileEntry& e = entry_for(key, scratch);
+  FileEntry& e = entry_for(st, key, scratch);
   return e.stream != nullptr && std::ferror(e.stream) != 0;
 }
 

@@ -8,25 +8,27 @@
 
 namespace zuvu {
 
-void file_get(Machine& m, uint16_t key);
-void file_put(Machine& m, uint16_t key);
-void file_readln(Machine& m, uint16_t key);
-void file_writeln(Machine& m, uint16_t key);
-void write_string(Machine& m, uint16_t key, uint16_t text, int width, int length);
-bool file_eoln(Machine& m, uint16_t key);
-void write_integer(Machine& m, uint16_t key, int value, int width);
-void write_real(Machine& m, uint16_t key, double value, int width, int precision);
-void write_char(Machine& m, uint16_t key, int c, int width);
+struct State;
+
+void file_get(State& st, uint16_t key);
+void file_put(State& st, uint16_t key);
+void file_readln(State& st, uint16_t key);
+void file_writeln(State& st, uint16_t key);
+void write_string(State& st, uint16_t key, uint16_t text, int width, int length);
+bool file_eoln(State& st, uint16_t key);
+void write_integer(State& st, uint16_t key, int value, int width);
+void write_real(State& st, uint16_t key, double value, int width, int precision);
+void write_char(State& st, uint16_t key, int c, int width);
 // The integer goes to the word at `word` (offset already rounded to even); the real to `var`.
-void read_integer(Machine& m, uint16_t key, uint16_t word);
-void read_real(Machine& m, uint16_t key, uint16_t var);
-void read_char(Machine& m, uint16_t key, uint16_t var);
-void file_rewind(Machine& m, uint16_t key);
-bool file_eof(Machine& m, uint16_t key);
-void write_element(Machine& m, uint16_t key, uint16_t var);
-void read_element(Machine& m, uint16_t key, uint16_t var);
-void file_page(Machine& m, uint16_t key);
-void file_flush(Machine& m, uint16_t key);
-bool file_error(Machine& m, uint16_t key);
+void read_integer(State& st, uint16_t key, uint16_t word);
+void read_real(State& st, uint16_t key, uint16_t var);
+void read_char(State& st, uint16_t key, uint16_t var);
+void file_rewind(State& st, uint16_t key);
+bool file_eof(State& st, uint16_t key);
+void write_element(State& st, uint16_t key, uint16_t var);
+void read_element(State& st, uint16_t key, uint16_t var);
+void file_page(State& st, uint16_t key);
+void file_flush(State& st, uint16_t key);
+bool file_error(State& st, uint16_t key);
 
 }  // namespace zuvu

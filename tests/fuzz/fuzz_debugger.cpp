@@ -26,8 +26,11 @@
 #include "process/settings.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace {
+
+zuvu::State st;  // one state, reset for each input as a host resets it between runs
 
 constexpr int kInterruptKey = 0xff, kRedrawKey = 0xfe;
 
@@ -104,38 +107,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.screen.columns = 40 + end[1] % 41;
   for (size_t i = 0; i < key_count; ++i) console.screen.keys.push_back(keys[i]);
 
-  zuvu::Settings& s = zuvu::settings();
-  s.reset();
+  st.reset();
+  zuvu::Settings& s = st.settings;
   s.countdown = 5;
   s.pcode = pcode;
   s.pcode_arg = 1;
   s.argc = 3;
   s.argv = arguments;
-  zuvu::Machine& m = zuvu::machine();
-  m.reset();
+  zuvu::Machine& m = st.machine;
   zuvu::screen_state().reset();
   zuvu::debug_state().reset();
-  zuvu::debug_engine().reset();
-  zuvu::external_state().reset();
   zuvu::use_console(&console);
 
   confine::begin_input();
   try {
-    zuvu::load(m, pcode);
+    zuvu::load(m, pcode, st.settings);
     std::rewind(pcode);
-    zuvu::open_debugger(arguments[1], false);
+    zuvu::open_debugger(st, arguments[1]);
     m.start_registers();
-    zuvu::define_standard_files(m);
-    zuvu::run_counted(m, 100000);
-    zuvu::close_all_files();
+    zuvu::define_standard_files(st);
+    zuvu::run_counted(st, 100000);
+    zuvu::close_all_files(st);
   } catch (const zuvu::Stopped& stop) {
-    zuvu::end_run(stop);
+    zuvu::end_run(st, stop);
   } catch (const zuvu::MemoryConsole::OutOfKeys&) {
-    zuvu::close_all_files();
+    zuvu::close_all_files(st);
   }
   confine::end_input();
   zuvu::use_console(nullptr);
-  zuvu::files_table().reset();
+  st.files.reset();
   std::fclose(pcode);
   return 0;
 }

@@ -7,8 +7,13 @@
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "process/settings.h"
+#include "runtime/state.h"
 
-namespace {}  // namespace
+namespace {
+
+zuvu::State st;  // one state, reset for each input as a host resets it between runs
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_host::init();
@@ -18,13 +23,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
   if (file == nullptr) return 0;
-  zuvu::settings().reset();
-  zuvu::settings().debugging = false;
-  zuvu::machine().reset();
+  st.reset();
   try {
-    zuvu::load(zuvu::machine(), file);
+    zuvu::load(st.machine, file, st.settings);
   } catch (const zuvu::Stopped& stop) {
-    zuvu::end_run(stop);
+    zuvu::end_run(st, stop);
   }
   std::fclose(file);
   return 0;

@@ -20,9 +20,12 @@
 #include "machine/machine.h"
 #include "process/settings.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 #include "runtime/textio.h"
 
 namespace {
+
+zuvu::State st;  // one state, reset for each input as a host resets it between runs
 
 char arg0[] = "zuvu", arg1[] = "prog.pcd";
 char* arguments[] = {arg0, arg1, nullptr};
@@ -38,26 +41,27 @@ void write_file(const char* name, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
-void operate(zuvu::Machine& m, uint8_t op) {
+void operate(zuvu::State& st, uint8_t op) {
+  zuvu::Machine& m = st.machine;
   static constexpr uint16_t kKeys[] = {zuvu::kInputKey, kTextKey, kBinaryKey, kAbsentKey};
   const uint16_t key = kKeys[(op >> 4) & 3];
   switch (op & 15) {
-    case 0: zuvu::file_get(m, key); break;
-    case 1: zuvu::file_readln(m, key); break;
-    case 2: zuvu::file_eoln(m, key); break;
-    case 3: zuvu::file_eof(m, key); break;
-    case 4: zuvu::read_integer(m, key, kVariable); break;
-    case 5: zuvu::read_real(m, key, kVariable + 8); break;
-    case 6: zuvu::read_char(m, key, kVariable + 16); break;
-    case 7: zuvu::read_element(m, key, kVariable + 24); break;
-    case 8: zuvu::file_rewind(m, key); break;
-    case 9: zuvu::file_error(m, key); break;
-    case 10: zuvu::write_integer(m, key, zuvu::load16(m, kVariable), op >> 6); break;
-    case 11: zuvu::write_char(m, key, zuvu::load8(m, kVariable + 16), 1); break;
-    case 12: zuvu::write_element(m, key, kVariable + 24); break;
-    case 13: zuvu::file_put(m, key); break;
-    case 14: zuvu::write_real(m, key, zuvu::load_real(m, kVariable + 8), 0, 1 + (op >> 6)); break;
-    default: zuvu::file_writeln(m, key); break;
+    case 0: zuvu::file_get(st, key); break;
+    case 1: zuvu::file_readln(st, key); break;
+    case 2: zuvu::file_eoln(st, key); break;
+    case 3: zuvu::file_eof(st, key); break;
+    case 4: zuvu::read_integer(st, key, kVariable); break;
+    case 5: zuvu::read_real(st, key, kVariable + 8); break;
+    case 6: zuvu::read_char(st, key, kVariable + 16); break;
+    case 7: zuvu::read_element(st, key, kVariable + 24); break;
+    case 8: zuvu::file_rewind(st, key); break;
+    case 9: zuvu::file_error(st, key); break;
+    case 10: zuvu::write_integer(st, key, zuvu::load16(m, kVariable), op >> 6); break;
+    case 11: zuvu::write_char(st, key, zuvu::load8(m, kVariable + 16), 1); break;
+    case 12: zuvu::write_element(st, key, kVariable + 24); break;
+    case 13: zuvu::file_put(st, key); break;
+    case 14: zuvu::write_real(st, key, zuvu::load_real(m, kVariable + 8), 0, 1 + (op >> 6)); break;
+    default: zuvu::file_writeln(st, key); break;
   }
 }
 
@@ -77,32 +81,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz_host::set_standard_input(text, text_size);
 
-  zuvu::Settings& s = zuvu::settings();
-  s.reset();
+  st.reset();
+  zuvu::Settings& s = st.settings;
   s.debugging = false;
   s.countdown = 32767;  // the reports (a number expected, a read on Output) do not end the run
   s.pcode_arg = 1;
   s.argc = 2;
   s.argv = arguments;
-  zuvu::Machine& m = zuvu::machine();
-  m.reset();
+  zuvu::Machine& m = st.machine;
   m.start_registers();
 
   confine::begin_input();
   try {
     write_file("data", text, text_size);
     write_file("bin", text, text_size);
-    zuvu::define_standard_files(m);
+    zuvu::define_standard_files(st);
     zuvu::put_text_in_memory(m, zuvu::cell_address(kTextName), "data", 8);
     zuvu::put_text_in_memory(m, zuvu::cell_address(kBinaryName), "bin", 8);
-    zuvu::open_file(m, kTextKey, zuvu::kTypeText, kTextName, 0, 1);
-    zuvu::open_file(m, kBinaryKey, zuvu::kTypeBinary, kBinaryName, 0, 1 + data[0] % 16);
-    for (size_t i = 0; i < ops; ++i) operate(m, data[i]);
-    zuvu::close_all_files();
+    zuvu::open_file(st, kTextKey, zuvu::kTypeText, kTextName, 0, 1);
+    zuvu::open_file(st, kBinaryKey, zuvu::kTypeBinary, kBinaryName, 0, 1 + data[0] % 16);
+    for (size_t i = 0; i < ops; ++i) operate(st, data[i]);
+    zuvu::close_all_files(st);
   } catch (const zuvu::Stopped& stop) {
-    zuvu::end_run(stop);
+    zuvu::end_run(st, stop);
   }
   confine::end_input();
-  zuvu::files_table().reset();
+  st.files.reset();
   return 0;
 }

@@ -19,8 +19,11 @@
 #include "process/settings.h"
 #include "runtime/external.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 
 namespace {
+
+zuvu::State st;  // one state, reset for each input as a host resets it between runs
 
 // A command line with an option, the p-code file and two names a program can bind its files to.
 char arg0[] = "zuvu", arg1[] = "/d-", arg2[] = "prog.pcd", arg3[] = "data", arg4[] = "out.txt";
@@ -42,32 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* pcode = fmemopen(const_cast<uint8_t*>(data), pcode_size, "r");
   if (pcode == nullptr) return 0;
 
-  zuvu::Settings& s = zuvu::settings();
-  s.reset();
+  st.reset();
+  zuvu::Settings& s = st.settings;
   s.debugging = false;
   s.countdown = 5;  // errors do not end every run at once, so more of a program gets to run
   s.pcode = pcode;
   s.pcode_arg = 2;
   s.argc = 5;
   s.argv = arguments;
-  zuvu::Machine& m = zuvu::machine();
-  m.reset();
-  zuvu::debug_state().reset();
-  zuvu::debug_engine().reset();
-  zuvu::external_state().reset();
+  zuvu::Machine& m = st.machine;
 
   confine::begin_input();
   try {
-    zuvu::load(m, pcode);
+    zuvu::load(m, pcode, st.settings);
     m.start_registers();
-    zuvu::define_standard_files(m);
-    zuvu::run_counted(m, 100000);
-    zuvu::close_all_files();
+    zuvu::define_standard_files(st);
+    zuvu::run_counted(st, 100000);
+    zuvu::close_all_files(st);
   } catch (const zuvu::Stopped& stop) {
-    zuvu::end_run(stop);
+    zuvu::end_run(st, stop);
   }
   confine::end_input();
-  zuvu::files_table().reset();
+  st.files.reset();
   std::fclose(pcode);
   return 0;
 }

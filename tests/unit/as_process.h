@@ -10,11 +10,11 @@
 namespace zuvu {
 
 template <typename F>
-[[noreturn]] void as_process(F&& f) {
+[[noreturn]] void as_process(State& st, F&& f) {
   try {
     f();
   } catch (const Stopped& stop) {
-    std::exit(end_run(stop));
+    std::exit(end_run(st, stop));
   }
   std::fputs("returned without a stop\n", stderr);
   std::exit(255);

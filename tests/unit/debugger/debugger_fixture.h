@@ -16,27 +16,26 @@
 #include "machine/machine.h"
 #include "machine/opcodes.h"
 #include "process/settings.h"
+#include "runtime/state.h"
 
 namespace zuvu {
 
 class DebuggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m().reset();
+    st.reset();
     screen_state().reset();
     debug_state().reset();
-    debug_engine().reset();
-    settings().reset();
     use_console(&screen);
   }
   void TearDown() override {
     use_console(nullptr);
-    if (settings().pcode != nullptr) std::fclose(settings().pcode);
-    settings().reset();
+    if (st.settings.pcode != nullptr) std::fclose(st.settings.pcode);
+    st.settings.reset();
     if (!path_.empty()) unlink(path_.c_str());
   }
 
-  static Machine& m() { return machine(); }
+  Machine& m() { return st.machine; }
 
   // Writes a p-code file with one rem line per entry (line number, source text) and puts a
   // source-line mark at code address 3 + 2i for entry i, with a plain instruction between.
@@ -77,8 +76,9 @@ class DebuggerTest : public ::testing::Test {
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     path_ = name;
-    settings().pcode = std::fopen(name, "r");
-    ASSERT_NE(settings().pcode, nullptr);
+    st.settings.pcode = std::fopen(name, "r");
+    ASSERT_NE(st.settings.pcode, nullptr);
+    debug_state().pcode = st.settings.pcode;
   }
 
   // What a window row (1..16) shows between the frame columns, trailing blanks dropped.
@@ -100,9 +100,10 @@ class DebuggerTest : public ::testing::Test {
   // Runs the source-line mark at code address k as the interpreter does.
   void hook(int k) {
     m().pc = static_cast<int16_t>(k + 1);
-    line_hook(m(), m().code[k].q);
+    line_hook(st, m().code[k].q);
   }
 
+  State st;
   MemoryConsole screen;
   std::string path_;
 };

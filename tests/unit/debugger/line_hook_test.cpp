@@ -12,7 +12,7 @@ class LineHook : public DebuggerTest {
   void SetUp() override {
     DebuggerTest::SetUp();
     marks = program(numbered(1, 20));
-    ASSERT_TRUE(fill_window(m(), 0, 1));
+    ASSERT_TRUE(fill_window(st, 0, 1));
     set_cursor(5, 2);  // where the program's output stands
   }
   void expect_cursor_handed_back() {
@@ -26,11 +26,11 @@ TEST_F(LineHook, StepMarksEachLineAndHandsTheCursorBack) {
   screen.type("s");
   hook(marks[0]);
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_engine().current_source_line, 1);
+  EXPECT_EQ(st.engine.current_source_line, 1);
   screen.type("S");
   hook(marks[1]);
   EXPECT_EQ(marker_row(), 2);
-  EXPECT_EQ(debug_engine().current_source_line, 2);
+  EXPECT_EQ(st.engine.current_source_line, 2);
   EXPECT_TRUE(screen.keys.empty());
   expect_cursor_handed_back();
   EXPECT_EQ(screen.bells, 0);
@@ -49,26 +49,26 @@ TEST_F(LineHook, HelpWindowOpensAndClosesAndNothingRuns) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen.row_text(r), before[r - 1]) << "row " << r;
   }
   EXPECT_EQ(screen.message_at_key.size(), 9u);
-  EXPECT_EQ(debug_engine().current_source_line, 1);
+  EXPECT_EQ(st.engine.current_source_line, 1);
 }
 
 TEST_F(LineHook, BypassDepthPassesLinesSilentlyUntilItIsZero) {
   screen.type("b");
   hook(marks[0]);
-  EXPECT_TRUE(debug_engine().bypass_mode);
+  EXPECT_TRUE(st.engine.bypass_mode);
   EXPECT_EQ(marker_row(), 1);
-  debug_engine().bypass_depth = 2;                          // two calls entered since
+  st.engine.bypass_depth = 2;                               // two calls entered since
   for (int k : {marks[10], marks[11], marks[12]}) hook(k);  // no key read: none is scripted
   EXPECT_EQ(marker_row(), 1);
-  debug_engine().bypass_depth = 0;  // returned
+  st.engine.bypass_depth = 0;  // returned
   screen.type("s");
   hook(marks[1]);
-  EXPECT_FALSE(debug_engine().bypass_mode);
+  EXPECT_FALSE(st.engine.bypass_mode);
   EXPECT_EQ(marker_row(), 2);
 }
 
 TEST_F(LineHook, AWaitingKeyInterruptsABypassAndAFreshKeyDecides) {
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   d.bypass_mode = true;
   d.bypass_depth = 3;
   screen.typeahead = true;
@@ -87,7 +87,7 @@ TEST_F(LineHook, AWaitingKeyInterruptsABypassAndAFreshKeyDecides) {
 }
 
 TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   d.break_points[0] = 5;
   d.break_points[1] = 9;
   d.last_break_point = 1;
@@ -107,7 +107,7 @@ TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
 }
 
 TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   d.break_points[0] = 3;
   d.break_points[1] = 7;
   d.last_break_point = 1;
@@ -128,7 +128,7 @@ TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
 }
 
 TEST_F(LineHook, ABreakPointInsideABypassedCallDoesNotStop) {
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   d.break_points[0] = 12;
   d.last_break_point = 0;
   d.run_to_break_point = true;
@@ -146,23 +146,23 @@ TEST_F(LineHook, ABreakPointInsideABypassedCallDoesNotStop) {
 }
 
 TEST_F(LineHook, DebuggingOffDoesNothing) {
-  settings().debugging = false;
+  st.settings.debugging = false;
   screen.typeahead = true;
   hook(marks[5]);
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_engine().bypass_depth, 0);
+  EXPECT_EQ(st.engine.bypass_depth, 0);
   EXPECT_TRUE(screen.typeahead);
 }
 
 TEST_F(LineHook, KeyXClearsTheScreenAfterASecondAndEndsWithStatusFive) {
   screen.type("x");
-  EXPECT_EXIT(as_process([&] { hook(marks[0]); }), testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(as_process(st, [&] { hook(marks[0]); }), testing::ExitedWithCode(5), "");
 }
 
 TEST_F(LineHook, MenuRunFullSpeedSwitchesTheDebuggerOff) {
   screen.type("fry");
   hook(marks[0]);
-  EXPECT_FALSE(settings().debugging);
+  EXPECT_FALSE(st.settings.debugging);
   EXPECT_GE(screen.clears, 1);
   EXPECT_EQ(screen.row_text(9), std::string(80, ' '));
   EXPECT_EQ(screen.cursor_column, 5);
@@ -179,7 +179,7 @@ TEST_F(LineHook, MenuLeftWithOtherKeysStartsOverAtTheSameLine) {
       "fs");  // r with n, any key, a with n (no break points)
   screen.type("s");
   hook(marks[3]);
-  EXPECT_TRUE(settings().debugging);
+  EXPECT_TRUE(st.settings.debugging);
   EXPECT_TRUE(screen.keys.empty());
   EXPECT_EQ(marker_row(), 4);
   EXPECT_EQ(screen.bells, 0);
@@ -188,7 +188,7 @@ TEST_F(LineHook, MenuLeftWithOtherKeysStartsOverAtTheSameLine) {
 TEST_F(LineHook, MenuAddedBreakPointRunsToIt) {
   screen.type("fay12\ry");
   hook(marks[0]);
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   EXPECT_TRUE(d.run_to_break_point);
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);

@@ -11,10 +11,10 @@ class Menu : public DebuggerTest {
   void SetUp() override {
     DebuggerTest::SetUp();
     program(numbered(1, 5));
-    ASSERT_TRUE(fill_window(m(), 0, 1));
+    ASSERT_TRUE(fill_window(st, 0, 1));
   }
   void set_break_points(std::initializer_list<int> lines) {
-    DebugEngine& d = debug_engine();
+    DebugEngine& d = st.engine;
     for (int line : lines) d.break_points[++d.last_break_point] = static_cast<int16_t>(line);
   }
   // The menu's questions and messages, as the key reads and pauses saw them.
@@ -25,8 +25,8 @@ class Menu : public DebuggerTest {
 
 TEST_F(Menu, AddABreakPointAndRunToIt) {
   screen.type("ay12\ry");
-  break_point_menu();
-  DebugEngine& d = debug_engine();
+  break_point_menu(st);
+  DebugEngine& d = st.engine;
   EXPECT_EQ(d.last_break_point, 0);
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
@@ -47,30 +47,30 @@ TEST_F(Menu, AddABreakPointAndRunToIt) {
 
 TEST_F(Menu, AddedButNotRunKeepsTheBreakPointAndTheStopLine) {
   screen.type("ay12\rn");
-  break_point_menu();
-  DebugEngine& d = debug_engine();
+  break_point_menu(st);
+  DebugEngine& d = st.engine;
   EXPECT_EQ(d.break_points[0], 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
   EXPECT_FALSE(d.run_to_break_point);
   EXPECT_EQ(marker_row(), 1);
   // A later run chosen with b, y stops only at line 12: the one-shot stop line is still set.
   screen.type("by");
-  break_point_menu();
+  break_point_menu(st);
   EXPECT_TRUE(d.run_to_break_point);
   EXPECT_EQ(d.one_shot_stop_line, 12);
 }
 
 TEST_F(Menu, AddAnsweredNoRunsOnlyWhenBreakPointsExist) {
   screen.type("an");
-  break_point_menu();
-  EXPECT_FALSE(debug_engine().run_to_break_point);
-  EXPECT_EQ(debug_engine().last_break_point, -1);
+  break_point_menu(st);
+  EXPECT_FALSE(st.engine.run_to_break_point);
+  EXPECT_EQ(st.engine.last_break_point, -1);
   EXPECT_EQ(marker_row(), 1);
 
   set_break_points({4});
   screen.type("AN");
-  break_point_menu();
-  EXPECT_TRUE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_TRUE(st.engine.run_to_break_point);
   EXPECT_EQ(marker_row(), 1);  // the marker is not blanked
 }
 
@@ -99,15 +99,15 @@ TEST_F(Menu, LineNumberTexts) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.shown);
-    debug_engine().reset();
+    st.engine.reset();
     screen.message_at_key.clear();
     const std::string row_9 = screen.row_text(9);
     screen.type("ay");
     screen.type(t.keys);
     screen.type("n");
-    break_point_menu();
-    EXPECT_EQ(debug_engine().break_points[0], t.line);
-    EXPECT_EQ(debug_engine().one_shot_stop_line, t.line);
+    break_point_menu(st);
+    EXPECT_EQ(st.engine.break_points[0], t.line);
+    EXPECT_EQ(st.engine.one_shot_stop_line, t.line);
     std::string question = std::string("Stop at line no. ") + t.shown + "? (y/n)";
     EXPECT_EQ(screen.message_at_key.back(), question);
     EXPECT_TRUE(screen.keys.empty());
@@ -120,8 +120,8 @@ TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
   screen.type(
       "ay99\r"
       "z");
-  break_point_menu();
-  DebugEngine& d = debug_engine();
+  break_point_menu(st);
+  DebugEngine& d = st.engine;
   EXPECT_EQ(d.last_break_point, 15);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(d.break_points[i], 100 + i);
   EXPECT_EQ(d.one_shot_stop_line, -1);
@@ -130,70 +130,70 @@ TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
   EXPECT_EQ(screen.message_at_pause[0],
             "More than 16 break points in use; unable to set break point.");
   EXPECT_TRUE(screen.keys.empty());  // z was read as the next choice
-  EXPECT_TRUE(settings().debugging);
+  EXPECT_TRUE(st.settings.debugging);
 }
 
 TEST_F(Menu, StopAtExistingBreakPoints) {
   screen.type("by");
-  break_point_menu();
-  EXPECT_FALSE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_FALSE(st.engine.run_to_break_point);
   EXPECT_EQ(screen.paused_seconds, 1);
   EXPECT_EQ(screen.message_at_pause.back(), "There are no break points set at present.");
   EXPECT_EQ(marker_row(), 1);
 
   set_break_points({3});
   screen.type("bn");
-  break_point_menu();
-  EXPECT_FALSE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_FALSE(st.engine.run_to_break_point);
   screen.type("bY");
-  break_point_menu();
-  EXPECT_TRUE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_TRUE(st.engine.run_to_break_point);
   EXPECT_EQ(marker_row(), 0);
 }
 
 TEST_F(Menu, EraseEverythingOrNothing) {
   set_break_points({3, 4, 5});
-  debug_engine().one_shot_stop_line = 5;
+  st.engine.one_shot_stop_line = 5;
   screen.type("en");
-  break_point_menu();
-  EXPECT_EQ(debug_engine().last_break_point, 2);
-  EXPECT_EQ(debug_engine().one_shot_stop_line, 5);
-  EXPECT_FALSE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_EQ(st.engine.last_break_point, 2);
+  EXPECT_EQ(st.engine.one_shot_stop_line, 5);
+  EXPECT_FALSE(st.engine.run_to_break_point);
 
   screen.type("ey");
-  break_point_menu();
-  DebugEngine& d = debug_engine();
+  break_point_menu(st);
+  DebugEngine& d = st.engine;
   EXPECT_EQ(d.last_break_point, -1);
   EXPECT_EQ(d.one_shot_stop_line, -1);
   for (int16_t bp : d.break_points) EXPECT_EQ(bp, -1);
-  EXPECT_FALSE(debug_engine().is_break_point(3));
+  EXPECT_FALSE(st.engine.is_break_point(3));
   // e, y and then b, y: the table is empty.
   screen.type("by");
-  break_point_menu();
+  break_point_menu(st);
   EXPECT_EQ(screen.message_at_pause.back(), "There are no break points set at present.");
 }
 
 TEST_F(Menu, RunFullSpeedAndOtherKeys) {
   screen.type("rn");
-  break_point_menu();
-  EXPECT_TRUE(settings().debugging);
+  break_point_menu(st);
+  EXPECT_TRUE(st.settings.debugging);
   EXPECT_EQ(asked().back(), "Run full speed? (y/n)");
   screen.type("ry");
-  break_point_menu();
-  EXPECT_FALSE(settings().debugging);
-  EXPECT_FALSE(debug_engine().run_to_break_point);
+  break_point_menu(st);
+  EXPECT_FALSE(st.settings.debugging);
+  EXPECT_FALSE(st.engine.run_to_break_point);
   screen.type("q");
-  break_point_menu();
-  EXPECT_TRUE(settings().debugging);
+  break_point_menu(st);
+  EXPECT_TRUE(st.settings.debugging);
 }
 
 TEST_F(Menu, IsBreakPointLooksOnlyAtUsedEntries) {
-  DebugEngine& d = debug_engine();
+  DebugEngine& d = st.engine;
   d.break_points[3] = 8;  // beyond the last used entry
-  EXPECT_FALSE(debug_engine().is_break_point(8));
+  EXPECT_FALSE(st.engine.is_break_point(8));
   set_break_points({2, 2});
-  EXPECT_TRUE(debug_engine().is_break_point(2));
-  EXPECT_FALSE(debug_engine().is_break_point(-1));
+  EXPECT_TRUE(st.engine.is_break_point(2));
+  EXPECT_FALSE(st.engine.is_break_point(-1));
 }
 
 }  // namespace

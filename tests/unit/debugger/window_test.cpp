@@ -10,7 +10,7 @@ using Window = DebuggerTest;
 
 TEST_F(Window, FiveLineRecordsFillRowsOneToFiveWithTheMarkerOnRowOne) {
   program(numbered(10, 5));
-  ASSERT_TRUE(fill_window(m(), 0, 1));
+  ASSERT_TRUE(fill_window(st, 0, 1));
   for (int r = 1; r <= 5; ++r) {
     EXPECT_EQ(window_text(r),
               " " + std::to_string(9 + r) + " : line " + std::to_string(9 + r) + ";");
@@ -21,7 +21,7 @@ TEST_F(Window, FiveLineRecordsFillRowsOneToFiveWithTheMarkerOnRowOne) {
     EXPECT_EQ(debug_state().window[r].position, 0);
   }
   EXPECT_EQ(marker_row(), 1);
-  EXPECT_EQ(debug_engine().current_source_line, 14);
+  EXPECT_EQ(st.engine.current_source_line, 14);
   for (int r = 9; r <= 24; ++r) {
     EXPECT_EQ(screen.at(1, r), kFrame);
     EXPECT_EQ(screen.at(79, r), kFrame);
@@ -33,16 +33,16 @@ TEST_F(Window, FiveLineRecordsFillRowsOneToFiveWithTheMarkerOnRowOne) {
 TEST_F(Window, NoSourceLineMarkMeansNoDebuggingInformation) {
   write_file("q\nq\n");
   m().code_size = 5;
-  EXPECT_FALSE(fill_window(m(), 0, 1));
+  EXPECT_FALSE(fill_window(st, 0, 1));
   m().code_size = 0;
-  EXPECT_FALSE(fill_window(m(), 0, 1));
+  EXPECT_FALSE(fill_window(st, 0, 1));
   EXPECT_EQ(screen.clears, 0);
 }
 
 TEST_F(Window, LongLinesAreCutAtColumn78AndShorterTextErasesTheRest) {
   std::string long_text(100, 'w');
   program({{1, long_text}, {2, "a\tb"}, {3, "tab at the end" + std::string(56, '.') + "\tX"}});
-  ASSERT_TRUE(fill_window(m(), 0, 1));
+  ASSERT_TRUE(fill_window(st, 0, 1));
   EXPECT_EQ(screen.row_text(9, 3, 78), (" 1 : " + long_text).substr(0, 76));
   EXPECT_EQ(screen.at(79, 9), kFrame);
   EXPECT_EQ(window_text(2), " 2 : a        b");
@@ -54,7 +54,7 @@ TEST_F(Window, LongLinesAreCutAtColumn78AndShorterTextErasesTheRest) {
 
 TEST_F(Window, CarriageReturnBeforeTheLineEndIsNotDrawn) {
   program({{1, "x := 1;"}, {2, "y\rz"}}, "\r\n");
-  ASSERT_TRUE(fill_window(m(), 0, 1));
+  ASSERT_TRUE(fill_window(st, 0, 1));
   EXPECT_EQ(window_text(1), " 1 : x := 1;");
   EXPECT_EQ(screen.row_text(10, 3, 10), " 2 : y\rz");
   EXPECT_EQ(debug_state().row_end_column[1], 15);
@@ -62,25 +62,25 @@ TEST_F(Window, CarriageReturnBeforeTheLineEndIsNotDrawn) {
 
 TEST_F(Window, StepToAShownLineMovesOnlyTheMarker) {
   std::vector<int> marks = program(numbered(8, 6));  // lines 8..13
-  ASSERT_TRUE(fill_window(m(), 0, 1));
-  make_line_current(m(), 10, m().rem_position[marks[2]]);
+  ASSERT_TRUE(fill_window(st, 0, 1));
+  make_line_current(st, 10, m().rem_position[marks[2]]);
   EXPECT_EQ(marker_row(), 3);
   screen.write_cells(10, 12, '#', 1);  // a scribble on row 4 shows whether it is redrawn
   m().pc = static_cast<int16_t>(marks[3] + 1);
-  make_line_current(m(), 11, m().rem_position[marks[3]]);
+  make_line_current(st, 11, m().rem_position[marks[3]]);
   EXPECT_EQ(marker_row(), 4);
   EXPECT_EQ(screen.at(10, 12), '#');
-  EXPECT_EQ(debug_engine().current_source_line, 11);
+  EXPECT_EQ(st.engine.current_source_line, 11);
   EXPECT_EQ(debug_state().current_row, 4);
 }
 
 TEST_F(Window, ALineNotShownFromRow14RefillsFromRowOne) {
   std::vector<int> marks = program(numbered(1, 40));
-  ASSERT_TRUE(fill_window(m(), 0, 1));
-  make_line_current(m(), 14, m().rem_position[marks[13]]);
+  ASSERT_TRUE(fill_window(st, 0, 1));
+  make_line_current(st, 14, m().rem_position[marks[13]]);
   ASSERT_EQ(marker_row(), 14);
   m().pc = static_cast<int16_t>(marks[19] + 1);
-  make_line_current(m(), 20, m().rem_position[marks[19]]);
+  make_line_current(st, 20, m().rem_position[marks[19]]);
   EXPECT_EQ(marker_row(), 1);
   for (int r = 1; r <= 16; ++r) EXPECT_EQ(debug_state().window[r].line, 19 + r);
   EXPECT_EQ(window_text(1), " 20 : line 20;");
@@ -92,11 +92,11 @@ TEST_F(Window, ACallToLinesNotShownLandsBelowTheMarkerAndRefillsFromTheCode) {
   auto lines = numbered(1, 20);
   for (auto& entry : numbered(40, 5)) lines.push_back(entry);
   std::vector<int> marks = program(lines);
-  ASSERT_TRUE(fill_window(m(), 0, 1));
-  make_line_current(m(), 3, m().rem_position[marks[2]]);
+  ASSERT_TRUE(fill_window(st, 0, 1));
+  make_line_current(st, 3, m().rem_position[marks[2]]);
   ASSERT_EQ(marker_row(), 3);
   m().pc = static_cast<int16_t>(marks[20] + 1);
-  make_line_current(m(), 40, m().rem_position[marks[20]]);
+  make_line_current(st, 40, m().rem_position[marks[20]]);
   // Row 4 took line 40; rows 5..16 would still hold 5..16, out of order: the window is sorted.
   EXPECT_EQ(debug_state().window[16].line, 40);
   EXPECT_EQ(marker_row(), 16);
@@ -110,11 +110,11 @@ TEST_F(Window, ACallWhoseLinesFollowInOrderRefillsFromTheLandingRow) {
   for (auto& entry : numbered(50, 13)) lines.push_back(entry);
   for (auto& entry : numbered(4, 3)) lines.push_back(entry);
   std::vector<int> marks = program(lines);
-  ASSERT_TRUE(fill_window(m(), 0, 1));
-  make_line_current(m(), 2, m().rem_position[marks[1]]);
+  ASSERT_TRUE(fill_window(st, 0, 1));
+  make_line_current(st, 2, m().rem_position[marks[1]]);
   ASSERT_EQ(marker_row(), 2);
   m().pc = static_cast<int16_t>(marks[16] + 1);  // line 4, not shown
-  make_line_current(m(), 4, m().rem_position[marks[16]]);
+  make_line_current(st, 4, m().rem_position[marks[16]]);
   // Row 3 took line 4, the window is still in order: rows 3.. are refilled from the code.
   EXPECT_EQ(marker_row(), 3);
   EXPECT_EQ(debug_state().window[1].line, 1);
@@ -124,7 +124,7 @@ TEST_F(Window, ACallWhoseLinesFollowInOrderRefillsFromTheLandingRow) {
   EXPECT_EQ(debug_state().window[6].line, kEmptyRowLine);
   EXPECT_EQ(window_text(5), " 6 : line 6;");
   EXPECT_EQ(window_text(6), "");
-  EXPECT_EQ(debug_engine().current_source_line, 4);
+  EXPECT_EQ(st.engine.current_source_line, 4);
 }
 
 TEST_F(Window, FindRowAndOrderAreUnsignedOverTheTable) {
@@ -149,7 +149,7 @@ TEST_F(Window, FindRowAndOrderAreUnsignedOverTheTable) {
 TEST_F(Window, PopUpDrawsTheBoxAndRestoresShortLongAndEmptyRows) {
   // Row 1 short (ends before column 44), row 2 long (reaches under the box), row 3 empty.
   program({{1, "x"}, {2, std::string(70, 'L')}});
-  ASSERT_TRUE(fill_window(m(), 0, 1));
+  ASSERT_TRUE(fill_window(st, 0, 1));
   screen.write_cells(60, 11, '#', 1);  // outside a box row's text: must be blanked, not kept
   std::vector<std::string> before;
   for (int r = 1; r <= 25; ++r) before.push_back(screen.row_text(r));
@@ -183,7 +183,7 @@ TEST_F(Window, FortyColumnsClipThePopUpsBeforeTheFrame) {
   screen.columns = 40;
   program(numbered(1, 3));
   ASSERT_TRUE(detect_screen());
-  ASSERT_TRUE(fill_window(m(), 0, 1));
+  ASSERT_TRUE(fill_window(st, 0, 1));
   pop_up_window(37, 9, 41, kMenuLines, [] {});
   for (int r = 9; r <= 24; ++r) {
     EXPECT_EQ(screen.at(1, r), kFrame) << r;

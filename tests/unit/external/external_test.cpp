@@ -11,6 +11,7 @@
 
 #include "process/settings.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 #include "zuvu/external.h"
 
 namespace zuvu {
@@ -24,16 +25,17 @@ std::string child_path(const char* child) {
 
 class External : public ::testing::Test {
  public:
-  Machine& m = machine();
+  State st;
+  Machine& m = st.machine;
 
   void SetUp() override {
-    m.reset();
+    st.reset();
     m.start_registers();
     m.sp = 9;  // a few cells of "frame" below the arguments
-    settings().reset();
-    settings().debugging = false;
-    settings().countdown = 1000;  // a child that cannot start is reported; the run goes on
-    external_state().reset();
+    st.settings.reset();
+    st.settings.debugging = false;
+    st.settings.countdown = 1000;  // a child that cannot start is reported; the run goes on
+    st.external.reset();
   }
 
   void name(const std::string& program) {
@@ -63,7 +65,7 @@ class External : public ::testing::Test {
   // cxp: the loop lowers sp by n before it calls the service.
   void call(int t, int n) {
     m.sp = static_cast<int16_t>(m.sp - n);
-    external_call(m, t, n, kNameCell);
+    external_call(st, t, n, kNameCell);
   }
 
   std::vector<uint8_t> block(int bytes = kArgumentBlockBytes) {
@@ -292,7 +294,7 @@ TEST_F(External, AProgramThatCannotStartIsReportedAndReturnsWhatTheBlockHolds) {
     call(c.t, m.sp - before);
     EXPECT_EQ(m.sp, first);
     EXPECT_EQ(load64(m, cell_address(first)) & (c.t == kTypeReal ? ~0ull : 0xffffull), c.result);
-    EXPECT_EQ(settings().countdown, 999) << "one run-time error report";
+    EXPECT_EQ(st.settings.countdown, 999) << "one run-time error report";
   }
 }
 
@@ -300,17 +302,17 @@ TEST_F(External, AProgramNotInTheCurrentFolderIsTakenFromBesideThePcodeFile) {
   std::string pcode = child_path("prog.pcd");  // need not exist: only its folder is used
   char zuvu[] = "zuvu";
   char* argv[] = {zuvu, pcode.data(), nullptr};
-  settings().argc = 2;
-  settings().argv = argv;
-  settings().pcode_arg = 1;
+  st.settings.argc = 2;
+  st.settings.argv = argv;
+  st.settings.pcode_arg = 1;
   name("ext-add");
   set_W(m, 7, 0, 40);
   address(7, 0);
   integer(2);
   call(kTypeInteger, 2);
   EXPECT_EQ(W(m, m.sp, 0), 42);
-  EXPECT_EQ(settings().countdown, 1000);
-  settings().reset();
+  EXPECT_EQ(st.settings.countdown, 1000);
+  st.settings.reset();
 }
 
 TEST_F(External, ANameWithoutItsEndIsNotStarted) {
@@ -326,14 +328,14 @@ TEST_F(External, ACrashingOrFailingChildDoesNotDisturbTheRun) {
   call(kTypeInteger, 1);
   EXPECT_EQ(W(m, m.sp, 0), 5) << "the block as it was built";
   EXPECT_EQ(m.sp, 10);
-  EXPECT_EQ(settings().countdown, 999) << "a child ended by a signal is a run-time error";
+  EXPECT_EQ(st.settings.countdown, 999) << "a child ended by a signal is a run-time error";
 
   child("ext-fail");
   integer(5);
   call(kTypeInteger, 1);
   EXPECT_EQ(W(m, m.sp, 0), 77) << "what the child wrote; its exit status is not used";
   EXPECT_EQ(m.sp, 11);
-  EXPECT_EQ(settings().countdown, 999) << "a failure status is no error";
+  EXPECT_EQ(st.settings.countdown, 999) << "a failure status is no error";
 }
 
 TEST_F(External, TheBlockIsZeroedBeforeEachCall) {
@@ -376,14 +378,14 @@ TEST_F(External, KindsBelowTheCallStayPending) {
 }
 
 TEST_F(External, FileArgumentsBecomeStreamRecords) {
-  files_table().reset();
-  define_standard_files(m);
+  st.files.reset();
+  define_standard_files(st);
   // Output's file key 42 in S0, as the compiled program leaves it for pfp.
   auto push_file = [&](int key) {
     ++m.sp;
     set_W(m, m.sp, 0, key / 8);
     set_W(m, m.sp, 1, key % 8);
-    pass_file_to_external(m);
+    pass_file_to_external(st);
   };
   push_file(42);
   EXPECT_EQ(address_in_cell(m, m.sp), kStreamRecords);
@@ -391,9 +393,9 @@ TEST_F(External, FileArgumentsBecomeStreamRecords) {
   EXPECT_EQ(W(m, m.sp, 1), 0);
   EXPECT_EQ(m.kinds_top, 0);
   EXPECT_EQ(m.kinds[0], kTypeAddress);
-  EXPECT_EQ(load16(m, kStreamRecords), file_descriptor(m, 42));
+  EXPECT_EQ(load16(m, kStreamRecords), file_descriptor(st, 42));
   EXPECT_EQ(load16(m, kStreamRecords + 2), 0);
-  uint16_t name_at = file_name_text(m, 42);
+  uint16_t name_at = file_name_text(st, 42);
   EXPECT_EQ(load16(m, kStreamRecords + 4), name_at / 8);
   EXPECT_EQ(load16(m, kStreamRecords + 6), name_at % 8);
 
@@ -410,7 +412,7 @@ TEST_F(External, FileArgumentsBecomeStreamRecords) {
   testing::internal::CaptureStdout();
   call(kTypeInteger, 1);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(file_descriptor(m, 42), 1);
+  EXPECT_EQ(file_descriptor(st, 42), 1);
   EXPECT_EQ(W(m, m.sp, 0), 1);
   EXPECT_EQ(out, "child writes to file \"\"\n");
   // A call made while the arguments of another are pushed leaves the outer call's records.
@@ -420,12 +422,12 @@ TEST_F(External, FileArgumentsBecomeStreamRecords) {
   push_file(42);
   EXPECT_EQ(address_in_cell(m, m.sp), kStreamRecords);
   EXPECT_EQ(load16(m, kStreamRecords + kStreamRecordBytes), 0);  // Input's descriptor
-  files_table().reset();
+  st.files.reset();
 }
 
 TEST_F(External, DebuggingCallsTheScreenSeams) {
   // The terminal seams are exercised by the tty tests; here only that the call completes.
-  settings().debugging = true;
+  st.settings.debugging = true;
   child("ext-answer");
   integer(6);
   call(kTypeInteger, 1);
@@ -444,7 +446,7 @@ TEST_F(External, TheWorkedExampleShoutsInPlace) {
 
 // The header for writers of external programs, used in this process.
 TEST(ExternalHeader, AttachMapsTheSameMemoryTwice) {
-  Machine& m = machine();
+  Machine m;
   m.reset();
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", m.memory_fd, kArgumentBlock);

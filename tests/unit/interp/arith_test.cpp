@@ -387,7 +387,8 @@ TEST_F(Arith, DivideErrorFlushesAndStopsWithStatusThree) {
     push_int(c[1]);
     push_int(c[2]);
     code({{c[0], 6}});
-    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(3), "^Divide error\r\n$");
+    EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(3),
+                "^Divide error\r\n$");
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(Control, Jumps) {
 TEST_F(Control, CallEnterAndFunctionReturn) {
   call_program(kTypeInteger, 0);
   // Stop inside the function, after ent 1, to see the frame.
-  EXPECT_EQ(run_counted(m, 5), 5);
+  EXPECT_EQ(run_counted(st, 5), 5);
   EXPECT_EQ(m.mp, 10);
   EXPECT_EQ(m.sp, 18);
   EXPECT_EQ(m.ep, 22);
@@ -157,27 +157,27 @@ TEST_F(Control, BypassDepthFollowsCallsOnlyWhileDebuggingInBypassMode) {
   };
   for (const Case& c : cases) {
     SetUp();
-    settings().debugging = c.debugging;
-    debug_engine().bypass_mode = c.bypass;
-    debug_engine().bypass_depth = c.start;
+    st.settings.debugging = c.debugging;
+    st.engine.bypass_mode = c.bypass;
+    st.engine.bypass_depth = c.start;
     m.sp = 9;
     place({{kOp_mst_11, 0}, {kOp_cup_12, 0, 10}, {kOp_ujp_23, 0, 2001}});
     place({{kOp_ret_14, kTypeProcedure, c.ret_q}}, 10);
-    run_counted(m, 2);
-    EXPECT_EQ(debug_engine().bypass_depth, c.want_in_call);
+    run_counted(st, 2);
+    EXPECT_EQ(st.engine.bypass_depth, c.want_in_call);
     exec_placed();
-    EXPECT_EQ(debug_engine().bypass_depth, c.want_after);
+    EXPECT_EQ(st.engine.bypass_depth, c.want_after);
   }
   // A return at depth 0 stays at 0.
   SetUp();
-  settings().debugging = true;
-  debug_engine().bypass_mode = true;
+  st.settings.debugging = true;
+  st.engine.bypass_mode = true;
   m.sp = 9;
   place({{kOp_mst_11, 0}, {kOp_cupt_134, 0, 10}, {kOp_ujp_23, 0, 2001}});
   place({{kOp_ujp_23, 0, 12}, {kOp_ujp_23, 0, 2001}, {kOp_ret_14, kTypeProcedure}}, 10);
   set_W(m, 4, 0, 2);  // cupt makes no frame: ret reads mp 0's return cell
   exec_placed();
-  EXPECT_EQ(debug_engine().bypass_depth, 0);
+  EXPECT_EQ(st.engine.bypass_depth, 0);
 }
 
 TEST_F(Control, CallWithoutFrameJumpsOnly) {
@@ -204,7 +204,7 @@ TEST_F(Control, HaltStatus) {
     SetUp();
     push_int(c.top);
     code({{kOp_hlt_58, c.p}});
-    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(c.status), "")
+    EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(c.status), "")
         << "p " << c.p;
   }
 }
@@ -242,25 +242,25 @@ TEST_F(Control, RunningPastTheLastRecordEndsTheLoop) {
   m.code[0] = Instruction{kOp_ujp_23, 0, 1999};
   m.code[1999] = Instruction{kOp_nop_125, 0, 0};
   m.code[2000] = Instruction{kOp_ldc_7, kTypeInteger, 8};
-  EXPECT_EQ(run_counted(m, 100), 3);
+  EXPECT_EQ(run_counted(st, 100), 3);
   EXPECT_EQ(m.pc, 2001);
   EXPECT_EQ(m.sp, 0);
   for (int to : {2001, 2002, 32767}) {
     SetUp();
     m.code[0] = Instruction{kOp_ujp_23, 0, static_cast<int16_t>(to)};
-    EXPECT_EQ(run_counted(m, 100), 1);
+    EXPECT_EQ(run_counted(st, 100), 1);
     EXPECT_EQ(m.pc, to);
   }
 }
 
 TEST_F(Control, CountedRunStopsAtTheLimitAndResumes) {
   code({{kOp_ldc_7, kTypeInteger, 1}, {kOp_ldc_7, kTypeInteger, 2}, {kOp_add_28, kTypeInteger}});
-  EXPECT_EQ(run_counted(m, 2), 2);
+  EXPECT_EQ(run_counted(st, 2), 2);
   EXPECT_EQ(m.pc, 2);
   EXPECT_EQ(m.sp, 1);
-  EXPECT_EQ(run_counted(m, 0), 0);
+  EXPECT_EQ(run_counted(st, 0), 0);
   EXPECT_EQ(m.pc, 2);
-  EXPECT_EQ(run_counted(m, 100), 2);  // add and the jump past the end
+  EXPECT_EQ(run_counted(st, 100), 2);  // add and the jump past the end
   EXPECT_EQ(top_int(), 3);
 }
 
@@ -269,22 +269,22 @@ TEST_F(Control, JumpBelowAddressZeroEndsTheRunWhateverTheCountdown) {
     SetUp();
     push_int(0);
     code({{op, 0, -5}});
-    EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(1), "") << "op " << op;
+    EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(1), "") << "op " << op;
   }
 }
 
 TEST_F(Control, ErrorCountdownEndsTheRunAtItsLastReport) {
-  settings().countdown = 5;
+  st.settings.countdown = 5;
   push_int(7);
   code({{kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_hlt_58, kTypeInteger}});
-  EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(7), "");
   code({{kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_ujc_61},
         {kOp_hlt_58, kTypeInteger}});
-  EXPECT_EXIT(as_process([&] { run(m); }), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Control, ReportShowsTheIndexOfTheFailingInstruction) {

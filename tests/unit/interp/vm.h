@@ -12,6 +12,7 @@
 #include "interp/exec.h"
 #include "machine/machine.h"
 #include "process/settings.h"
+#include "runtime/state.h"
 
 namespace zuvu::testing_vm {
 
@@ -23,16 +24,17 @@ struct Rec {
 
 class Vm : public ::testing::Test {
  protected:
-  Machine& m = machine();
+  State st;
+  Machine& m = st.machine;
 
   void SetUp() override {
-    m.reset();
+    st.reset();
     m.start_registers();
-    settings().reset();
-    settings().debugging = false;
-    settings().countdown = 1000;  // errors report and go on unless a test says otherwise
+    st.settings.reset();
+    st.settings.debugging = false;
+    st.settings.countdown = 1000;  // errors report and go on unless a test says otherwise
     debug_state().reset();
-    debug_engine().reset();
+    st.engine.reset();
   }
 
   // Places the records from address `at`; returns the address after them.
@@ -51,7 +53,7 @@ class Vm : public ::testing::Test {
   // bounds a test that would loop; run() itself is the same loop without the count.
   std::string exec_placed() {
     ::testing::internal::CaptureStdout();
-    long ran = run_counted(m, kLimit);
+    long ran = run_counted(st, kLimit);
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_LT(ran, kLimit) << "the records did not reach the end";
     return out;

@@ -13,14 +13,18 @@ namespace {
 
 // Loads a first section made of `lines` (each ended by a line feed), then "q", then the
 // start-up section `startup`, then "q".
+// The machine the loads of these tests fill.
+Machine& machine() {
+  static Machine m;
+  return m;
+}
+
 TableTops load_text(const std::string& text) {
-  settings().reset();
-  settings().debugging = false;
   Machine& m = machine();
   m.reset();
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
-  TableTops tops = load(m, f);
+  TableTops tops = load(m, f, Settings{});
   std::fclose(f);
   return tops;
 }

@@ -10,7 +10,7 @@ namespace zuvu {
 namespace {
 
 TEST(Memory, AddressesWrapAroundTheSixtyFourKilobytes) {
-  Machine& m = machine();
+  Machine m;
   m.reset();
   store16(m, 0xffff, 0x1234);  // low byte at 65535, high byte at 0
   EXPECT_EQ(m.mem[0xffff], 0x34);
@@ -24,7 +24,7 @@ TEST(Memory, AddressesWrapAroundTheSixtyFourKilobytes) {
 }
 
 TEST(Memory, StartRegisters) {
-  Machine& m = machine();
+  Machine m;
   m.reset();
   m.start_registers();
   EXPECT_EQ(m.pc, 0);
@@ -36,7 +36,7 @@ TEST(Memory, StartRegisters) {
 }
 
 TEST(Memory, OuterFrameFollowsStaticLinks) {
-  Machine& m = machine();
+  Machine m;
   m.reset();
   m.mp = 20;
   set_W(m, 21, 0, 10);
@@ -47,7 +47,7 @@ TEST(Memory, OuterFrameFollowsStaticLinks) {
 }
 
 TEST(Memory, StoreAddressConversion) {
-  Machine& m = machine();
+  Machine m;
   m.reset();
   set_store_address(m, 3, -13);
   EXPECT_EQ(W(m, 3, 0), -1);

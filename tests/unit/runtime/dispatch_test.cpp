@@ -25,9 +25,9 @@ TEST_F(Dispatch, RefusedNumbersReportAndLeaveTheStack) {
 }
 
 TEST_F(Dispatch, WrlAndRdlStopTheRunAtCountdownOne) {
-  settings().countdown = 1;
-  EXPECT_EXIT(as_process([&] { csp(30); }), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(as_process([&] { csp(31); }), ::testing::ExitedWithCode(1), "");
+  st.settings.countdown = 1;
+  EXPECT_EXIT(as_process(st, [&] { csp(30); }), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(as_process(st, [&] { csp(31); }), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Dispatch, RealFunctionPassedAsParameterIsAccepted) {
@@ -137,7 +137,7 @@ TEST_F(Dispatch, ArgumentTextsAreReachableThroughTheirStoreAddresses) {
 TEST_F(Dispatch, ConsoleHookOnlyForStandardFilesWhileDebugging) {
   // The console layer's placeholder records nothing; this only proves the hooked calls run
   // through with debugging on and the stack moves as without it.
-  settings().debugging = true;
+  st.settings.debugging = true;
   push_int(1);
   push_int(0);
   push_key(kOutputKey);

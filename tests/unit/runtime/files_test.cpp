@@ -13,9 +13,9 @@ using Files = RuntimeTest;
 
 constexpr uint16_t kKeyA = 80, kKeyB = 88, kKeyC = 96, kKeyD = 104, kKeyE = 112, kKeyF = 120;
 
-std::string name_of(Machine& m, uint16_t key) {
+std::string name_of(State& st, uint16_t key) {
   std::string text;
-  memory_text(m, file_name_text(m, key), 4096, text);
+  memory_text(st.machine, file_name_text(st, key), 4096, text);
   return text;
 }
 
@@ -28,19 +28,19 @@ int open_descriptors() {
 }
 
 TEST_F(Files, StandardFilesAreNamelessTextFiles) {
-  FileEntry* in = lookup_file(kInputKey);
-  FileEntry* out = lookup_file(kOutputKey);
+  FileEntry* in = lookup_file(st, kInputKey);
+  FileEntry* out = lookup_file(st, kOutputKey);
   ASSERT_NE(in, nullptr);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(in->stream, stdin);
   EXPECT_EQ(out->stream, stdout);
-  EXPECT_EQ(in - files_table().entries, 5);   // home slot 40 mod 7
-  EXPECT_EQ(out - files_table().entries, 0);  // home slot 42 mod 7
+  EXPECT_EQ(in - st.files.entries, 5);   // home slot 40 mod 7
+  EXPECT_EQ(out - st.files.entries, 0);  // home slot 42 mod 7
   EXPECT_EQ(in->kind(), kTypeText);
   EXPECT_TRUE(in->has(kGenerationMode));
   EXPECT_EQ(load8(m, kInputKey), ' ');
-  EXPECT_EQ(file_name_text(m, kInputKey), kEmptyText);
-  EXPECT_EQ(file_descriptor(m, kOutputKey), 1);
+  EXPECT_EQ(file_name_text(st, kInputKey), kEmptyText);
+  EXPECT_EQ(file_descriptor(st, kOutputKey), 1);
 }
 
 struct BindCase {
@@ -72,9 +72,9 @@ TEST_F(Files, BindingTakesTheLastContainingArgumentThenEarlierOnesContainingIt) 
     write_file("test.pcd", "q\nq\n");
     open(kKeyA, c.pascal);
     EXPECT_TRUE(file_exists(c.external));
-    EXPECT_EQ(name_of(m, kKeyA), c.external);
+    EXPECT_EQ(name_of(st, kKeyA), c.external);
     EXPECT_EQ(read_file("test.pcd"), "q\nq\n");
-    close_file(m, kKeyA);
+    close_file(st, kKeyA);
     EXPECT_FALSE(file_exists(c.external));
   }
 }
@@ -85,7 +85,7 @@ TEST_F(Files, NameAddressesReachTheArgumentCopyOrTheStoreText) {
   open(kKeyB, "other", kTypeText, 1, 1710);
   push_key(kKeyA);
   csp(38);
-  EXPECT_EQ(address_in_cell(m, m.sp), argument_text(m, 2));
+  EXPECT_EQ(address_in_cell(m, m.sp), argument_text(st, 2));
   push_key(kKeyB);
   csp(38);
   EXPECT_EQ(address_in_cell(m, m.sp), cell_address(1710));
@@ -127,16 +127,16 @@ TEST_F(Files, LongNamesAreUsedWhole) {
   csp(34);
   EXPECT_TRUE(file_exists(name + "-renamed"));
   EXPECT_FALSE(file_exists(name));
-  EXPECT_EQ(name_of(m, kKeyA), name);  // the entry keeps its name
+  EXPECT_EQ(name_of(st, kKeyA), name);  // the entry keeps its name
 }
 
 TEST_F(Files, CloseDeletesAndRenameMovesTheExternalFile) {
   set_arguments({"zuvu", "prog.pcd", "listed.txt"}, 1);
   write_file("listed.txt", "keep?\n");
   open(kKeyA, "listed");
-  close_file(m, kKeyA);
+  close_file(st, kKeyA);
   EXPECT_FALSE(file_exists("listed.txt"));
-  EXPECT_EQ(lookup_file(kKeyA), nullptr);
+  EXPECT_EQ(lookup_file(st, kKeyA), nullptr);
 
   open(kKeyB, "before");
   put_text_in_memory(m, cell_address(1720), "after", 100);
@@ -158,30 +158,31 @@ TEST_F(Files, CloseDeletesAndRenameMovesTheExternalFile) {
 }
 
 TEST_F(Files, CloseAndRenameOfInputAndOutputDoNothing) {
-  close_file(m, kInputKey);
-  close_file(m, kOutputKey);
-  EXPECT_NE(lookup_file(kInputKey), nullptr);
-  EXPECT_NE(lookup_file(kOutputKey), nullptr);
+  close_file(st, kInputKey);
+  close_file(st, kOutputKey);
+  EXPECT_NE(lookup_file(st, kInputKey), nullptr);
+  EXPECT_NE(lookup_file(st, kOutputKey), nullptr);
   put_text_in_memory(m, cell_address(1720), "renamed", 100);
   push_int(1720);
   push_key(kOutputKey);
   csp(34);
   EXPECT_FALSE(file_exists("renamed"));
-  EXPECT_EQ(lookup_file(kOutputKey)->stream, stdout);
+  EXPECT_EQ(lookup_file(st, kOutputKey)->stream, stdout);
 }
 
 TEST_F(Files, CloseOfAnAbsentKeyDoesNothing) {
   open(kKeyA, "data");
-  close_file(m, kKeyB);
+  close_file(st, kKeyB);
   EXPECT_TRUE(file_exists("data"));
-  EXPECT_NE(lookup_file(kKeyA), nullptr);
+  EXPECT_NE(lookup_file(st, kKeyA), nullptr);
 }
 
 TEST_F(Files, UnopenableFileIsAFatalStop) {
-  EXPECT_EXIT(as_process([&] {
-                std::freopen("stop.out", "w", stdout);
-                open(kKeyA, "no/such/folder/data");
-              }),
+  EXPECT_EXIT(as_process(st,
+                         [&] {
+                           std::freopen("stop.out", "w", stdout);
+                           open(kKeyA, "no/such/folder/data");
+                         }),
               ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("stop.out"), "\nUnable to open file no/such/folder/data. Fatal Error.\n");
 }
@@ -189,10 +190,11 @@ TEST_F(Files, UnopenableFileIsAFatalStop) {
 TEST_F(Files, NameLongerThanTheSystemTakesIsAFatalStop) {
   std::string name(PATH_MAX + 10, 'x');
   set_arguments({"zuvu", "prog.pcd", name}, 1);
-  EXPECT_EXIT(as_process([&] {
-                std::freopen("stop.out", "w", stdout);
-                open(kKeyA, "xx");
-              }),
+  EXPECT_EXIT(as_process(st,
+                         [&] {
+                           std::freopen("stop.out", "w", stdout);
+                           open(kKeyA, "xx");
+                         }),
               ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("stop.out"), "\nUnable to open file " + name + ". Fatal Error.\n");
 }
@@ -210,7 +212,7 @@ TEST_F(Files, TableOverflowReportsAndClosesTheStreamKeepingTheFile) {
   EXPECT_EQ(out, "\nFiles table overflow; too many files.\n" + dump(m.sp));
   EXPECT_EQ(open_descriptors(), before);
   EXPECT_TRUE(file_exists("sixth"));
-  EXPECT_EQ(lookup_file(kKeyF), nullptr);
+  EXPECT_EQ(lookup_file(st, kKeyF), nullptr);
 }
 
 TEST_F(Files, DuplicateDefinitionIsReportedAndTheFirstEntryKeepsAnswering) {
@@ -220,7 +222,7 @@ TEST_F(Files, DuplicateDefinitionIsReportedAndTheFirstEntryKeepsAnswering) {
   open(kKeyA, "second", kTypeText, 1, 1710);
   std::string out = c.stop();
   EXPECT_EQ(out, "\nDuplicate file definition\n" + dump(m.sp));
-  EXPECT_EQ(name_of(m, kKeyA), "first");
+  EXPECT_EQ(name_of(st, kKeyA), "first");
   EXPECT_TRUE(file_exists("second"));
 }
 
@@ -229,13 +231,13 @@ TEST_F(Files, AbsentKeyNeverFindsAnotherFilesEntry) {
     std::string name = "f" + std::to_string(key);
     open(key, name.c_str());
   }
-  EXPECT_EQ(lookup_file(kKeyF), nullptr);
+  EXPECT_EQ(lookup_file(st, kKeyF), nullptr);
   // A write to the absent key goes nowhere: the file in its home slot stays empty.
   push_int(7);
   push_int(1);
   push_key(kKeyF);
   csp(8);
-  flush_all_files();
+  flush_all_files(st);
   for (uint16_t key : {kKeyA, kKeyB, kKeyC, kKeyD, kKeyE})
     EXPECT_EQ(read_file("f" + std::to_string(key)), "");
   // Reads see the end of the file, eof is true, and nothing is reported.
@@ -249,24 +251,24 @@ TEST_F(Files, AFreedSlotDoesNotHideAFileProbedPastIt) {
   // Keys 80 and 136 share home slot 3; the second lands in slot 6.
   open(80, "first");
   open(136, "second", kTypeText, 1, 1710);
-  close_file(m, 80);
-  ASSERT_NE(lookup_file(136), nullptr);
+  close_file(st, 80);
+  ASSERT_NE(lookup_file(st, 136), nullptr);
   push_int('s');
   push_int(1);
   push_key(136);
   csp(10);
-  flush_all_files();
+  flush_all_files(st);
   EXPECT_EQ(read_file("second"), "s");
 }
 
 TEST_F(Files, StreamsAreInheritedOnlyWhenHandedToAChild) {
   open(kKeyA, "data");
-  int fd = file_descriptor(m, kKeyA);
+  int fd = file_descriptor(st, kKeyA);
   ASSERT_GE(fd, 0);
   EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-  set_streams_inherited(true);
+  set_streams_inherited(st, true);
   EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-  set_streams_inherited(false);
+  set_streams_inherited(st, false);
   EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_NE(fcntl(m.memory_fd, F_GETFD) & FD_CLOEXEC, 0);
 }
@@ -277,7 +279,7 @@ TEST_F(Files, CloseAllFilesKeepsTheFiles) {
   push_int(1);
   push_key(kKeyA);
   csp(10);
-  close_all_files();
+  close_all_files(st);
   EXPECT_EQ(read_file("data"), "k");
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 using OsCommand = RuntimeTest;
 
-int16_t sys(Machine& m, RuntimeTest& t, const char* command, std::string* out = nullptr) {
-  (void)t;
+int16_t sys(State& st, const char* command, std::string* out = nullptr) {
+  Machine& m = st.machine;
   put_text_in_memory(m, cell_address(1700), command, 512);
   ++m.sp;
   set_W(m, m.sp, 0, 1700);
@@ -21,7 +21,7 @@ int16_t sys(Machine& m, RuntimeTest& t, const char* command, std::string* out = 
   c.start();
   m.q = 24;
   m.p = 0;
-  call_standard_procedure(m);
+  call_standard_procedure(st);
   std::string text = c.stop();
   if (out != nullptr) *out = text;
   EXPECT_EQ(m.sp, sp);
@@ -29,12 +29,12 @@ int16_t sys(Machine& m, RuntimeTest& t, const char* command, std::string* out = 
 }
 
 TEST_F(OsCommand, SysRunsTheCommandAndReturnsItsStatus) {
-  EXPECT_EQ(sys(m, *this, "true"), 0);
-  EXPECT_EQ(sys(m, *this, "exit 3"), 3);
-  EXPECT_EQ(sys(m, *this, "no-such-command-zuvu 2>/dev/null"), 127);
-  EXPECT_EQ(sys(m, *this, "kill -TERM $$"), 128 + SIGTERM);
+  EXPECT_EQ(sys(st, "true"), 0);
+  EXPECT_EQ(sys(st, "exit 3"), 3);
+  EXPECT_EQ(sys(st, "no-such-command-zuvu 2>/dev/null"), 127);
+  EXPECT_EQ(sys(st, "kill -TERM $$"), 128 + SIGTERM);
   std::string out;
-  EXPECT_EQ(sys(m, *this, "echo made > made.txt; echo hi", &out), 0);
+  EXPECT_EQ(sys(st, "echo made > made.txt; echo hi", &out), 0);
   EXPECT_EQ(out, "hi\n");
   EXPECT_EQ(read_file("made.txt"), "made\n");
 }
@@ -45,7 +45,7 @@ TEST_F(OsCommand, CommandsSeeWhatTheProgramWrote) {
   push_int(1);
   push_key(80);
   csp(10);
-  EXPECT_EQ(sys(m, *this, "test \"$(cat written)\" = w"), 0);
+  EXPECT_EQ(sys(st, "test \"$(cat written)\" = w"), 0);
 }
 
 TEST_F(OsCommand, ShellStatus) {
@@ -77,7 +77,7 @@ TEST_F(OsCommand, PromptRunsLinesUntilAPartOfExit) {
     set_input(c.input);
     StdoutCapture cap;
     cap.start();
-    int16_t status = os_command("");
+    int16_t status = os_command(st, "");
     std::string out = cap.stop();
     EXPECT_EQ(status, c.status);
     std::string expected = "\nEnter one or more system commands at the prompt:\n\n";
@@ -92,7 +92,7 @@ TEST_F(OsCommand, LongLinesAreTakenInPiecesOf80) {
   set_input(first + "Xexit 9\nt\n");
   StdoutCapture cap;
   cap.start();
-  int16_t status = os_command("");
+  int16_t status = os_command(st, "");
   cap.stop();
   EXPECT_EQ(status, 9);
 }

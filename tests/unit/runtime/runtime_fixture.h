@@ -18,6 +18,7 @@
 #include "machine/machine.h"
 #include "process/settings.h"
 #include "runtime/files.h"
+#include "runtime/state.h"
 #include "runtime/stdprocs.h"
 
 namespace zuvu {
@@ -68,7 +69,8 @@ inline bool file_exists(const std::string& path) {
 
 class RuntimeTest : public ::testing::Test {
  protected:
-  Machine& m = machine();
+  State st;
+  Machine& m = st.machine;
 
   void SetUp() override {
     char tmpl[] = "/tmp/zuvu-rt-XXXXXX";
@@ -79,8 +81,8 @@ class RuntimeTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    close_all_files();
-    files_table().reset();
+    close_all_files(st);
+    st.files.reset();
     chdir(old_cwd_);
     std::string cmd = "rm -rf '" + dir_ + "'";
     (void)std::system(cmd.c_str());
@@ -88,20 +90,20 @@ class RuntimeTest : public ::testing::Test {
 
   // A fresh machine and settings with these arguments; Input and Output defined.
   void set_arguments(std::vector<std::string> args, int pcode_arg) {
-    close_all_files();
+    close_all_files(st);
     args_ = std::move(args);
     argv_.clear();
     for (std::string& a : args_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
     m.reset();
     m.start_registers();
-    settings().reset();
-    settings().debugging = false;
-    settings().countdown = 1000;
-    settings().argc = static_cast<int>(args_.size());
-    settings().argv = argv_.data();
-    settings().pcode_arg = pcode_arg;
-    define_standard_files(m);
+    st.settings.reset();
+    st.settings.debugging = false;
+    st.settings.countdown = 1000;
+    st.settings.argc = static_cast<int>(args_.size());
+    st.settings.argv = argv_.data();
+    st.settings.pcode_arg = pcode_arg;
+    define_standard_files(st);
     m.sp = 100;  // operands go above a stack of 101 cells
     m.pc = 51;
   }
@@ -131,7 +133,7 @@ class RuntimeTest : public ::testing::Test {
   void csp(int number, int p = 0) {
     m.q = static_cast<int16_t>(number);
     m.p = static_cast<uint8_t>(p);
-    call_standard_procedure(m);
+    call_standard_procedure(st);
   }
 
   // Runs a procedure and returns what it printed.
@@ -146,7 +148,7 @@ class RuntimeTest : public ::testing::Test {
   void open(uint16_t key, const char* pascal_name, int kind = kTypeText, int element_size = 1,
             int cell = 1700) {
     put_text_in_memory(m, cell_address(cell), pascal_name, 512);
-    open_file(m, key, kind, cell, 0, element_size);
+    open_file(st, key, kind, cell, 0, element_size);
   }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }

@@ -133,9 +133,9 @@ TEST_F(TextIo, WritesToAProgramFileAndPage) {
 
 TEST_F(TextIo, PageThatCannotBeWrittenIsReported) {
   open_with("out", "");
-  FileEntry* e = lookup_file(kFile);
+  FileEntry* e = lookup_file(st, kFile);
   std::setvbuf(e->stream, nullptr, _IONBF, 0);  // the form feed fails at once
-  make_unwritable(file_descriptor(m, kFile));
+  make_unwritable(file_descriptor(st, kFile));
   push_key(kFile);
   int sp = m.sp;
   std::string out = printed(29);
@@ -147,7 +147,7 @@ TEST_F(TextIo, OtherFileLooksAheadEagerly) {
   open_with("ab", "ab\n");
   simple(21, kFile);  // rewind
   EXPECT_EQ(buffer(), ' ');
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
   EXPECT_FALSE(eoln(kFile));  // no look-ahead held yet
   simple(3, kFile);           // readln loads a
   EXPECT_EQ(buffer(), 'a');
@@ -180,7 +180,7 @@ TEST_F(TextIo, ReadlnAtTheEndOfAFileLeaves255) {
   simple(0, kFile);
   simple(3, kFile);
   EXPECT_EQ(buffer(), 255);
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
 }
 
 TEST_F(TextIo, IntegerAfterRewindLeavesTheLineEndInTheBuffer) {
@@ -188,7 +188,7 @@ TEST_F(TextIo, IntegerAfterRewindLeavesTheLineEndInTheBuffer) {
   simple(21, kFile);
   EXPECT_EQ(rdi(kFile), 42);
   EXPECT_EQ(buffer(), ' ');
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
 }
 
 TEST_F(TextIo, NumbersAfterLookAheadSeeThePushedBackCharacter) {
@@ -257,7 +257,7 @@ TEST_F(TextIo, RealSyntax) {
     simple(21, kFile);
     EXPECT_EQ(rdr(kFile), c.value);
     EXPECT_EQ(buffer(), c.next);
-    close_file(m, kFile);
+    close_file(st, kFile);
   }
   set_arguments({"zuvu", "/d-", "prog.pcd"}, 2);
   open_with("real", "nan ");
@@ -278,7 +278,7 @@ TEST_F(TextIo, NotNumbers) {
     std::string out = cap.stop();
     EXPECT_EQ(d, 4.0);
     EXPECT_EQ(out.substr(0, 27), "\nNumber expected in input.\n");
-    close_file(m, kFile);
+    close_file(st, kFile);
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(TextIo, IntegerAtTheEndKeepsTheVariable) {
   simple(21, kFile);
   set_W(m, kVar, 0, 99);
   EXPECT_EQ(rdi(kFile), 99);
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
 }
 
 TEST_F(TextIo, IntegerOutside16BitsKeepsTheLow16Bits) {
@@ -314,11 +314,12 @@ TEST_F(TextIo, NotANumberIsReportedAndTheVariableKept) {
 TEST_F(TextIo, NotANumberCannotSpinPastTheCountdown) {
   open_with("text", "abc\n");
   simple(21, kFile);
-  settings().countdown = 3;
-  EXPECT_EXIT(as_process([&] {
-                std::freopen("/dev/null", "w", stdout);
-                for (;;) rdi(kFile);
-              }),
+  st.settings.countdown = 3;
+  EXPECT_EXIT(as_process(st,
+                         [&] {
+                           std::freopen("/dev/null", "w", stdout);
+                           for (;;) rdi(kFile);
+                         }),
               ::testing::ExitedWithCode(1), "");
 }
 
@@ -399,7 +400,7 @@ TEST_F(TextIo, BinaryReadAcceptsWhiteSpaceBetweenBytes) {
   open_with("bin", " 01\n 2\n03 ", kTypeBinary, 3);
   simple(21, kFile);
   simple(0, kFile);
-  EXPECT_FALSE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_FALSE(lookup_file(st, kFile)->has(kLineEndSeen));
   EXPECT_EQ(load8(m, kFile), 1);
   EXPECT_EQ(load8(m, kFile + 1), 2);
   EXPECT_EQ(load8(m, kFile + 2), 3);
@@ -412,7 +413,7 @@ TEST_F(TextIo, BinaryShortElementSetsLineEndSeenAndKeepsUnreachedBytes) {
   simple(0, kFile);
   EXPECT_EQ(load8(m, kFile), 0xab);
   EXPECT_EQ(load8(m, kFile + 1), 0x77);
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
 }
 
 TEST_F(TextIo, BinaryNonHexTextEndsTheFile) {
@@ -422,7 +423,7 @@ TEST_F(TextIo, BinaryNonHexTextEndsTheFile) {
   EXPECT_EQ(load8(m, kFile), 1);
   EXPECT_FALSE(eof(kFile));
   simple(0, kFile);
-  EXPECT_TRUE(lookup_file(kFile)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
   EXPECT_TRUE(eof(kFile));  // an eof loop ends here
   simple(21, kFile);
   EXPECT_FALSE(eof(kFile));
@@ -433,7 +434,7 @@ TEST_F(TextIo, ErrorIndicator) {
   push_key(kFile);
   csp(39);
   EXPECT_EQ(W(m, m.sp, 0), 0);
-  make_unwritable(file_descriptor(m, kFile));  // the next flush fails
+  make_unwritable(file_descriptor(st, kFile));  // the next flush fails
   wri(kFile, 1, 0);
   simple(36, kFile);
   push_key(kFile);
@@ -448,7 +449,7 @@ struct MessageCase {
 };
 
 TEST_F(TextIo, EveryMessageWithTheRunGoingOn) {
-  settings().countdown = 5;
+  st.settings.countdown = 5;
   const MessageCase cases[] = {
       {0, kOutputKey, "GET operation on Output file."},
       {1, kInputKey, "Attempted PUT operation Input file."},
@@ -461,7 +462,7 @@ TEST_F(TextIo, EveryMessageWithTheRunGoingOn) {
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.message);
-    settings().countdown = 5;
+    st.settings.countdown = 5;
     push_key(c.key);
     int sp = m.sp;
     std::string out = printed(c.number);
@@ -495,14 +496,14 @@ TEST_F(TextIo, ReadOnOutputIsReportedAndMeetsTheEnd) {
   std::string out = printed(11);
   EXPECT_EQ(out, "\nREAD attempt on stdout file.\n" + dump(sp));
   EXPECT_EQ(W(m, kVar, 0), 3);
-  EXPECT_TRUE(lookup_file(kOutputKey)->has(kLineEndSeen));
+  EXPECT_TRUE(lookup_file(st, kOutputKey)->has(kLineEndSeen));
   clearerr(stdout);
 }
 
 TEST_F(TextIo, RewindOfOutputStillSetsTheFlags) {
   push_key(kOutputKey);
   printed(21);
-  FileEntry* e = lookup_file(kOutputKey);
+  FileEntry* e = lookup_file(st, kOutputKey);
   EXPECT_TRUE(e->has(kLineEndSeen));
   EXPECT_FALSE(e->has(kLookaheadHeld));
   EXPECT_EQ(load8(m, kOutputKey), ' ');
@@ -530,12 +531,13 @@ TEST_F(TextIo, ReadAfterWriteOnOneFile) {
 }
 
 TEST_F(TextIo, CountdownExhaustedEndsTheRunWithStatus1) {
-  settings().countdown = 1;
+  st.settings.countdown = 1;
   push_key(kOutputKey);
-  EXPECT_EXIT(as_process([&] {
-                std::freopen("/dev/null", "w", stdout);
-                csp(0);
-              }),
+  EXPECT_EXIT(as_process(st,
+                         [&] {
+                           std::freopen("/dev/null", "w", stdout);
+                           csp(0);
+                         }),
               ::testing::ExitedWithCode(1), "");
 }
 

@@ -89,7 +89,7 @@ constexpr int kMainMark = 0, kFactMark = 200, kInnerMark = 220;
 
 class Values : public ::testing::Test {
  protected:
-  Machine& m = machine();
+  Machine m;
   Symbols s = parse_symbols(kProgram);
 
   void SetUp() override {
