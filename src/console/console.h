@@ -44,6 +44,8 @@ struct Console {
   virtual void flush() {}
   // The debugger gives control back to the program.
   virtual void resume_program(ProgramInput) {}
+  // Around a read of the program's Input: while it lasts, a terminal has the user's own modes.
+  virtual void program_reads(bool) {}
   // Around shell commands and child programs.
   virtual void hand_to_child() {}
   virtual void take_back() {}

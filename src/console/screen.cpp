@@ -252,6 +252,10 @@ void resume_program(ProgramInput input) {
   con().resume_program(input);
 }
 
+void program_reads_input(bool reading) {
+  if (console_attached()) con().program_reads(reading);
+}
+
 void service_console() {
   if (console_attached() && con().service() && slot().redraw) slot().redraw();
 }

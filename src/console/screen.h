@@ -85,6 +85,9 @@ void ring_bell();
 
 // The debugger hands control back to the program, choosing how the keyboard behaves meanwhile.
 void resume_program(ProgramInput input);
+// Around a standard procedure that may read the program's Input: the terminal has the user's
+// own modes (line editing, echo, end of file) for it, in every debugger mode.
+void program_reads_input(bool reading);
 // A safe point: carries out what suspend/continue and resize signals left to do.
 void service_console();
 // What service_console calls to draw the whole debugger screen again.

@@ -268,14 +268,27 @@ class TerminalConsole final : public Console {
   int wait_key() override {
     flush();
     set_mode(kKeys);
+    // Suspend, continue and resize wait (blocked) from the test of what they left to do until
+    // ppoll opens the mask: a resume that came after the last safe point is acted on before
+    // the wait blocks, never left for a later signal with the terminal in the user's modes.
+    sigset_t deferred, open;
+    sigemptyset(&deferred);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&deferred, sig);
     for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      int ready = poll(&p, 1, -1);
-      if (ready < 0) {
-        if (errno != EINTR) return kLostTerminal;
+      sigprocmask(SIG_BLOCK, &deferred, &open);
+      if (service_pending()) {
+        sigprocmask(SIG_SETMASK, &open, nullptr);
         service_console();
         set_mode(kKeys);
         flush();
+        continue;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      int ready = ppoll(&p, 1, nullptr, &open);
+      int error = errno;
+      sigprocmask(SIG_SETMASK, &open, nullptr);
+      if (ready < 0) {
+        if (error != EINTR) return kLostTerminal;
         continue;
       }
       unsigned char c;
@@ -351,6 +364,19 @@ class TerminalConsole final : public Console {
 
   int terminal_fd() const override { return restored_ ? -1 : fd_; }
 
+  void program_reads(bool reading) override {
+    if (restored_ || with_child_ || !input_on_terminal_) return;
+    // A run or a bypass watches single keys; the program's own read gets lines as the user
+    // edits them (erase, end of file), and the watch goes on after it.
+    if (reading && mode_ == kWatch) {
+      set_mode(kOriginal);
+      watch_after_read_ = true;
+    } else if (!reading && watch_after_read_) {
+      watch_after_read_ = false;
+      set_mode(kWatch);
+    }
+  }
+
   bool service() override {
     if (restored_ || with_child_) return false;
     bool redraw = false;
@@ -372,6 +398,10 @@ class TerminalConsole final : public Console {
  private:
   enum Mode { kOriginal, kWatch, kKeys, kModes };
   static constexpr int kLostTerminal = 'x';  // no terminal left to read: leave as the key x does
+
+  bool service_pending() const {
+    return !restored_ && !with_child_ && (shared.resumed || shared.resized);
+  }
 
   void set_mode(Mode mode) {
     if (mode == mode_) return;
@@ -463,6 +493,8 @@ class TerminalConsole final : public Console {
   Mode mode_before_child_ = kOriginal;
   bool utf8_ = false;
   bool asks_cursor_ = false;
+  bool input_on_terminal_ = false;  // the program's Input is this terminal
+  bool watch_after_read_ = false;   // a read of Input left the watch mode for its duration
   bool restored_ = false;
   bool with_child_ = false;
   std::string out_;
@@ -499,7 +531,8 @@ bool TerminalConsole::open() {
 
   utf8_ = locale_is_utf8();
   // Reading the cursor back is needed only when the program's streams can move it.
-  asks_cursor_ = on_controlling_terminal(STDIN_FILENO) || on_controlling_terminal(STDOUT_FILENO);
+  input_on_terminal_ = on_controlling_terminal(STDIN_FILENO);
+  asks_cursor_ = input_on_terminal_ || on_controlling_terminal(STDOUT_FILENO);
   out_.reserve(16384);
 
   shared.fd = fd_;

@@ -131,6 +131,8 @@ struct TerminalFrontEnd final : FrontEnd {
     std::fflush(stdout);
     scroll_output_area();
   }
+  void input_begins() override { program_reads_input(true); }
+  void input_ends() override { program_reads_input(false); }
   // The report writes from row 1; the program's output goes on where it stood.
   void report_begins() override { set_cursor(1, 1); }
   void report_ends() override {

@@ -17,6 +17,9 @@ struct FrontEnd {
   virtual void screen_disturbed() {}
   // A standard procedure read or wrote Input or Output.
   virtual void console_used() {}
+  // Around a standard procedure on Input, which may wait for what the user types.
+  virtual void input_begins() {}
+  virtual void input_ends() {}
   // Around the run-time error report, which writes to standard output.
   virtual void report_begins() {}
   virtual void report_ends() {}
@@ -52,6 +55,12 @@ inline void screen_disturbed(DebugEngine& e) {
 }
 inline void console_used(DebugEngine& e) {
   if (e.front_end != nullptr) e.front_end->console_used();
+}
+inline void input_begins(DebugEngine& e) {
+  if (e.front_end != nullptr) e.front_end->input_begins();
+}
+inline void input_ends(DebugEngine& e) {
+  if (e.front_end != nullptr) e.front_end->input_ends();
 }
 
 }  // namespace zuvu
