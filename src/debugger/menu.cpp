@@ -38,6 +38,12 @@ int lower(int c) {
 }
 
 // Asks on the message line; yes only for the key y (or Y), which is echoed like any answer.
+// The texts of the 80-column screen, or shorter ones that leave room for the answer on the
+// 40-column message line (columns 3 to 38).
+const char* fit(const char* wide, const char* narrow) {
+  return screen_state().last_column >= 79 ? wide : narrow;
+}
+
 bool ask(std::initializer_list<const char*> question, int typed_index = -1) {
   show_message(screen_state().last_column - 5, question, typed_index);
   return lower(read_key_echo()) == 'y';
@@ -61,7 +67,8 @@ void break_point_menu(State& st) {
           run = e.last_break_point >= 0;
           break;
         }
-        show_message(count, {"Enter the new break point line number: "});
+        show_message(count,
+                     {fit("Enter the new break point line number: ", "Break point line number: ")});
         char text[8];
         int length = 0;
         while (length < 7) {
@@ -73,8 +80,9 @@ void break_point_menu(State& st) {
         if (e.last_break_point >= kBreakPoints - 1) {
           char capacity[8];
           std::snprintf(capacity, sizeof capacity, "%d", kBreakPoints);
-          show_message(
-              count, {"More than ", capacity, " break points in use; unable to set break point."});
+          show_message(count, {"More than ", capacity,
+                               fit(" break points in use; unable to set break point.",
+                                   " break points in use.")});
           pause_seconds(2);
           continue;  // the box stays; another choice
         }
@@ -88,10 +96,12 @@ void break_point_menu(State& st) {
         break;
       }
       case 'b': {
-        bool yes = ask({"Stop at an existing break point? (y/n) "});
+        bool yes =
+            ask({fit("Stop at an existing break point? (y/n) ", "Stop at a break point? (y/n) ")});
         run = yes && e.last_break_point >= 0;
         if (yes && !run) {
-          show_message(count, {"There are no break points set at present."});
+          show_message(count, {fit("There are no break points set at present.",
+                                   "No break points are set.")});
           pause_seconds(1);
         } else if (run) {
           marker = kBlank;

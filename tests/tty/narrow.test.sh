@@ -37,5 +37,17 @@ for r in $(seq 5 25); do
 done
 press q 10 "$(row39 "#    7 :   writeln('still in greet')")"
 expect_row 12 "$(row39 "#>  11 :   writeln('first');")"
+# The menu's questions leave room for their answers on the 40-column message line.
+press f 9 "$(row39 "#-------------------------------------")"
+press b 8 "$(row39 "# Stop at a break point? (y/n) ")"
+press y 8 "$(row39 "# No break points are set.")"
+wait_gone "Specify desired"
+press f 9 "$(row39 "#-------------------------------------")"
+press a 8 "$(row39 "# Stop at a new break point? (y/n) ")"
+press y 8 "$(row39 "# Break point line number: ")"
+keys 1 2 3 4 5 6 7
+wait_row 8 "$(row39 "# Stop at line no. 1234567? (y/n) ")"
+keys n
+wait_gone "Specify desired"
 press x 10 "#    7 :"
 finish 5
