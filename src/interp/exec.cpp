@@ -1,10 +1,14 @@
-// The execution loop: fetch the record at pc, advance pc, one indirect jump to the handler.
+// The execution loop: fetch the decoded record at pc, advance pc, one indirect jump to its
+// handler.
 //
-// The hot registers (pc, sp, mp, ep), the memory base and the current record live in locals;
-// they are written back into the Machine before anything that reads them (a service, the error
-// report, the end of the run) and reloaded afterwards, since services move sp and friends.
-// The loop runs on a copy of the code with one sentinel record past address 2000, so falling
-// off the end needs no test per instruction; instructions that set pc test the new value.
+// The loop runs on the decoded form of the code (interp/decode.h), built once as the run starts:
+// one record per address with the handler already specialised for its type code and its operands
+// pre-scaled, fused handlers where a frequent sequence starts, and one sentinel record past
+// address 2000, so falling off the end needs no test per instruction; instructions that set pc
+// to a computed value test it. The hot registers (pc as a record pointer, sp, mp, ep), the memory
+// base and the current record live in locals; they are written back into the Machine before
+// anything that reads them (a service, the error report, the end of the run) and reloaded
+// afterwards, since services move sp and friends.
 #include "interp/exec.h"
 
 #include <cmath>
@@ -12,7 +16,9 @@
 
 #include "debugger/debugger.h"
 #include "engine/engine.h"
+#include "interp/decode.h"
 #include "interp/ops.h"
+#include "interp/steps.h"
 #include "machine/opcodes.h"
 #include "process/settings.h"
 #include "process/signals.h"
@@ -28,9 +34,9 @@ namespace zuvu {
 namespace {
 
 using namespace ops;
+using namespace steps;
 
 constexpr int kLastAddress = kCodeRecords - 1;  // 2000
-constexpr uint8_t kSentinelOp = 255;            // an illegal number: its handler sees the end
 
 // Integer div or mod by zero, or of -32768 by -1, that got past zdv: the program's streams are
 // flushed and closed first so that nothing it wrote is lost, then the process stops.
@@ -41,177 +47,117 @@ constexpr uint8_t kSentinelOp = 255;            // an illegal number: its handle
   stop_process(3);
 }
 
-inline bool divide_faults(int left, int right) {
-  return right == 0 || (left == -32768 && right == -1);
-}
-
-inline int p_of(uint32_t record) {
-  return static_cast<uint8_t>(record >> 8);
-}
-inline int q_of(uint32_t record) {
-  return static_cast<int16_t>(record >> 16);
-}
-
-// The static-link walk: level 0 is mp without reading the store.
-inline int16_t outer(const uint8_t* mem, int16_t mp, int level) {
-  int16_t x = mp;
-  for (int i = 0; i < level; ++i) x = rd16(mem, cell(x + 1));
-  return x;
-}
-
-enum Relation { kEqu, kNeq, kGeq, kGrt, kLeq, kLes };
-
-template <Relation R, typename T>
-inline bool holds(T left, T right) {
-  switch (R) {
-    case kEqu: return left == right;
-    case kNeq: return left != right;
-    case kGeq: return left >= right;
-    case kGrt: return left > right;
-    case kLeq: return left <= right;
-    case kLes: return left < right;
-  }
-  return false;
-}
-
-// The messages of comparisons that have no meaning for a type; nullptr where it has one.
-template <Relation R>
-constexpr const char* compare_error(int p) {
-  switch (R) {
-    case kGeq:
-      return p == kTypeAddress || p == kTypeBoolean ? "Pointer or Boolean comparison error: >="
-                                                    : nullptr;
-    case kGrt:
-      return p == kTypeAddress || p == kTypeSet || p == kTypeBoolean
-                 ? "Pointer, set, or Boolean comparison error: >"
-                 : nullptr;
-    case kLeq: return p == kTypeAddress ? "Pointer comparison error: <= ." : nullptr;
-    case kLes:
-      return p == kTypeAddress || p == kTypeSet || p == kTypeBoolean
-                 ? "Pointer, set, or logical comparison error: <"
-                 : nullptr;
-    default: return nullptr;
-  }
-}
-
-// One typed comparison after the pop: left in the top at `l`, right in the cell above at `r`.
-// Writes B0 of the top, or returns the error message and writes nothing.
-template <Relation R>
-inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
-  if (const char* error = compare_error<R>(p)) return error;
-  bool result;
-  switch (p) {
-    case kTypeMulti:
-      result = holds<R>(compare_bytes(mem, target(mem, l), target(mem, r), q), 0);
-      break;
-    case kTypeAddress: {  // only equality is left here
-      uint32_t a, b;
-      std::memcpy(&a, mem + l, 4);
-      std::memcpy(&b, mem + r, 4);
-      result = holds<R>(a, b);
-      break;
-    }
-    case kTypeReal: result = holds<R>(rdr(mem, l), rdr(mem, r)); break;
-    case kTypeSet: {
-      uint64_t a = rd64(mem, l), b = rd64(mem, r);
-      if (R == kGeq) {
-        result = (b & ~a) == 0;
-      } else if (R == kLeq) {
-        result = (a & ~b) == 0;
-      } else {
-        result = holds<R>(a, b);
-      }
-      break;
-    }
-    case kTypeBoolean: {
-      // Byte rules that are equality, inequality and implication on 0 and 1.
-      uint8_t a = mem[l], b = mem[r];
-      if (R == kEqu) {
-        mem[l] = b != 0 ? a : a == 0;
-      } else if (R == kNeq) {
-        mem[l] = b != 0 ? a == 0 : a;
-      } else {
-        mem[l] = a == 0 ? 1 : b;
-      }
-      return nullptr;
-    }
-    case kTypeChar: result = holds<R>(mem[l], mem[r]); break;
-    case kTypeInteger: result = holds<R>(rd16(mem, l), rd16(mem, r)); break;
-    default: return nullptr;  // only the pop
-  }
-  mem[l] = result;
-  return nullptr;
-}
-
 template <bool kCounted>
 long execute(State& st, long limit, StepHook hook, void* hook_data) {
   Machine& m = st.machine;
   uint8_t* const mem = m.mem;
 
-  Instruction code[kCodeRecords + 1];
-  std::memcpy(code, m.code, sizeof m.code);
-  code[kCodeRecords] = Instruction{kSentinelOp, 0, 0};
-
-  // Computed-goto table, filled from the opcode table: numbers without a row, and rows whose
-  // handler is `illegal`, land on the illegal-opcode handler.
-  const void* table[256];
-  for (const void*& entry : table) entry = &&L_illegal;
-#define ZUVU_HANDLER_ENTRY(num, name, form, handler) table[num] = &&L_##handler;
-  ZUVU_OPCODES(ZUVU_HANDLER_ENTRY)
-#undef ZUVU_HANDLER_ENTRY
-
-  int16_t pc = m.pc, sp = m.sp, mp = m.mp, ep = m.ep;
+  // The handlers' labels by Handler, and the decoded code.
+  static const void* const labels[kHandlers] = {
+#define ZUVU_LABEL(name) &&L_##name,
+      ZUVU_PLAIN_HANDLERS(ZUVU_LABEL) ZUVU_FUSED_HANDLERS(ZUVU_LABEL)
+#undef ZUVU_LABEL
+  };
+  Decoded code[kCodeRecords + 1];
+  const void* plain[kCodeRecords + 1];
   bool debugging = st.settings.debugging;
-  uint32_t cur = 0;  // the current record: op in bits 0-7, p in 8-15, q in 16-31
+  // A counted run counts every instruction, so its jumps still stop at source-line marks; the
+  // profile counts sequences, so it runs unfused.
+  decode(m.code, code, plain, labels,
+         DecodeOptions{debugging, hook == nullptr, !kCounted && !debugging});
+
+  const Decoded* ip = code + m.pc;
+  const Decoded* cur = ip;
+  int16_t sp = m.sp, mp = m.mp, ep = m.ep;
+  int16_t far = 0;  // a jump target outside the code
   long count = 0;
   const char* message = nullptr;
 
-#define SAVE()                             \
-  do {                                     \
-    enter_service();                       \
-    m.pc = pc;                             \
-    m.sp = sp;                             \
-    m.mp = mp;                             \
-    m.ep = ep;                             \
-    m.op = static_cast<uint8_t>(cur);      \
-    m.p = static_cast<uint8_t>(cur >> 8);  \
-    m.q = static_cast<int16_t>(cur >> 16); \
+  if (static_cast<uint16_t>(m.pc) > kLastAddress) {
+    far = m.pc;
+    goto off_code;
+  }
+
+#define SAVE()                                   \
+  do {                                           \
+    enter_service();                             \
+    m.pc = static_cast<int16_t>(ip - code);      \
+    m.sp = sp;                                   \
+    m.mp = mp;                                   \
+    m.ep = ep;                                   \
+    const Instruction& now = m.code[cur - code]; \
+    m.op = now.op;                               \
+    m.p = now.p;                                 \
+    m.q = now.q;                                 \
   } while (0)
 #define RELOAD()                       \
   do {                                 \
     leave_service();                   \
-    pc = m.pc;                         \
     sp = m.sp;                         \
     mp = m.mp;                         \
     ep = m.ep;                         \
     debugging = st.settings.debugging; \
   } while (0)
-#define NEXT()                                \
-  do {                                        \
-    if (kCounted) {                           \
-      if (count >= limit) goto leave;         \
-      ++count;                                \
-      if (hook) hook(hook_data, pc);          \
-    }                                         \
-    std::memcpy(&cur, &code[pc], sizeof cur); \
-    ++pc;                                     \
-    goto* table[cur & 0xff];                  \
+  // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
+  // it, the record's plain handler runs instead.
+#define NEXT()                                                \
+  do {                                                        \
+    if (kCounted) {                                           \
+      if (count >= limit) goto leave;                         \
+      if (hook) hook(hook_data, static_cast<int>(ip - code)); \
+      if (count + ip->length > limit) {                       \
+        ++count;                                              \
+        cur = ip++;                                           \
+        goto* plain[cur - code];                              \
+      }                                                       \
+      count += ip->length;                                    \
+    }                                                         \
+    cur = ip++;                                               \
+    goto * cur->run;                                          \
   } while (0)
-  // After anything that set pc to an arbitrary value.
-#define CHECKED_NEXT()                                           \
-  do {                                                           \
-    if (static_cast<uint16_t>(pc) > kLastAddress) goto off_code; \
-    NEXT();                                                      \
+  // A fused record done: the records it ran are skipped.
+#define NEXT_AFTER(records) \
+  do {                      \
+    ip = cur + (records);   \
+    NEXT();                 \
   } while (0)
-#define JUMP(to)                   \
-  do {                             \
-    pc = static_cast<int16_t>(to); \
-    CHECKED_NEXT();                \
+  // Any pc: a target outside 0..2000 ends the loop, or the run when it is below 0.
+#define JUMP(to)                                     \
+  do {                                               \
+    int to_ = (to);                                  \
+    if (static_cast<unsigned>(to_) > kLastAddress) { \
+      far = static_cast<int16_t>(to_);               \
+      goto off_code;                                 \
+    }                                                \
+    ip = code + to_;                                 \
+    NEXT();                                          \
   } while (0)
 #define RAISE(text)   \
   do {                \
     message = (text); \
     goto raise;       \
+  } while (0)
+  // A fused record whose instruction `at` raises: the report and what follows are those of
+  // that instruction's own record, as if the sequence had run unfused up to it.
+#define RAISE_AT(at, text)                       \
+  do {                                           \
+    if (kCounted) count -= cur->length - (at)-1; \
+    cur += (at);                                 \
+    ip = cur + 1;                                \
+    RAISE(text);                                 \
+  } while (0)
+  // A fused record whose first instruction cannot run as fused: its plain handler runs it.
+  // The same for an integer division that stops the run.
+#define DIVIDE_FAULT_AT(at) \
+  do {                      \
+    cur += (at);            \
+    ip = cur + 1;           \
+    goto divide_fault;      \
+  } while (0)
+#define AS_PLAIN(label)                     \
+  do {                                      \
+    if (kCounted) count -= cur->length - 1; \
+    goto label;                             \
   } while (0)
   // Calls a service with the registers current, then picks up what it changed.
 #define SERVICE(call) \
@@ -220,198 +166,213 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     call;             \
     RELOAD();         \
   } while (0)
+#define RESUME() JUMP(m.pc)
 
-#define P p_of(cur)
-#define Q q_of(cur)
+#define A cur->a
+#define B cur->b
+#define P cur->p
 #define TOP cell(sp)
 #define BELOW cell(sp - 1)
 
   stop_zone = kZoneLoop;
   NEXT();
 
-  // ---- Loads and stores (typed families: width 2 integer, 4 address, 8 real or set, 1 byte;
-  // the direct forms count q in words for the word-sized kinds and in bytes for the others).
-#define SCALE(width) ((width) == 1 ? 1 : 2)
-#define LOAD_LOCAL(label, width)                                                    \
-  L_##label : {                                                                     \
-    uint16_t a = static_cast<uint16_t>(cell(outer(mem, mp, P)) + SCALE(width) * Q); \
-    ++sp;                                                                           \
-    copy<width>(mem, TOP, a);                                                       \
-    NEXT();                                                                         \
-  }
-#define LOAD_GLOBAL(label, width)                                   \
-  L_##label : {                                                     \
-    ++sp;                                                           \
-    copy<width>(mem, TOP, static_cast<uint16_t>(SCALE(width) * Q)); \
-    NEXT();                                                         \
-  }
-#define STORE_LOCAL(label, width)                                                   \
-  L_##label : {                                                                     \
-    uint16_t a = static_cast<uint16_t>(cell(outer(mem, mp, P)) + SCALE(width) * Q); \
-    copy<width>(mem, a, TOP);                                                       \
-    --sp;                                                                           \
-    NEXT();                                                                         \
-  }
-#define STORE_GLOBAL(label, width)                                  \
-  L_##label : {                                                     \
-    copy<width>(mem, static_cast<uint16_t>(SCALE(width) * Q), TOP); \
-    --sp;                                                           \
-    NEXT();                                                         \
-  }
-  // Through an address: word-sized kinds round the byte offset down to even.
-#define STORE_INDIRECT(label, width)                                             \
-  L_##label : {                                                                  \
-    uint16_t a = (width) == 1 ? target(mem, BELOW) : even_target(mem, BELOW, 0); \
-    copy<width>(mem, a, TOP);                                                    \
-    sp -= 2;                                                                     \
-    NEXT();                                                                      \
-  }
-#define LOAD_INDIRECT(label, width)                                                            \
-  L_##label : {                                                                                \
-    uint16_t a =                                                                               \
-        (width) == 1 ? static_cast<uint16_t>(target(mem, TOP) + Q) : even_target(mem, TOP, Q); \
-    copy<width>(mem, TOP, a);                                                                  \
-    NEXT();                                                                                    \
-  }
-#define FAMILY(macro, stem)                                                                      \
-  macro(stem##_i, 2) macro(stem##_a, 4) macro(stem##_r, 8) macro(stem##_s, 8) macro(stem##_b, 1) \
-      macro(stem##_c, 1)
-
-  FAMILY(LOAD_LOCAL, lod)
-  FAMILY(LOAD_GLOBAL, ldo)
-  FAMILY(STORE_LOCAL, str)
-  FAMILY(STORE_GLOBAL, sro)
-  FAMILY(STORE_INDIRECT, sto)
-  FAMILY(LOAD_INDIRECT, ind)
-
-  // Increment and decrement: on word 0 whatever the kind, except the `r` forms, which move
-  // the byte offset of an address.
-#define ADJUST(label, word, sign)                         \
-  L_##label : {                                           \
-    uint16_t a = static_cast<uint16_t>(TOP + 2 * (word)); \
-    wr16(mem, a, rd16(mem, a) sign Q);                    \
-    NEXT();                                               \
-  }
-  ADJUST(inc_i, 0, +)
-  ADJUST(inc_a, 0, +)
-  ADJUST(inc_r, 1, +)
-  ADJUST(inc_b, 0, +)
-  ADJUST(inc_c, 0, +)
-  ADJUST(dec_i, 0, -)
-  ADJUST(dec_a, 0, -)
-  ADJUST(dec_r, 1, -)
-  ADJUST(dec_b, 0, -)
-  ADJUST(dec_c, 0, -)
-
+  // ---- Loads and stores, by width: 1 boolean or char, 2 integer, 4 address, 8 real or set.
+  // Direct forms carry their byte offset or address pre-scaled in a; frame 0 is mp itself.
+L_lod0_1:
+  push<1>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_lod0_2:
+  push<2>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_lod0_4:
+  push<4>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_lod0_8:
+  push<8>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_lod_1:
+  push<1>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_lod_2:
+  push<2>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_lod_4:
+  push<4>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_lod_8:
+  push<8>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_ldo_1:
+  push<1>(mem, sp, A);
+  NEXT();
+L_ldo_2:
+  push<2>(mem, sp, A);
+  NEXT();
+L_ldo_4:
+  push<4>(mem, sp, A);
+  NEXT();
+L_ldo_8:
+  push<8>(mem, sp, A);
+  NEXT();
+L_str0_1:
+  pop<1>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_str0_2:
+  pop<2>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_str0_4:
+  pop<4>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_str0_8:
+  pop<8>(mem, sp, in_frame0(mp, A));
+  NEXT();
+L_str_1:
+  pop<1>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_str_2:
+  pop<2>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_str_4:
+  pop<4>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_str_8:
+  pop<8>(mem, sp, in_frame(mem, mp, P, A));
+  NEXT();
+L_sro_1:
+  pop<1>(mem, sp, A);
+  NEXT();
+L_sro_2:
+  pop<2>(mem, sp, A);
+  NEXT();
+L_sro_4:
+  pop<4>(mem, sp, A);
+  NEXT();
+L_sro_8:
+  pop<8>(mem, sp, A);
+  NEXT();
+L_sto_1:
+  store_indirect<1>(mem, sp);
+  NEXT();
+L_sto_2:
+  store_indirect<2>(mem, sp);
+  NEXT();
+L_sto_4:
+  store_indirect<4>(mem, sp);
+  NEXT();
+L_sto_8:
+  store_indirect<8>(mem, sp);
+  NEXT();
+L_ind_1:
+  load_indirect<1>(mem, sp, A);
+  NEXT();
+L_ind_2:
+  load_indirect<2>(mem, sp, A);
+  NEXT();
+L_ind_4:
+  load_indirect<4>(mem, sp, A);
+  NEXT();
+L_ind_8:
+  load_indirect<8>(mem, sp, A);
+  NEXT();
+  // inc and dec (a holds +q or -q) on word 0; their r forms move word 1, an address's offset.
+L_adjust0:
+  adjust(mem, sp, 0, A);
+  NEXT();
+L_adjust1:
+  adjust(mem, sp, 1, A);
+  NEXT();
+L_lda0:
+  push_address(mem, sp, mp, A);
+  NEXT();
 L_lda:
-  ++sp;
-  wr16(mem, TOP, outer(mem, mp, P));
-  wr16(mem, TOP + 2, Q);
+  push_address(mem, sp, outer(mem, mp, P), A);
   NEXT();
-L_lao:
-  ++sp;
-  wr16(mem, TOP, 0);
-  wr16(mem, TOP + 2, Q);
+L_push_address:
+  push_address(mem, sp, A, B);
+  NEXT();  // lao (0, q), lca (q, 0)
+L_push_word:
+  push_word(mem, sp, A);
   NEXT();
-L_lca:
+L_push_byte:
   ++sp;
-  wr16(mem, TOP, Q);
-  wr16(mem, TOP + 2, 0);
+  mem[TOP] = static_cast<uint8_t>(A);
   NEXT();
-L_ldc:
+L_push_nil:
   ++sp;
-  switch (P) {
-    case kTypeBoolean: mem[TOP] = Q == 1; break;
-    case kTypeChar: mem[TOP] = static_cast<uint8_t>(Q); break;
-    case kTypeInteger: wr16(mem, TOP, Q); break;
-    default: std::memset(mem + TOP, 0, 4); break;  // nil: both words of the address
-  }
-  NEXT();
-L_lct:
-  switch (P) {
-    case kTypeReal:
-    case kTypeSet:
-      ++sp;
-      copy<8>(mem, TOP, cell(Q));
-      break;
-    case kTypeInteger:
-      ++sp;
-      copy<4>(mem, TOP, cell(Q));
-      break;
-    default: break;
-  }
+  std::memset(mem + TOP, 0, 4);
+  NEXT();  // both words of the address
+L_lct4:
+  push<4>(mem, sp, A);
+  NEXT();  // a long integer's two words
+L_lct8:
+  push<8>(mem, sp, A);
   NEXT();
 
-  // ---- Integer and real arithmetic: p = 6 is integer on word 0, any other p is real.
-#define ARITH(label, expr_int, expr_real)               \
-  L_##label : {                                         \
-    --sp;                                               \
-    uint16_t l = TOP, r = static_cast<uint16_t>(l + 8); \
-    if (P == kTypeInteger) {                            \
-      int a = rd16(mem, l), b = rd16(mem, r);           \
-      wr16(mem, l, expr_int);                           \
-    } else {                                            \
-      double a = rdr(mem, l), b = rdr(mem, r);          \
-      wrr(mem, l, expr_real);                           \
-    }                                                   \
-    NEXT();                                             \
-  }
-  ARITH(add, a + b, a + b)
-  ARITH(sub, a - b, a - b)
-  ARITH(mpy, a * b, a * b)
-
-L_div : {
-  --sp;
-  uint16_t l = TOP, r = static_cast<uint16_t>(l + 8);
-  if (P == kTypeInteger) {
-    int a = rd16(mem, l), b = rd16(mem, r);
-    if (divide_faults(a, b)) [[unlikely]] {
-      SAVE();
-      divide_error(st);
-    }
-    wr16(mem, l, a / b);
-  } else {
-    wrr(mem, l, rdr(mem, l) / rdr(mem, r));
-  }
+  // ---- Arithmetic: the integer forms work on word 0 and wrap at 16 bits.
+L_add_i:
+  integer_binary(mem, sp, kPlus);
   NEXT();
-}
-L_mod : {
-  --sp;
-  uint16_t l = TOP, r = static_cast<uint16_t>(l + 8);
-  int a = rd16(mem, l), b = rd16(mem, r);
-  if (divide_faults(a, b)) [[unlikely]] {
+L_sub_i:
+  integer_binary(mem, sp, kMinus);
+  NEXT();
+L_mpy_i:
+  integer_binary(mem, sp, kTimes);
+  NEXT();
+L_div_i:
+  if (divide_faults_at(mem, sp)) [[unlikely]]
+    goto divide_fault;
+  integer_binary(mem, sp, kQuotient);
+  NEXT();
+L_mod:
+  if (divide_faults_at(mem, sp)) [[unlikely]]
+    goto divide_fault;
+  integer_binary(mem, sp, kRemainder);
+  NEXT();
+L_add_r:
+  real_binary(mem, sp, kPlus);
+  NEXT();
+L_sub_r:
+  real_binary(mem, sp, kMinus);
+  NEXT();
+L_mpy_r:
+  real_binary(mem, sp, kTimes);
+  NEXT();
+L_div_r:
+  real_binary(mem, sp, kQuotient);
+  NEXT();
+L_ngt_i:
+  integer_unary(mem, sp, [](int a) { return -a; });
+  NEXT();
+L_ngt_r:
+  real_unary(mem, sp, [](double a) { return -a; });
+  NEXT();
+L_abs_i:
+  integer_unary(mem, sp, [](int a) { return a < 0 ? -a : a; });
+  NEXT();
+L_abs_r:
+  real_unary(mem, sp, [](double a) { return std::fabs(a); });
+  NEXT();
+L_sqr_i:
+  integer_unary(mem, sp, [](int a) { return a * a; });
+  NEXT();
+L_sqr_r:
+  real_unary(mem, sp, [](double a) { return a * a; });
+  NEXT();
+L_zdv_i:
+  if (rd16(mem, TOP) == 0) [[unlikely]] {
     SAVE();
-    divide_error(st);
-  }
-  wr16(mem, l, a % b);
-  NEXT();
-}
-
-#define UNARY(label, expr_int, expr_real) \
-  L_##label : {                           \
-    if (P == kTypeInteger) {              \
-      int a = rd16(mem, TOP);             \
-      wr16(mem, TOP, expr_int);           \
-    } else {                              \
-      double a = rdr(mem, TOP);           \
-      wrr(mem, TOP, expr_real);           \
-    }                                     \
-    NEXT();                               \
-  }
-  UNARY(ngt, -a, -a)
-  UNARY(abs, a < 0 ? -a : a, std::fabs(a))
-  UNARY(sqr, a * a, a * a)
-
-L_zdv : {
-  bool zero = P == kTypeInteger ? rd16(mem, TOP) == 0 : rdr(mem, TOP) == 0.0;
-  if (zero) [[unlikely]] {
-    SAVE();
-    std::printf("\nAttempted %s division by zero.\n", P == kTypeInteger ? "integer" : "real");
+    std::printf("\nAttempted %s division by zero.\n", "integer");
     RAISE("Fatal error.");
   }
   NEXT();
-}
-
+L_zdv_r:
+  if (rdr(mem, TOP) == 0.0) [[unlikely]] {
+    SAVE();
+    std::printf("\nAttempted %s division by zero.\n", "real");
+    RAISE("Fatal error.");
+  }
+  NEXT();
 L_flt:
   wrr(mem, TOP, rd16(mem, TOP));
   NEXT();
@@ -425,164 +386,158 @@ L_rnd:
   wr16(mem, TOP, round(rdr(mem, TOP)));
   NEXT();
 L_odd:
-  wr16(mem, TOP, rd16(mem, TOP) & 1);
+  integer_unary(mem, sp, [](int a) { return a & 1; });
   NEXT();
 L_ord:
-L_chr:
-  wr16(mem, TOP, rd16(mem, TOP) & 255);
-  NEXT();
+  integer_unary(mem, sp, [](int a) { return a & 255; });
+  NEXT();  // ord and chr
 
-  // ---- Logic: p = 4 is boolean on byte 0 (and/ior short-circuit), any other p is bitwise.
-L_lnot:
-  if (P == kTypeBoolean) {
-    mem[TOP] = mem[TOP] == 0;
-  } else {
-    wr16(mem, TOP, ~rd16(mem, TOP));
-  }
+  // ---- Logic: booleans on byte 0 (and, ior short-circuit to a), the rest bitwise on word 0.
+L_not_b:
+  mem[TOP] = mem[TOP] == 0;
   NEXT();
-L_land:
-  if (P == kTypeBoolean) {
-    if (mem[TOP] == 0) JUMP(Q);  // false: leave it and skip the right operand
-    --sp;
-  } else {
-    --sp;
-    wr16(mem, TOP, rd16(mem, TOP) & rd16(mem, TOP + 8));
-  }
+L_not_w:
+  integer_unary(mem, sp, [](int a) { return ~a; });
   NEXT();
-L_lior:
-  if (P == kTypeBoolean) {
-    if (mem[TOP] != 0) JUMP(Q);  // true: leave it and skip the right operand
-    --sp;
-  } else {
-    --sp;
-    wr16(mem, TOP, rd16(mem, TOP) | rd16(mem, TOP + 8));
-  }
-  NEXT();
-L_lxor:
+L_and_b:
+  if (mem[TOP] == 0) JUMP(A);
   --sp;
-  if (P == kTypeBoolean) {
-    if (mem[static_cast<uint16_t>(TOP + 8)] != 0) mem[TOP] = mem[TOP] == 0;
-  } else {
-    wr16(mem, TOP, rd16(mem, TOP) ^ rd16(mem, TOP + 8));
-  }
+  NEXT();  // false: skip the right operand
+L_ior_b:
+  if (mem[TOP] != 0) JUMP(A);
+  --sp;
+  NEXT();  // true: skip the right operand
+L_xor_b:
+  boolean_xor(mem, sp);
+  NEXT();
+L_and_w:
+  integer_binary(mem, sp, [](int a, int b) { return a & b; });
+  NEXT();
+L_ior_w:
+  integer_binary(mem, sp, [](int a, int b) { return a | b; });
+  NEXT();
+L_xor_w:
+  integer_binary(mem, sp, [](int a, int b) { return a ^ b; });
   NEXT();
 L_shr:
-  --sp;
-  wr16(mem, TOP, shift_right(rd16(mem, TOP), mem[static_cast<uint16_t>(TOP + 8)]));
+  integer_binary(mem, sp, [](int a, int b) { return shift_right(a, b & 255); });
   NEXT();
 L_shl:
-  --sp;
-  wr16(mem, TOP, shift_left(rd16(mem, TOP), mem[static_cast<uint16_t>(TOP + 8)]));
+  integer_binary(mem, sp, [](int a, int b) { return shift_left(a, b & 255); });
   NEXT();
 
-  // ---- Comparisons: pop, then B0 of the left operand becomes the result.
-  // Integers take a direct path; the other type codes go through the general comparison.
-#define COMPARE(label, relation)                                                      \
-  L_##label : {                                                                       \
-    --sp;                                                                             \
-    uint16_t l = TOP, r = static_cast<uint16_t>(l + 8);                               \
-    if (P == kTypeInteger) [[likely]] {                                               \
-      mem[l] = holds<relation>(rd16(mem, l), rd16(mem, r));                           \
-    } else if (const char* error = compare<relation>(mem, l, r, P, Q)) [[unlikely]] { \
-      RAISE(error);                                                                   \
-    }                                                                                 \
-    NEXT();                                                                           \
-  }
-  COMPARE(equ, kEqu)
-  COMPARE(neq, kNeq)
-  COMPARE(geq, kGeq)
-  COMPARE(grt, kGrt)
-  COMPARE(leq, kLeq)
-  COMPARE(les, kLes)
+  // ---- Comparisons: pop, then byte 0 of the left operand becomes the result.
+L_equ_i:
+  compare_integers<kEqu>(mem, sp);
+  NEXT();
+L_neq_i:
+  compare_integers<kNeq>(mem, sp);
+  NEXT();
+L_geq_i:
+  compare_integers<kGeq>(mem, sp);
+  NEXT();
+L_grt_i:
+  compare_integers<kGrt>(mem, sp);
+  NEXT();
+L_leq_i:
+  compare_integers<kLeq>(mem, sp);
+  NEXT();
+L_les_i:
+  compare_integers<kLes>(mem, sp);
+  NEXT();
+L_equ:
+  if ((message = compare_typed<kEqu>(mem, sp, P, A))) goto raise;
+  NEXT();
+L_neq:
+  if ((message = compare_typed<kNeq>(mem, sp, P, A))) goto raise;
+  NEXT();
+L_geq:
+  if ((message = compare_typed<kGeq>(mem, sp, P, A))) goto raise;
+  NEXT();
+L_grt:
+  if ((message = compare_typed<kGrt>(mem, sp, P, A))) goto raise;
+  NEXT();
+L_leq:
+  if ((message = compare_typed<kLeq>(mem, sp, P, A))) goto raise;
+  NEXT();
+L_les:
+  if ((message = compare_typed<kLes>(mem, sp, P, A))) goto raise;
+  NEXT();
 
-  // ---- Range checks: the value stays; q names a bounds pair, lower bound in cell q - 1.
-L_chk_i : {
-  int v = rd16(mem, TOP);
-  if (v < rd16(mem, cell(Q - 1)) || v > rd16(mem, cell(Q))) [[unlikely]]
+  // ---- Range checks: the value stays; a and b are the byte addresses of the bounds.
+L_chk_i:
+  if (!integer_in(mem, sp, A, B)) [[unlikely]]
     RAISE("Integer value out of range.");
   NEXT();
-}
-L_chk_c : {
-  int v = mem[TOP];
-  if (v < mem[cell(Q - 1)] || v > mem[cell(Q)]) [[unlikely]]
+L_chk_c:
+  if (!char_in(mem, sp, A, B)) [[unlikely]]
     RAISE("Boolean or char value out of range.");
   NEXT();
-}
-L_chk_a : {
-  int c = rd16(mem, TOP);
-  unsigned o = static_cast<uint16_t>(rd16(mem, TOP + 2));
-  if (static_cast<uint16_t>(c + (o >> 3)) > 32767 || (c == 0 && o == 0)) [[unlikely]]
+L_chk_a:
+  if (!pointer_in(mem, sp)) [[unlikely]]
     RAISE("Pointer out of range.");
   NEXT();
-}
 
   // ---- Jumps, calls and returns.
 L_ujp:
-  JUMP(Q);
+  JUMP(A);
 L_fjp:
-  --sp;
-  if (mem[static_cast<uint16_t>(TOP + 8)] == 0) JUMP(Q);
+  if (!pop_condition(mem, sp)) JUMP(A);
   NEXT();
-L_xjp : {
-  int index = rd16(mem, TOP);
+L_xjp:
   --sp;
-  JUMP(index + Q);  // not checked against the case table: ujc is there for that
-}
+  JUMP(rd16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
 L_ujc:
   RAISE("Incorrect index in case statement.");
 L_mst:
-  wr16(mem, cell(sp + 2), outer(mem, mp, P));
-  wr16(mem, cell(sp + 3), mp);
-  wr16(mem, cell(sp + 4), ep);
-  sp += 5;
+  mark(mem, sp, mp, ep, P);
   NEXT();
 L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
-  wr16(mem, cell(mp + 4), pc);
+  wr16(mem, cell(mp + 4), static_cast<int>(ip - code));
   if (debugging) [[unlikely]]
     st.engine.note_call();
-  JUMP(Q);
+  JUMP(A);
 L_cupt:
   if (debugging) [[unlikely]]
     st.engine.note_call();
-  JUMP(Q);
-L_ent:
-  switch (P) {
-    case 0:
-      sp = static_cast<int16_t>(mp + Q);
-      if (sp > m.np) [[unlikely]]
-        RAISE("SP store overflow.");
-      break;
-    case 1:
-      ep = static_cast<int16_t>(sp + Q);
-      if (ep > m.np) [[unlikely]]
-        RAISE("EP store overflow.");
-      break;
-    case 2: sp = static_cast<int16_t>(mp + Q); break;
-    case 3: ep = static_cast<int16_t>(sp + Q); break;
-    default: break;
-  }
+  JUMP(A);
+L_ent0:
+  sp = static_cast<int16_t>(mp + A);
+  if (sp > m.np) [[unlikely]]
+    RAISE("SP store overflow.");
   NEXT();
+L_ent1:
+  ep = static_cast<int16_t>(sp + A);
+  if (ep > m.np) [[unlikely]]
+    RAISE("EP store overflow.");
+  NEXT();
+L_ent2:
+  sp = static_cast<int16_t>(mp + A);
+  NEXT();
+L_ent3:
+  ep = static_cast<int16_t>(sp + A);
+  NEXT();
+  // p: a procedure; b: a return the debugger's bypass does not count.
 L_ret : {
-  pc = rd16(mem, cell(mp + 4));
-  if (Q == 59) CHECKED_NEXT();  // the frame stays: only the jump back
-  sp = P == kTypeProcedure ? static_cast<int16_t>(mp - 1) : mp;
-  ep = rd16(mem, cell(mp + 3));
-  mp = rd16(mem, cell(mp + 2));
-  if (debugging && Q != 44) [[unlikely]]
+  int16_t back = leave_frame(mem, sp, mp, ep, P);
+  if (debugging && !B) [[unlikely]]
     st.engine.note_return();
-  CHECKED_NEXT();
+  JUMP(back);
 }
+L_ret_jump:
+  JUMP(rd16(mem, cell(mp + 4)));  // the frame stays: only the jump back
 L_hlt:
   if (debugging) SERVICE(halt_screen());
   SAVE();
   stop_process(P == kTypeInteger ? rd16(mem, TOP) : 0);
 L_rem:
   if (debugging) [[unlikely]] {
-    SERVICE(line_hook(st, static_cast<int16_t>(Q)));
-    CHECKED_NEXT();
+    SERVICE(line_hook(st, static_cast<int16_t>(A)));
+    RESUME();
   }
   NEXT();
+L_skip:  // a source-line mark while debugging is off
 L_nop:
   NEXT();
 
@@ -592,116 +547,289 @@ L_csp:
   // A standard real function passed as a functional parameter also leaves its result in the
   // frame's result cell.
   if (P == 1) copy<8>(mem, cell(mp), TOP);
-  CHECKED_NEXT();
+  RESUME();
 L_cxp:
   sp = static_cast<int16_t>(sp - (P >> 4));
-  SERVICE(external_call(st, P & 15, P >> 4, static_cast<int16_t>(Q)));
-  CHECKED_NEXT();
+  SERVICE(external_call(st, P & 15, P >> 4, static_cast<int16_t>(A)));
+  RESUME();
 L_arg:
   if (m.kinds_top + 1 >= kKindsListSize) [[unlikely]]
     RAISE("External argument list overflow.");
-  m.kinds[++m.kinds_top] = static_cast<uint8_t>(P);
+  m.kinds[++m.kinds_top] = P;
   NEXT();
-L_opn:
-L_opnf : {
-  // The register p shows the file kind, also in a report raised by the open.
-  int kind = (cur & 0xff) == kOpOpnf ? kTypeBinary : kTypeText;
-  cur = (cur & ~uint32_t{0xff00}) | static_cast<uint32_t>(kind) << 8;
+L_opn : {
   uint16_t key = target(mem, TOP);
   int name_cell = rd16(mem, BELOW), name_offset = rd16(mem, BELOW + 2);
   int element_size = rd16(mem, cell(sp - 2));
-  sp -= 3;
-  SERVICE(open_file(st, key, kind, name_cell, name_offset, element_size));
-  CHECKED_NEXT();
+  sp = static_cast<int16_t>(sp - 3);
+  SAVE();
+  m.p = P;  // the register p shows the file kind, also in a report raised by the open
+  open_file(st, key, P, name_cell, name_offset, element_size);
+  RELOAD();
+  RESUME();
 }
 L_dlt:
   SERVICE(close_file(st, target(mem, TOP)));
   --sp;
-  CHECKED_NEXT();
+  RESUME();
 
   // ---- Arrays, sets and moves.
-L_ixa : {
-  int index = rd16(mem, TOP);
-  --sp;
-  uint16_t a = static_cast<uint16_t>(TOP + 2);
-  wr16(mem, a,
-       static_cast<int>(static_cast<unsigned>(rd16(mem, a)) +
-                        static_cast<unsigned>(index) * static_cast<unsigned>(Q)));
+L_ixa:
+  index_address(mem, sp, A);
   NEXT();
-}
-L_ixb : {
-  uint16_t d = cell(outer(mem, mp, P) + (static_cast<uint16_t>(Q) >> 3));
-  unsigned index = static_cast<unsigned>(rd16(mem, TOP));
-  unsigned low = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 8)));
-  unsigned size = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 24)));
-  unsigned base = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 2)));
-  wr16(mem, TOP + 2, static_cast<int>((index - low) * size + base));
-  wr16(mem, TOP, rd16(mem, d));
+L_ixb:
+  index_by_descriptor(mem, sp, mp, P, A);
   NEXT();
-}
 L_sgs:
   wr64(mem, TOP, singleton(rd16(mem, TOP)));
   NEXT();
-L_rng : {
-  int hi = rd16(mem, TOP);
-  --sp;
-  wr64(mem, TOP, range(rd16(mem, TOP), hi));
+L_rng:
+  set_range(mem, sp);
   NEXT();
-}
 L_uni:
-  --sp;
-  wr64(mem, TOP, rd64(mem, TOP) | rd64(mem, TOP + 8));
+  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a | b; });
   NEXT();
 L_sint:
-  --sp;
-  wr64(mem, TOP, rd64(mem, TOP) & rd64(mem, TOP + 8));
+  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & b; });
   NEXT();
 L_dif:
-  --sp;
-  wr64(mem, TOP, rd64(mem, TOP) & ~rd64(mem, TOP + 8));
+  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; });
   NEXT();
-L_inn : {
-  --sp;
-  int e = rd16(mem, TOP);
-  mem[TOP] = (rd64(mem, TOP + 8) & singleton(e)) != 0;
+L_inn:
+  membership(mem, sp);
   NEXT();
-}
-L_mov : {
-  // p = 0 moves from the start of the source's cell, ignoring its offset.
-  uint16_t src = P == kTypeMulti ? cell(rd16(mem, TOP)) : target(mem, TOP);
-  move_bytes(mem, target(mem, BELOW), src, Q);
-  sp -= 2;
+  // p set: mov from the start of the source's cell, ignoring its offset.
+L_mov:
+  move_bytes(mem, target(mem, BELOW), P ? cell(rd16(mem, TOP)) : target(mem, TOP), A);
+  sp = static_cast<int16_t>(sp - 2);
   NEXT();
-}
 L_pmv:
-  move_bytes(mem, target(mem, TOP), target(mem, BELOW), Q);
-  sp -= 2;
+  move_bytes(mem, target(mem, TOP), target(mem, BELOW), A);
+  sp = static_cast<int16_t>(sp - 2);
   NEXT();
 
-  // ---- The illegal-opcode handler, which also meets the sentinel past the last record.
+  // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
+  // the sequence's instruction k; an instruction that raises does so at its own record.
+  // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
+L_ldo2_word_equ_fjp:
+  if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_ldo2_word_neq_fjp:
+  if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_ldo2_word_geq_fjp:
+  if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_ldo2_word_grt_fjp:
+  if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_ldo2_word_leq_fjp:
+  if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_ldo2_word_les_fjp:
+  if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_equ_fjp:
+  if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_neq_fjp:
+  if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_geq_fjp:
+  if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_grt_fjp:
+  if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_leq_fjp:
+  if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_lod2_word_les_fjp:
+  if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
+  NEXT_AFTER(4);
+L_equ_fjp:
+  if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+L_neq_fjp:
+  if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+L_geq_fjp:
+  if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+L_grt_fjp:
+  if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+L_leq_fjp:
+  if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+L_les_fjp:
+  if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a);
+  NEXT_AFTER(2);
+  // The loop step: ldoi, inci or deci, sroi.
+L_ldo2_adjust_sro2:
+  push<2>(mem, sp, A);
+  adjust(mem, sp, 0, cur[1].a);
+  pop<2>(mem, sp, cur[2].a);
+  NEXT_AFTER(3);
+L_ldo2_adjust:
+  push<2>(mem, sp, A);
+  adjust(mem, sp, 0, cur[1].a);
+  NEXT_AFTER(2);
+  // Array elements: lao, ldoi, chki, deci, ixa and its tail.
+L_address_ldo2_chk_adjust_ixa:
+  push_address(mem, sp, A, B);
+  push<2>(mem, sp, cur[1].a);
+  if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
+    RAISE_AT(2, "Integer value out of range.");
+  adjust(mem, sp, 0, cur[3].a);
+  index_address(mem, sp, cur[4].a);
+  NEXT_AFTER(5);
+L_chk_adjust_ixa:
+  if (!integer_in(mem, sp, A, B)) [[unlikely]]
+    AS_PLAIN(L_chk_i);
+  adjust(mem, sp, 0, cur[1].a);
+  index_address(mem, sp, cur[2].a);
+  NEXT_AFTER(3);
+L_address_ldo2:
+  push_address(mem, sp, A, B);
+  push<2>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_ixa_ind2:
+  index_address(mem, sp, A);
+  load_indirect<2>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_ldo2_ldo2:
+  push<2>(mem, sp, A);
+  push<2>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_sro2_ldo2:
+  pop<2>(mem, sp, A);
+  push<2>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_sro2_ujp:
+  pop<2>(mem, sp, A);
+  JUMP(cur[1].a);
+L_byte_sto1:
+  ++sp;
+  mem[TOP] = static_cast<uint8_t>(A);
+  store_indirect<1>(mem, sp);
+  NEXT_AFTER(2);
+  // An integer operation with a constant: ldci and the operation, after an ldoi or not.
+L_word_add:
+  push_word(mem, sp, A);
+  integer_binary(mem, sp, kPlus);
+  NEXT_AFTER(2);
+L_word_sub:
+  push_word(mem, sp, A);
+  integer_binary(mem, sp, kMinus);
+  NEXT_AFTER(2);
+L_word_mpy:
+  push_word(mem, sp, A);
+  integer_binary(mem, sp, kTimes);
+  NEXT_AFTER(2);
+L_word_mod:
+  push_word(mem, sp, A);
+  if (divide_faults_at(mem, sp)) [[unlikely]]
+    DIVIDE_FAULT_AT(1);
+  integer_binary(mem, sp, kRemainder);
+  NEXT_AFTER(2);
+L_ldo2_word_add:
+  push<2>(mem, sp, A);
+  push_word(mem, sp, cur[1].a);
+  integer_binary(mem, sp, kPlus);
+  NEXT_AFTER(3);
+L_ldo2_word_sub:
+  push<2>(mem, sp, A);
+  push_word(mem, sp, cur[1].a);
+  integer_binary(mem, sp, kMinus);
+  NEXT_AFTER(3);
+L_ldo2_word_mpy:
+  push<2>(mem, sp, A);
+  push_word(mem, sp, cur[1].a);
+  integer_binary(mem, sp, kTimes);
+  NEXT_AFTER(3);
+L_ldo2_word_mod:
+  push<2>(mem, sp, A);
+  push_word(mem, sp, cur[1].a);
+  if (divide_faults_at(mem, sp)) [[unlikely]]
+    DIVIDE_FAULT_AT(2);
+  integer_binary(mem, sp, kRemainder);
+  NEXT_AFTER(3);
+  // The two entries of a routine: sp from the frame size, ep from the stack depth.
+L_ent0_ent1:
+  sp = static_cast<int16_t>(mp + A);
+  if (sp > m.np) [[unlikely]]
+    RAISE_AT(0, "SP store overflow.");
+  ep = static_cast<int16_t>(sp + cur[1].a);
+  if (ep > m.np) [[unlikely]]
+    RAISE_AT(1, "EP store overflow.");
+  NEXT_AFTER(2);
+  // Reals.
+L_ldo8_ldo8:
+  push<8>(mem, sp, A);
+  push<8>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_ldo8_ngt_sro8:
+  push<8>(mem, sp, A);
+  real_unary(mem, sp, [](double a) { return -a; });
+  pop<8>(mem, sp, cur[2].a);
+  NEXT_AFTER(3);
+L_lct8_mpy_r:
+  push<8>(mem, sp, A);
+  real_binary(mem, sp, kTimes);
+  NEXT_AFTER(2);
+L_lct8_sub_r:
+  push<8>(mem, sp, A);
+  real_binary(mem, sp, kMinus);
+  NEXT_AFTER(2);
+L_zdv_div_r:
+  if (rdr(mem, TOP) == 0.0) [[unlikely]]
+    AS_PLAIN(L_zdv_r);
+  real_binary(mem, sp, kQuotient);
+  NEXT_AFTER(2);
+L_add_r_sro8:
+  real_binary(mem, sp, kPlus);
+  pop<8>(mem, sp, cur[1].a);
+  NEXT_AFTER(2);
+L_ldo2_flt:
+  push<2>(mem, sp, A);
+  wrr(mem, TOP, rd16(mem, TOP));
+  NEXT_AFTER(2);
+
+  // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal:
-  if (pc > kCodeRecords) {
-    pc = kCodeRecords;
-    if (kCounted) --count;  // the sentinel is no instruction
-    goto leave;
-  }
   RAISE("Illegal op code.");
+L_end:
+  ip = code + kCodeRecords;
+  goto leave;
 
 raise:
   SERVICE(runtime_error(st, message));
-  CHECKED_NEXT();
+  RESUME();
+
+  // Integer div or mod by zero, or of -32768 by -1, that got past zdv.
+divide_fault:
+  SAVE();
+  divide_error(st);
 
 off_code:
-  if (pc > kLastAddress) goto leave;
+  if (far > kLastAddress) {
+    stop_zone = kZoneOutside;
+    m.pc = far;
+    m.sp = sp;
+    m.mp = mp;
+    m.ep = ep;
+    return count;
+  }
   // A jump below address 0: no record to go on with, whatever the countdown.
-  ++pc;  // as if the record at pc had been fetched, so the report shows its index
   SAVE();
+  m.pc = static_cast<int16_t>(far + 1);  // as if the record at pc had been fetched
   runtime_error(st, "Illegal op code.");
   stop_process(1);
 
 leave:
   stop_zone = kZoneOutside;
-  m.pc = pc;
+  m.pc = static_cast<int16_t>(ip - code);
   m.sp = sp;
   m.mp = mp;
   m.ep = ep;
@@ -710,26 +838,19 @@ leave:
 #undef SAVE
 #undef RELOAD
 #undef NEXT
-#undef CHECKED_NEXT
+#undef NEXT_AFTER
 #undef JUMP
 #undef RAISE
+#undef RAISE_AT
+#undef AS_PLAIN
+#undef DIVIDE_FAULT_AT
 #undef SERVICE
+#undef RESUME
+#undef A
+#undef B
 #undef P
-#undef Q
 #undef TOP
 #undef BELOW
-#undef SCALE
-#undef LOAD_LOCAL
-#undef LOAD_GLOBAL
-#undef STORE_LOCAL
-#undef STORE_GLOBAL
-#undef STORE_INDIRECT
-#undef LOAD_INDIRECT
-#undef FAMILY
-#undef ADJUST
-#undef ARITH
-#undef UNARY
-#undef COMPARE
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// The decode pass: before the loop runs, every code record becomes a decoded record that names
+// its specialised handler (the type code resolved, operands pre-scaled) and, where the sequence
+// starting at that address is one the benchmark and test programs execute often, a fused
+// handler that runs the whole sequence with one dispatch.
+//
+// Every address keeps its own record with its own operands; a fused handler reads the operands
+// of the records after its own. A jump, a return or a case jump into the middle of a fused
+// sequence therefore runs the plain records from there, and a fused handler that meets anything
+// a plain one would report (a range check, a store overflow, a zero divisor) runs the plain
+// handler of its first record instead, which then reports exactly as the unfused sequence does.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+
+namespace zuvu {
+
+// Every handler of the loop, plain and fused. The loop's labels are L_<name>.
+#define ZUVU_PLAIN_HANDLERS(X) \
+  X(illegal)                   \
+  X(end)                       \
+  X(skip)                      \
+  X(nop)                       \
+  X(lod0_1)                    \
+  X(lod0_2)                    \
+  X(lod0_4)                    \
+  X(lod0_8)                    \
+  X(lod_1)                     \
+  X(lod_2)                     \
+  X(lod_4)                     \
+  X(lod_8)                     \
+  X(ldo_1)                     \
+  X(ldo_2)                     \
+  X(ldo_4)                     \
+  X(ldo_8)                     \
+  X(str0_1)                    \
+  X(str0_2)                    \
+  X(str0_4)                    \
+  X(str0_8)                    \
+  X(str_1)                     \
+  X(str_2)                     \
+  X(str_4)                     \
+  X(str_8)                     \
+  X(sro_1)                     \
+  X(sro_2)                     \
+  X(sro_4)                     \
+  X(sro_8)                     \
+  X(sto_1)                     \
+  X(sto_2)                     \
+  X(sto_4)                     \
+  X(sto_8)                     \
+  X(ind_1)                     \
+  X(ind_2)                     \
+  X(ind_4)                     \
+  X(ind_8)                     \
+  X(adjust0)                   \
+  X(adjust1)                   \
+  X(lda0)                      \
+  X(lda)                       \
+  X(push_address)              \
+  X(push_word)                 \
+  X(push_byte)                 \
+  X(push_nil)                  \
+  X(lct4)                      \
+  X(lct8)                      \
+  X(add_i)                     \
+  X(add_r)                     \
+  X(sub_i)                     \
+  X(sub_r)                     \
+  X(mpy_i)                     \
+  X(mpy_r)                     \
+  X(div_i)                     \
+  X(div_r)                     \
+  X(mod)                       \
+  X(ngt_i)                     \
+  X(ngt_r)                     \
+  X(abs_i)                     \
+  X(abs_r)                     \
+  X(sqr_i)                     \
+  X(sqr_r)                     \
+  X(zdv_i)                     \
+  X(zdv_r)                     \
+  X(flt)                       \
+  X(flo)                       \
+  X(trc)                       \
+  X(rnd)                       \
+  X(odd)                       \
+  X(ord)                       \
+  X(not_b)                     \
+  X(not_w)                     \
+  X(and_b)                     \
+  X(and_w)                     \
+  X(ior_b)                     \
+  X(ior_w)                     \
+  X(xor_b)                     \
+  X(xor_w)                     \
+  X(shr)                       \
+  X(shl)                       \
+  X(equ_i)                     \
+  X(neq_i)                     \
+  X(geq_i)                     \
+  X(grt_i)                     \
+  X(leq_i)                     \
+  X(les_i)                     \
+  X(equ)                       \
+  X(neq)                       \
+  X(geq)                       \
+  X(grt)                       \
+  X(leq)                       \
+  X(les)                       \
+  X(chk_i)                     \
+  X(chk_c)                     \
+  X(chk_a)                     \
+  X(ujp)                       \
+  X(fjp)                       \
+  X(xjp)                       \
+  X(ujc)                       \
+  X(mst)                       \
+  X(cup)                       \
+  X(cupt)                      \
+  X(ent0)                      \
+  X(ent1)                      \
+  X(ent2)                      \
+  X(ent3)                      \
+  X(ret)                       \
+  X(ret_jump)                  \
+  X(hlt)                       \
+  X(rem)                       \
+  X(csp)                       \
+  X(cxp)                       \
+  X(arg)                       \
+  X(opn)                       \
+  X(dlt)                       \
+  X(ixa)                       \
+  X(ixb)                       \
+  X(sgs)                       \
+  X(rng)                       \
+  X(uni)                       \
+  X(sint)                      \
+  X(dif)                       \
+  X(inn)                       \
+  X(mov)                       \
+  X(pmv)
+
+// Fused sequences, named by their plain handlers.
+#define ZUVU_FUSED_HANDLERS(X)   \
+  X(ldo2_word_equ_fjp)           \
+  X(ldo2_word_neq_fjp)           \
+  X(ldo2_word_geq_fjp)           \
+  X(ldo2_word_grt_fjp)           \
+  X(ldo2_word_leq_fjp)           \
+  X(ldo2_word_les_fjp)           \
+  X(lod2_word_equ_fjp)           \
+  X(lod2_word_neq_fjp)           \
+  X(lod2_word_geq_fjp)           \
+  X(lod2_word_grt_fjp)           \
+  X(lod2_word_leq_fjp)           \
+  X(lod2_word_les_fjp)           \
+  X(equ_fjp)                     \
+  X(neq_fjp)                     \
+  X(geq_fjp)                     \
+  X(grt_fjp)                     \
+  X(leq_fjp)                     \
+  X(les_fjp)                     \
+  X(ldo2_adjust_sro2)            \
+  X(ldo2_adjust)                 \
+  X(address_ldo2_chk_adjust_ixa) \
+  X(chk_adjust_ixa)              \
+  X(address_ldo2)                \
+  X(ldo2_ldo2)                   \
+  X(sro2_ldo2)                   \
+  X(sro2_ujp)                    \
+  X(ldo2_word_add)               \
+  X(ldo2_word_sub)               \
+  X(ldo2_word_mpy)               \
+  X(ldo2_word_mod)               \
+  X(word_add)                    \
+  X(word_sub)                    \
+  X(word_mpy)                    \
+  X(word_mod)                    \
+  X(ent0_ent1)                   \
+  X(ixa_ind2)                    \
+  X(byte_sto1)                   \
+  X(ldo8_ldo8)                   \
+  X(lct8_mpy_r)                  \
+  X(lct8_sub_r)                  \
+  X(zdv_div_r)                   \
+  X(ldo8_ngt_sro8)               \
+  X(add_r_sro8)                  \
+  X(ldo2_flt)
+
+enum class Handler : uint16_t {
+#define ZUVU_HANDLER_ID(name) name,
+  ZUVU_PLAIN_HANDLERS(ZUVU_HANDLER_ID) ZUVU_FUSED_HANDLERS(ZUVU_HANDLER_ID)
+#undef ZUVU_HANDLER_ID
+      count
+};
+constexpr int kHandlers = static_cast<int>(Handler::count);
+
+// One decoded record. `a`, `b` and `p` always describe the record's own instruction, whatever
+// handler the record names, so a fused handler reads its later instructions' operands from the
+// records that follow it.
+struct Decoded {
+  const void* run;  // the handler's label
+  int16_t a;        // first operand: a pre-scaled byte address or offset, a constant, a target
+  int16_t b;        // second operand
+  uint8_t p;        // a level, a count, a type code or a flag
+  uint8_t length;   // the instructions the handler runs: 1, more when fused, 0 for the sentinel
+  uint16_t spare;
+};
+static_assert(sizeof(Decoded) == 16);
+
+struct DecodeOptions {
+  bool debugging;  // source-line marks call line_hook; otherwise they do nothing
+  bool fuse;       // fused handlers where their sequences start
+  bool retarget;   // static jumps to a source-line mark go past it when marks do nothing
+};
+
+// Decodes code[0..2000] into out[0..2000] and the sentinel out[2001]; `plain` gets every
+// address's plain handler as well. `labels` holds the handlers' addresses by Handler.
+void decode(const Instruction* code, Decoded* out, const void** plain, const void* const* labels,
+            DecodeOptions options);
+
+}  // namespace zuvu
