@@ -214,60 +214,69 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
 // (tools/sequences).
 struct Sequence {
   H fused;
-  std::initializer_list<H> plain;
+  int length;
+  H plain[5];
 };
 
-const Sequence kSequences[] = {
-    {H::address_ldo2_chk_adjust_ixa, {H::push_address, H::ldo_2, H::chk_i, H::adjust0, H::ixa}},
-    {H::ldo2_word_equ_fjp, {H::ldo_2, H::push_word, H::equ_i, H::fjp}},
-    {H::ldo2_word_neq_fjp, {H::ldo_2, H::push_word, H::neq_i, H::fjp}},
-    {H::ldo2_word_geq_fjp, {H::ldo_2, H::push_word, H::geq_i, H::fjp}},
-    {H::ldo2_word_grt_fjp, {H::ldo_2, H::push_word, H::grt_i, H::fjp}},
-    {H::ldo2_word_leq_fjp, {H::ldo_2, H::push_word, H::leq_i, H::fjp}},
-    {H::ldo2_word_les_fjp, {H::ldo_2, H::push_word, H::les_i, H::fjp}},
-    {H::lod2_word_equ_fjp, {H::lod0_2, H::push_word, H::equ_i, H::fjp}},
-    {H::lod2_word_neq_fjp, {H::lod0_2, H::push_word, H::neq_i, H::fjp}},
-    {H::lod2_word_geq_fjp, {H::lod0_2, H::push_word, H::geq_i, H::fjp}},
-    {H::lod2_word_grt_fjp, {H::lod0_2, H::push_word, H::grt_i, H::fjp}},
-    {H::lod2_word_leq_fjp, {H::lod0_2, H::push_word, H::leq_i, H::fjp}},
-    {H::lod2_word_les_fjp, {H::lod0_2, H::push_word, H::les_i, H::fjp}},
-    {H::ldo2_adjust_sro2, {H::ldo_2, H::adjust0, H::sro_2}},
-    {H::chk_adjust_ixa, {H::chk_i, H::adjust0, H::ixa}},
-    {H::ldo8_ngt_sro8, {H::ldo_8, H::ngt_r, H::sro_8}},
-    {H::ldo2_word_add, {H::ldo_2, H::push_word, H::add_i}},
-    {H::ldo2_word_sub, {H::ldo_2, H::push_word, H::sub_i}},
-    {H::ldo2_word_mpy, {H::ldo_2, H::push_word, H::mpy_i}},
-    {H::ldo2_word_mod, {H::ldo_2, H::push_word, H::mod}},
-    {H::equ_fjp, {H::equ_i, H::fjp}},
-    {H::neq_fjp, {H::neq_i, H::fjp}},
-    {H::geq_fjp, {H::geq_i, H::fjp}},
-    {H::grt_fjp, {H::grt_i, H::fjp}},
-    {H::leq_fjp, {H::leq_i, H::fjp}},
-    {H::les_fjp, {H::les_i, H::fjp}},
-    {H::ldo2_adjust, {H::ldo_2, H::adjust0}},
-    {H::address_ldo2, {H::push_address, H::ldo_2}},
-    {H::ldo2_ldo2, {H::ldo_2, H::ldo_2}},
-    {H::sro2_ldo2, {H::sro_2, H::ldo_2}},
-    {H::sro2_ujp, {H::sro_2, H::ujp}},
-    {H::word_add, {H::push_word, H::add_i}},
-    {H::word_sub, {H::push_word, H::sub_i}},
-    {H::word_mpy, {H::push_word, H::mpy_i}},
-    {H::word_mod, {H::push_word, H::mod}},
-    {H::ent0_ent1, {H::ent0, H::ent1}},
-    {H::ixa_ind2, {H::ixa, H::ind_2}},
-    {H::byte_sto1, {H::push_byte, H::sto_1}},
-    {H::ldo8_ldo8, {H::ldo_8, H::ldo_8}},
-    {H::lct8_mpy_r, {H::lct8, H::mpy_r}},
-    {H::lct8_sub_r, {H::lct8, H::sub_r}},
-    {H::zdv_div_r, {H::zdv_r, H::div_r}},
-    {H::add_r_sro8, {H::add_r, H::sro_8}},
-    {H::ldo2_flt, {H::ldo_2, H::flt}},
+constexpr Sequence sequence(H fused, std::initializer_list<H> plain) {
+  Sequence s{fused, static_cast<int>(plain.size()), {}};
+  int i = 0;
+  for (H h : plain) s.plain[i++] = h;
+  return s;
+}
+
+constexpr Sequence kSequences[] = {
+    sequence(H::address_ldo2_chk_adjust_ixa,
+             {H::push_address, H::ldo_2, H::chk_i, H::adjust0, H::ixa}),
+    sequence(H::ldo2_word_equ_fjp, {H::ldo_2, H::push_word, H::equ_i, H::fjp}),
+    sequence(H::ldo2_word_neq_fjp, {H::ldo_2, H::push_word, H::neq_i, H::fjp}),
+    sequence(H::ldo2_word_geq_fjp, {H::ldo_2, H::push_word, H::geq_i, H::fjp}),
+    sequence(H::ldo2_word_grt_fjp, {H::ldo_2, H::push_word, H::grt_i, H::fjp}),
+    sequence(H::ldo2_word_leq_fjp, {H::ldo_2, H::push_word, H::leq_i, H::fjp}),
+    sequence(H::ldo2_word_les_fjp, {H::ldo_2, H::push_word, H::les_i, H::fjp}),
+    sequence(H::lod2_word_equ_fjp, {H::lod0_2, H::push_word, H::equ_i, H::fjp}),
+    sequence(H::lod2_word_neq_fjp, {H::lod0_2, H::push_word, H::neq_i, H::fjp}),
+    sequence(H::lod2_word_geq_fjp, {H::lod0_2, H::push_word, H::geq_i, H::fjp}),
+    sequence(H::lod2_word_grt_fjp, {H::lod0_2, H::push_word, H::grt_i, H::fjp}),
+    sequence(H::lod2_word_leq_fjp, {H::lod0_2, H::push_word, H::leq_i, H::fjp}),
+    sequence(H::lod2_word_les_fjp, {H::lod0_2, H::push_word, H::les_i, H::fjp}),
+    sequence(H::ldo2_adjust_sro2, {H::ldo_2, H::adjust0, H::sro_2}),
+    sequence(H::chk_adjust_ixa, {H::chk_i, H::adjust0, H::ixa}),
+    sequence(H::ldo8_ngt_sro8, {H::ldo_8, H::ngt_r, H::sro_8}),
+    sequence(H::ldo2_word_add, {H::ldo_2, H::push_word, H::add_i}),
+    sequence(H::ldo2_word_sub, {H::ldo_2, H::push_word, H::sub_i}),
+    sequence(H::ldo2_word_mpy, {H::ldo_2, H::push_word, H::mpy_i}),
+    sequence(H::ldo2_word_mod, {H::ldo_2, H::push_word, H::mod}),
+    sequence(H::equ_fjp, {H::equ_i, H::fjp}),
+    sequence(H::neq_fjp, {H::neq_i, H::fjp}),
+    sequence(H::geq_fjp, {H::geq_i, H::fjp}),
+    sequence(H::grt_fjp, {H::grt_i, H::fjp}),
+    sequence(H::leq_fjp, {H::leq_i, H::fjp}),
+    sequence(H::les_fjp, {H::les_i, H::fjp}),
+    sequence(H::ldo2_adjust, {H::ldo_2, H::adjust0}),
+    sequence(H::address_ldo2, {H::push_address, H::ldo_2}),
+    sequence(H::ldo2_ldo2, {H::ldo_2, H::ldo_2}),
+    sequence(H::sro2_ldo2, {H::sro_2, H::ldo_2}),
+    sequence(H::sro2_ujp, {H::sro_2, H::ujp}),
+    sequence(H::word_add, {H::push_word, H::add_i}),
+    sequence(H::word_sub, {H::push_word, H::sub_i}),
+    sequence(H::word_mpy, {H::push_word, H::mpy_i}),
+    sequence(H::word_mod, {H::push_word, H::mod}),
+    sequence(H::ent0_ent1, {H::ent0, H::ent1}),
+    sequence(H::ixa_ind2, {H::ixa, H::ind_2}),
+    sequence(H::byte_sto1, {H::push_byte, H::sto_1}),
+    sequence(H::ldo8_ldo8, {H::ldo_8, H::ldo_8}),
+    sequence(H::lct8_mpy_r, {H::lct8, H::mpy_r}),
+    sequence(H::lct8_sub_r, {H::lct8, H::sub_r}),
+    sequence(H::zdv_div_r, {H::zdv_r, H::div_r}),
+    sequence(H::add_r_sro8, {H::add_r, H::sro_8}),
+    sequence(H::ldo2_flt, {H::ldo_2, H::flt}),
 };
 
 bool starts(const H* plain, int at, const Sequence& s) {
-  if (at + static_cast<int>(s.plain.size()) > kCodeRecords) return false;
-  for (H h : s.plain) {
-    if (plain[at++] != h) return false;
+  if (at + s.length > kCodeRecords) return false;
+  for (int i = 0; i < s.length; ++i) {
+    if (plain[at + i] != s.plain[i]) return false;
   }
   return true;
 }
@@ -284,8 +293,7 @@ constexpr ByFirst by_first() {
   for (int h = 0; h < kHandlers; ++h) {
     t.begin[h] = static_cast<uint8_t>(n);
     for (int i = 0; i < static_cast<int>(std::size(kSequences)); ++i) {
-      if (static_cast<int>(*kSequences[i].plain.begin()) == h)
-        t.order[n++] = static_cast<uint8_t>(i);
+      if (static_cast<int>(kSequences[i].plain[0]) == h) t.order[n++] = static_cast<uint8_t>(i);
     }
   }
   t.begin[kHandlers] = static_cast<uint8_t>(n);
@@ -345,7 +353,7 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
       int h = static_cast<int>(handlers[at]);
       for (int i = kByFirst.begin[h]; i < kByFirst.begin[h + 1]; ++i) {
         const Sequence& s = kSequences[kByFirst.order[i]];
-        int length = static_cast<int>(s.plain.size());
+        int length = s.length;
         if (at + length > end || !starts(handlers, at, s)) continue;
         if (1 + cost[at + length] > cost[at]) continue;
         if (1 + cost[at + length] == cost[at] && length <= out[at].length) continue;

@@ -1,0 +1,188 @@
+// The decode pass and fused sequences: which records fuse, and that a fused sequence behaves as
+// its instructions one by one when a counted run stops inside it, when one of them raises, and
+// when a jump lands in its middle.
+#include <cstdint>
+
+#include "interp/decode.h"
+#include "machine/opcodes.h"
+#include "vm.h"
+
+namespace zuvu::testing_vm {
+namespace {
+
+// Stand-ins for the loop's labels: the handler's number, recognisable in a decoded record.
+struct Labels {
+  const void* at[kHandlers];
+  Labels() {
+    for (int h = 0; h < kHandlers; ++h) at[h] = reinterpret_cast<const void*>(uintptr_t(h + 1));
+  }
+  const void* operator[](Handler h) const { return at[static_cast<int>(h)]; }
+};
+
+class Fused : public Vm {
+ protected:
+  Labels labels;
+  Decoded out[kCodeRecords + 1];
+  const void* plain[kCodeRecords + 1];
+
+  void decode_code(DecodeOptions options) { decode(m.code, out, plain, labels.at, options); }
+
+  // ldoi 24 (global word 24, byte 48), ldci 3, grti, fjp 6, then a marker for each way out.
+  void loop_test() {
+    place({{kOp_ldo_i_1, 0, 24},
+           {kOp_ldc_7, kTypeInteger, 3},
+           {kOp_grt_20, kTypeInteger},
+           {kOp_fjp_24, 0, 6},
+           {kOp_ldc_7, kTypeInteger, 100},  // fell through: word 24 > 3
+           {kOp_ujp_23, 0, 2001},
+           {kOp_ldc_7, kTypeInteger, 200},  // jumped
+           {kOp_ujp_23, 0, 2001}});
+  }
+  // lao 48, ldoi 24, chki with bounds 1..10, deci 1, ixa 2: the address of a[i] for a[1..10].
+  void array_element(int index) {
+    set_W(m, 6, 0, index);
+    set_W(m, kBoundsTableBase, 0, 1);
+    set_W(m, kBoundsTableBase + 1, 0, 10);
+    code({{kOp_lao_5, 0, 48},
+          {kOp_ldo_i_1, 0, 24},
+          {kOp_chk_i_26, 0, kBoundsTableBase + 1},
+          {kOp_dec_i_57, 0, 1},
+          {kOp_ixa_16, 0, 2}});
+  }
+};
+
+TEST_F(Fused, EveryAddressKeepsItsOwnRecordBesideTheFusedOne) {
+  loop_test();
+  decode_code({false, true, false});
+  EXPECT_EQ(out[0].run, labels[Handler::ldo2_word_grt_fjp]);
+  EXPECT_EQ(out[0].length, 4);
+  EXPECT_EQ(plain[0], labels[Handler::ldo_2]);
+  EXPECT_EQ(out[1].run, labels[Handler::push_word]);
+  EXPECT_EQ(out[2].run, labels[Handler::grt_fjp]);  // a jump to the comparison fuses from there
+  EXPECT_EQ(out[3].run, labels[Handler::fjp]);
+  // Operands pre-scaled, each record its own.
+  EXPECT_EQ(out[0].a, 48);
+  EXPECT_EQ(out[1].a, 3);
+  EXPECT_EQ(out[3].a, 6);
+  EXPECT_EQ(out[kCodeRecords].run, labels[Handler::end]);
+  EXPECT_EQ(out[kCodeRecords].length, 0);
+
+  decode_code({false, false, false});
+  EXPECT_EQ(out[0].run, labels[Handler::ldo_2]);
+  EXPECT_EQ(out[0].length, 1);
+}
+
+TEST_F(Fused, EachAddressTakesTheFewestDispatchesAlongItsLine) {
+  // sroi 28, ldoi 24, inci 1, sroi 24: sroi then the loop step (2 dispatches) beats sroi-ldoi
+  // fused, inci, sroi (3).
+  place({{kOp_sro_i_3, 0, 28}, {kOp_ldo_i_1, 0, 24}, {kOp_inc_i_10, 0, 1}, {kOp_sro_i_3, 0, 24}});
+  decode_code({false, true, false});
+  EXPECT_EQ(out[0].run, labels[Handler::sro_2]);
+  EXPECT_EQ(out[1].run, labels[Handler::ldo2_adjust_sro2]);
+}
+
+TEST_F(Fused, SourceLineMarksAndTheJumpsToThem) {
+  place({{kOp_ujp_23, 0, 2},
+         {kOp_fjp_24, 0, 2},
+         {kOp_rem_170, ' ', 7},
+         {kOp_rem_170, ' ', 9},
+         {kOp_nop_125}});
+  decode_code({true, true, false});  // debugging: every mark calls line_hook
+  EXPECT_EQ(out[2].run, labels[Handler::rem]);
+  EXPECT_EQ(out[0].a, 2);
+  decode_code({false, true, false});  // a counted run without debugging: marks are counted
+  EXPECT_EQ(out[2].run, labels[Handler::skip]);
+  EXPECT_EQ(out[0].a, 2);
+  decode_code({false, true, true});  // a run without debugging: jumps go past the marks
+  EXPECT_EQ(out[0].a, 4);
+  EXPECT_EQ(out[1].a, 4);
+}
+
+TEST_F(Fused, LoopTestRunsAsItsInstructions) {
+  for (int value : {2, 3, 4, -5}) {
+    SetUp();
+    set_W(m, 6, 0, value);
+    loop_test();
+    exec_placed();
+    EXPECT_EQ(m.sp, 0) << value;
+    EXPECT_EQ(top_int(), value > 3 ? 100 : 200) << value;
+    // What the unfused instructions leave above the top: the constant.
+    EXPECT_EQ(W(m, 1, 0), 3) << value;
+  }
+}
+
+TEST_F(Fused, CountedRunStopsInsideAFusedSequenceAndResumes) {
+  set_W(m, 6, 0, 9);
+  loop_test();
+  EXPECT_EQ(run_counted(st, 2), 2);  // ldoi and ldci
+  EXPECT_EQ(m.pc, 2);
+  EXPECT_EQ(m.sp, 1);
+  EXPECT_EQ(top_int(), 3);
+  EXPECT_EQ(run_counted(st, 1), 1);  // grti
+  EXPECT_EQ(m.pc, 3);
+  EXPECT_EQ(m.sp, 0);
+  EXPECT_EQ(run_counted(st, 100), 3);  // fjp, ldci 100, the jump past the end
+  EXPECT_EQ(top_int(), 100);
+}
+
+TEST_F(Fused, JumpIntoTheMiddleRunsTheRestUnfused) {
+  // Address 0 is a case jump; with index 2 it lands on the grti of the loop test at 1..4,
+  // which compares the two values already pushed.
+  set_W(m, 6, 0, 1);
+  push_int(7);
+  push_int(3);
+  push_int(2);
+  place({{kOp_xjp_25, 0, 1},
+         {kOp_ldo_i_1, 0, 24},
+         {kOp_ldc_7, kTypeInteger, 3},
+         {kOp_grt_20, kTypeInteger},
+         {kOp_fjp_24, 0, 7},
+         {kOp_ldc_7, kTypeInteger, 100},
+         {kOp_ujp_23, 0, 2001},
+         {kOp_ldc_7, kTypeInteger, 200},
+         {kOp_ujp_23, 0, 2001}});
+  exec_placed();
+  EXPECT_EQ(m.sp, 0);
+  EXPECT_EQ(top_int(), 100);  // 7 > 3, whatever word 24 holds
+}
+
+TEST_F(Fused, ErrorInsideAFusedSequenceReportsAtItsOwnInstructionAndGoesOn) {
+  array_element(11);
+  m.sp = 3;
+  std::string out = exec_placed();
+  // The range check's own pc, p and q, with the two pushes done.
+  EXPECT_EQ(out,
+            "\nInteger value out of range.\npc = 2      sp = 5     mp = 0      np = 1281   "
+            "ep = 5      p = 0     q = 1522 \n");
+  // Then deci and ixa ran: the address of a[11], one element past the end.
+  EXPECT_EQ(m.sp, 4);
+  EXPECT_EQ(top_int(), 0);
+  EXPECT_EQ(top_w1(), 48 + 20);
+}
+
+TEST_F(Fused, CountedRunCountsAFusedSequenceThatRaisesAsItsInstructions) {
+  array_element(11);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(run_counted(st, 100), 6);  // five instructions and the jump past the end
+  ::testing::internal::GetCapturedStdout();
+  SetUp();
+  array_element(11);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(run_counted(st, 3), 3);  // up to the range check, which reports
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Integer value out of range."), std::string::npos);
+  EXPECT_EQ(m.pc, 3);
+}
+
+TEST_F(Fused, EntryOverflowsReportEachAtItsOwnEntry) {
+  m.np = 20;
+  std::string out = exec({{kOp_ent_13, 0, 30}, {kOp_ent_13, 1, 4}});
+  EXPECT_EQ(out,
+            "\nSP store overflow.\npc = 0      sp = 30    mp = 0      np = 20     ep = 5      "
+            "p = 0     q = 30   \n"
+            "\nEP store overflow.\npc = 1      sp = 30    mp = 0      np = 20     ep = 34     "
+            "p = 1     q = 4    \n");
+}
+
+}  // namespace
+}  // namespace zuvu::testing_vm
