@@ -66,8 +66,8 @@ void call_standard_procedure(State& st) {
   }
 
   // A procedure on Input may wait for what the user types at the terminal.
-  const bool on_input = info.hook && settings().debugging && key == kInputKey;
-  if (on_input) input_begins(debug_engine());
+  const bool on_input = info.hook && st.settings.debugging && key == kInputKey;
+  if (on_input) input_begins(st.engine);
   switch (number) {
     case kSp_0: file_get(st, key); break;
     case kSp_1: file_put(st, key); break;
@@ -121,7 +121,7 @@ void call_standard_procedure(State& st) {
     default: break;
   }
 
-  if (on_input) input_ends(debug_engine());
+  if (on_input) input_ends(st.engine);
   m.sp = static_cast<int16_t>(s0 + info.sp_change);
   if (info.hook && st.settings.debugging && (key == kInputKey || key == kOutputKey))
     console_used(st.engine);
