@@ -36,6 +36,8 @@ struct Console {
   virtual bool key_waiting() = 0;
   // Waits for one key and returns its character, without echo.
   virtual int wait_key() = 0;
+  // Whether a key arrives within ms milliseconds (the rest of a key's escape sequence).
+  virtual bool key_within(int /*ms*/) { return key_waiting(); }
   virtual void discard_typeahead() = 0;
   // Returns after more than n and at most n + 1 seconds.
   virtual void pause(int n) = 0;

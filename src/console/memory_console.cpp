@@ -39,6 +39,8 @@ std::string MemoryConsole::message_line() const {
 int MemoryConsole::wait_key() {
   message_at_key.push_back(message_line());
   if (keys.empty()) throw OutOfKeys();
+  while (!keys.empty() && keys.front() == kNoKeyYet) keys.pop_front();
+  if (keys.empty()) throw OutOfKeys();
   int c = keys.front();
   keys.pop_front();
   return c;

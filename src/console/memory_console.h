@@ -53,6 +53,8 @@ struct MemoryConsole final : Console {
   }
   void bell() override { ++bells; }
   bool key_waiting() override { return typeahead; }
+  bool key_within(int) override { return !keys.empty() && keys.front() != kNoKeyYet; }
+  static constexpr int kNoKeyYet = -1;  // in keys: a pause, so a lone Esc stays alone
   int wait_key() override;
   void discard_typeahead() override {
     typeahead = false;

@@ -215,6 +215,39 @@ int read_next_key_echo() {
   return c;
 }
 
+int read_navigation_key() {
+  int c = con().wait_key() & 0xff;
+  if (c != kKeyEscape) return c;
+  // The rest of a sequence comes with its Esc; a lone Esc has nothing behind it.
+  constexpr int kSequenceMs = 40;
+  if (!con().key_within(kSequenceMs)) return kKeyEscape;
+  int intro = con().wait_key() & 0xff;
+  if (intro != '[' && intro != 'O') return kKeyEscape;
+  int number = 0;
+  for (int i = 0; i < 8 && con().key_within(kSequenceMs); ++i) {
+    int k = con().wait_key() & 0xff;
+    if (k >= '0' && k <= '9') {
+      number = number * 10 + (k - '0');
+      continue;
+    }
+    if (k == ';') continue;
+    switch (k) {
+      case 'A': return kKeyUp;
+      case 'B': return kKeyDown;
+      case 'H': return kKeyHome;
+      case 'F': return kKeyEnd;
+      case '~':
+        return number == 5                  ? kKeyPageUp
+               : number == 6                ? kKeyPageDown
+               : number == 1 || number == 7 ? kKeyHome
+               : number == 4 || number == 8 ? kKeyEnd
+                                            : 0;
+      default: return 0;  // another key's sequence: ignored
+    }
+  }
+  return 0;
+}
+
 void wait_any_key() {
   (void)read_key();
 }

@@ -31,6 +31,7 @@ struct ScreenState {
   int last_column = 79;
   int rows = kScreenRows;                 // the screen's height in use
   int output_rows = kOutputRows;          // rows 1..output_rows: the program output area
+  int strip_rows = 0;                     // rows below the source window kept by the debugger
   int output_column = 1, output_row = 1;  // where the program's console output goes on
   int write_column = 1, write_row = 1;    // where put_chars writes next
   void reset() { *this = ScreenState{}; }
@@ -47,7 +48,7 @@ inline int window_top() {
 }
 inline int window_rows() {
   const ScreenState& s = screen_state();
-  return s.rows - s.output_rows - 5;
+  return s.rows - s.output_rows - 5 - s.strip_rows;
 }
 
 // Opens the controlling terminal as the console unless one is attached already. False, after
@@ -77,6 +78,20 @@ int read_key_echo();
 // typist, a slow link) is taken in order.
 int read_next_key_echo();
 void wait_any_key();
+
+// The keys of the scrollable pop-ups: a byte, or one of these for the cursor keys' sequences.
+enum NavigationKey {
+  kKeyUp = 256,
+  kKeyDown,
+  kKeyPageUp,
+  kKeyPageDown,
+  kKeyHome,
+  kKeyEnd,
+  kKeyEscape = 27,
+};
+// Waits for a key (type-ahead kept) and reads a cursor key's whole escape sequence as one key;
+// an unknown sequence is dropped and Esc alone is kKeyEscape.
+int read_navigation_key();
 void clear_message_line(int row, int count);
 // The text at typed_index (a key the user typed, a name from the command line) is drawn byte
 // by byte as its glyph, so that no control byte in it moves the drawing.

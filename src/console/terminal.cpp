@@ -265,6 +265,13 @@ class TerminalConsole final : public Console {
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
   }
 
+  bool key_within(int ms) override {
+    flush();
+    if (key_seen_) return true;
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
+  }
+
   int wait_key() override {
     flush();
     set_mode(kKeys);

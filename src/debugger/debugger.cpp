@@ -22,6 +22,21 @@ const char* const kHelpLines[] = {
     "",
 };
 
+// With debug symbols the help names the keys that show them.
+const char* const kHelpLinesWithSymbols[] = {
+    "Press `o' to execute operating",
+    "system commands;  `s' to step;",
+    "`b' to  bypass  procedure  and",
+    "function  calls;  `x' to exit;",
+    "`f'  to run full speed or set/",
+    "reset break points.",
+    "`v' variables; `w' watches;",
+    "`c' the call stack.",
+    " ",
+    "Press any key to clear screen.",
+    "",
+};
+
 namespace {
 
 int lower(int c) {
@@ -36,6 +51,10 @@ void resume(const DebugEngine& d) {
 
 // The boxes stand at the right-hand side of the frame: laid out for 80 columns, moved right on a
 // wider screen.
+const char* const* help_lines() {
+  return has_symbols() ? kHelpLinesWithSymbols : kHelpLines;
+}
+
 int pop_up_left(int on_80_columns) {
   const int last = screen_state().last_column;
   return last > 79 ? on_80_columns + last - 79 : on_80_columns;
@@ -58,6 +77,11 @@ void line_hook(State& st, int16_t q) {
     if (!command && d.bypass_depth != 0) return;
     if (command) {
       d.run_to_break_point = false;
+      // The watches as they stand now, while the debugger waits.
+      if (s.strip_rows != 0) {
+        draw_watch_strip(m);
+        set_cursor(column, row);
+      }
       // read_key drops type-ahead: a key that interrupted a run is not taken as the command.
       int key = lower(read_key());
       if (key == 's') {
@@ -93,6 +117,10 @@ void line_hook(State& st, int16_t q) {
         pause_seconds(1);
         clear_screen();
         stop_process(5);
+      } else if ((key == 'v' || key == 'w' || key == 'c') && has_symbols()) {
+        inspect(m, key);
+        set_cursor(column, row);
+        continue;
       } else {
         show_help_window();
         set_cursor(column, row);
@@ -158,9 +186,9 @@ void show_break_point_menu(State& st) {
 
 void show_help_window() {
   if (screen_state().last_column >= 79) {
-    pop_up_window(pop_up_left(44), window_top(), 34, kHelpLines, wait_any_key);
+    pop_up_window(pop_up_left(44), window_top(), 34, help_lines(), wait_any_key);
   } else {
-    pop_up_window(4, 9, 34, kHelpLines, wait_any_key);  // columns 4-38
+    pop_up_window(4, 9, 34, help_lines(), wait_any_key);  // columns 4-38
   }
 }
 

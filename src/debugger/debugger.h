@@ -86,10 +86,22 @@ int16_t read_line_number(long position);
 // skipped, an optional sign, digits up to the first other character; 0 when there are none.
 int16_t leading_number(const char* text);
 
+// Fits the window to the rows the layout gives it and draws it (window.cpp).
+void lay_out_window();
+
+// What the debug symbols show (inspect.cpp): read from the p-code file as the debugger starts.
+void load_program_symbols(int fd);
+bool has_symbols();
+// The box of the key v (variables), w (watches) or c (call stack).
+void inspect(const Machine& m, int key);
+// The watches below the window, when the terminal has rows for them.
+void draw_watch_strip(const Machine& m);
+
 // The break-point menu (menu.cpp).
 extern const char* const kMenuLines[];
 extern const char* const kNarrowMenuLines[];
 extern const char* const kHelpLines[];
+extern const char* const kHelpLinesWithSymbols[];
 // The two pop-ups, placed for the screen's width: as laid out for 80 columns, or moved left
 // (the menu's long line broken) so that they stay whole inside the 40-column frame.
 void show_break_point_menu(State& st);

@@ -343,14 +343,13 @@ void open_debugger(State& st, const char* name) {
     restore_terminal();
     return;
   }
+  load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
   st.engine.reset_run_state();
   st.engine.front_end = &terminal_front_end();
   set_cursor(1, 1);
 }
 
-void redraw_debugger() {
-  detect_screen();
-  draw_frame();
+void lay_out_window() {
   DebugState& d = debug_state();
   const int rows = window_rows();
   if (d.current_row > rows && d.state != nullptr) {
@@ -369,6 +368,14 @@ void redraw_debugger() {
     d.rows = rows;
     draw_window(true, 1);
   }
+}
+
+void redraw_debugger() {
+  detect_screen();
+  draw_frame();
+  lay_out_window();
+  DebugState& d = debug_state();
+  if (d.state != nullptr) draw_watch_strip(d.state->machine);
   set_cursor(1, 1);
 }
 
@@ -376,12 +383,12 @@ void refresh_debug_screen() {
   int column = 1, row = 1;
   read_cursor(column, row);
   redraw_debugger();
-  // A child may leave the cursor anywhere; the program's output belongs in rows 1-4.
-  if (row > 4) {
-    column = 1;
-    row = 4;
-  }
+  // A child may leave the cursor anywhere; the program's output belongs in its area.
   ScreenState& s = screen_state();
+  if (row > s.output_rows) {
+    column = 1;
+    row = s.output_rows;
+  }
   s.output_column = column;
   s.output_row = row;
 }

@@ -1,0 +1,325 @@
+// What the debug symbols let the terminal debugger show: the variables (key v), the watches
+// (key w, and a strip below the window where the terminal has room) and the call stack (key c),
+// in scrollable boxes over the source window.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "debugger/debugger.h"
+#include "symbols/symbols.h"
+#include "symbols/values.h"
+
+namespace zuvu {
+
+namespace {
+
+constexpr int kMaxWatches = 8;
+constexpr int kMaxWatchLength = 60;
+constexpr int kMinWindowBesideStrip = 10;  // the strip never leaves the window fewer rows
+
+struct InspectState {
+  Symbols symbols;
+  std::vector<std::string> watches;
+};
+
+InspectState& inspect_state() {
+  static InspectState instance;
+  return instance;
+}
+
+int lower(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+std::string line_of(const Machine& m, int mark) {
+  if (mark < 0 || mark >= m.code_size) return "?";
+  return std::to_string(read_line_number(line_record_position(m, mark, m.code[mark].q)));
+}
+
+std::string procedure_title(const SymProcedure& p) {
+  const char* kind = p.kind == ProcKind::kProgram    ? "program "
+                     : p.kind == ProcKind::kFunction ? "function "
+                                                     : "procedure ";
+  return kind + p.name;
+}
+
+// One variable as "name: type = value", cut to width.
+std::string variable_line(const Symbols& s, const Machine& m, const Frame& f, const SymVariable& v,
+                          int width) {
+  std::string head = v.mode == VarMode::kRef ? "var " : v.mode == VarMode::kResult ? "result " : "";
+  head += v.name;
+  if (v.mode == VarMode::kRoutine) return head + ": routine parameter";
+  head += ": " + type_text(s, v.type) + " = ";
+  Location l = variable_location(s, m, f, v);
+  if (!l.ok) return head + l.error;
+  int room = std::max(width - static_cast<int>(head.size()), 12);
+  return head + format_value(s, m, l.type, l.address, room);
+}
+
+std::string watch_line(const Machine& m, const std::string& path, int width) {
+  const Symbols& s = inspect_state().symbols;
+  Location l = evaluate_path(s, m, current_frame(s, m), path);
+  std::string head = path + " = ";
+  if (!l.ok) return path + ": " + l.error;
+  int room = std::max(width - static_cast<int>(head.size()), 12);
+  return head + format_value(s, m, l.type, l.address, room);
+}
+
+// --- the scrollable box ---------------------------------------------------------------
+
+struct Box {
+  int a, b, w, h;  // edges at columns a and a + w, rows b and b + h - 1
+  int text_width() const { return w - 3; }
+  int list_rows() const { return h - 3; }  // below the title row
+};
+
+Box box_over_window() {
+  const ScreenState& s = screen_state();
+  Box box;
+  box.a = s.last_column >= 79 ? 4 : 2;
+  box.w = s.last_column - 1 - box.a;
+  box.b = window_top();
+  box.h = debug_state().rows;
+  return box;
+}
+
+void box_row(const Box& box, int y, int left, int fill, int right, const std::string& text) {
+  const int limit = box.a + box.w;
+  set_cursor(box.a, y);
+  put_clipped(left, 1, limit);
+  put_clipped(kBlank, 1, limit);
+  for (char c : text) put_clipped(static_cast<unsigned char>(c), 1, limit - 1);
+  put_clipped(fill, box.a + box.w - screen_state().write_column, limit - 1);
+  put_clipped(right, 1, limit);
+}
+
+void draw_box(const Box& box, const std::string& title, const std::vector<std::string>& lines,
+              int first) {
+  set_cursor(box.a, box.b);
+  put_clipped(kLowerHalf, box.w + 1, box.a + box.w);
+  std::string heading = title;
+  if (static_cast<int>(lines.size()) > box.list_rows()) {
+    int last = std::min(first + box.list_rows(), static_cast<int>(lines.size()));
+    heading += "  (" + std::to_string(first + 1) + "-" + std::to_string(last) + " of " +
+               std::to_string(lines.size()) + ")";
+  }
+  box_row(box, box.b + 1, kLeftHalf, kBlank, kRightHalf, heading);
+  for (int i = 0; i < box.list_rows(); ++i) {
+    int k = first + i;
+    box_row(box, box.b + 2 + i, kLeftHalf, kBlank, kRightHalf,
+            k < static_cast<int>(lines.size()) ? lines[k] : std::string());
+  }
+  set_cursor(box.a, box.b + box.h - 1);
+  put_clipped(kFullBlock, box.w + 1, box.a + box.w);
+}
+
+// Shows the lines until Esc, Enter or the box's own key; `other` gets every other key and
+// returns true when the lines must be made again (by `make`).
+void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(const Machine&, int),
+             bool (*other)(const Machine&, int), const Machine& m, const std::string& title) {
+  const ScreenState& s = screen_state();
+  Box box = box_over_window();
+  std::vector<std::string> lines = make(m, box.text_width());
+  int first = 0;
+  for (;;) {
+    const int page = std::max(box.list_rows(), 1);
+    const int most = std::max(static_cast<int>(lines.size()) - page, 0);
+    first = std::clamp(first, 0, most);
+    draw_box(box, title, lines, first);
+    show_message(s.last_column - 5, {hint});
+    int key = read_navigation_key();
+    if (key == kKeyEscape || key == '\r' || lower(key) == own_key) break;
+    if (key == kKeyUp) {
+      --first;
+    } else if (key == kKeyDown) {
+      ++first;
+    } else if (key == kKeyPageUp) {
+      first -= page;
+    } else if (key == kKeyPageDown) {
+      first += page;
+    } else if (key == kKeyHome) {
+      first = 0;
+    } else if (key == kKeyEnd) {
+      first = most;
+    } else if (other != nullptr && other(m, lower(key))) {
+      lines = make(m, box.text_width());
+      box = box_over_window();  // a change of the watches may change the window
+    }
+  }
+  clear_message_line(message_row(), s.last_column - 4);
+  draw_window(true, 1);
+  draw_watch_strip(m);
+}
+
+// --- the three boxes ------------------------------------------------------------------
+
+std::vector<std::string> variables_lines(const Machine& m, int width) {
+  const Symbols& s = inspect_state().symbols;
+  Frame frame = current_frame(s, m);
+  std::vector<std::string> lines;
+  // The procedure that runs, the ones around it, and the program.
+  const SymProcedure* p = find_proc(s, frame.proc);
+  if (p == nullptr) p = find_proc(s, 0);
+  for (int guard = 0; p != nullptr && guard < 64; ++guard) {
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back(procedure_title(*p) + ":");
+    size_t before = lines.size();
+    for (int k : p->variables) {
+      const SymVariable& v = s.variables[k];
+      // The standard files carry no value worth a line.
+      const SymType* t = find_type(s, v.type);
+      if (p->id == 0 && t != nullptr && t->kind == TypeKind::kText &&
+          (same_name(v.name, "input") || same_name(v.name, "output"))) {
+        continue;
+      }
+      lines.push_back("  " + variable_line(s, m, frame, v, width - 2));
+    }
+    if (lines.size() == before) lines.emplace_back("  (no variables)");
+    if (p->id == 0) break;
+    p = find_proc(s, p->parent);
+  }
+  return lines;
+}
+
+std::vector<std::string> stack_lines(const Machine& m, int) {
+  const Symbols& s = inspect_state().symbols;
+  std::vector<std::string> lines;
+  int depth = 0;
+  for (const Frame& f : call_stack(s, m)) {
+    const SymProcedure* p = find_proc(s, f.proc);
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d  ", ++depth);
+    std::string name = p ? procedure_title(*p) : "?";
+    if (name.size() < 30) name.resize(30, ' ');
+    lines.push_back(number + name + " line " + line_of(m, f.mark));
+  }
+  return lines;
+}
+
+std::vector<std::string> watches_lines(const Machine& m, int width) {
+  std::vector<std::string> lines;
+  const std::vector<std::string>& watches = inspect_state().watches;
+  if (watches.empty()) lines.emplace_back("No watches yet.");
+  for (size_t i = 0; i < watches.size(); ++i) {
+    lines.push_back(std::to_string(i + 1) + "  " + watch_line(m, watches[i], width - 3));
+  }
+  return lines;
+}
+
+// Reads a line on the message line after the prompt: Backspace edits, Enter ends, Esc gives up.
+bool read_text(const char* prompt, std::string& text) {
+  const int count = screen_state().last_column - 5;
+  text.clear();
+  for (;;) {
+    show_message(count, {prompt, text.c_str()}, 1);
+    int key = read_navigation_key();
+    if (key == '\r') return !text.empty();
+    if (key == kKeyEscape) return false;
+    if (key == 8 || key == 127) {
+      if (!text.empty()) text.pop_back();
+    } else if (key >= 32 && key < 127 && static_cast<int>(text.size()) < kMaxWatchLength) {
+      text += static_cast<char>(key);
+    }
+  }
+}
+
+void change_layout(const Machine& m);
+
+bool watch_key(const Machine& m, int key) {
+  std::vector<std::string>& watches = inspect_state().watches;
+  const int count = screen_state().last_column - 5;
+  if (key == 'a') {
+    if (static_cast<int>(watches.size()) >= kMaxWatches) {
+      show_message(count, {"Eight watches are set; delete one first."});
+      pause_seconds(1);
+      return false;
+    }
+    std::string text;
+    if (!read_text("Watch: ", text)) return false;
+    watches.push_back(text);
+  } else if (key == 'd') {
+    if (watches.empty()) return false;
+    show_message(count, {"Delete watch number: "});
+    int k = read_navigation_key() - '0';
+    if (k < 1 || k > static_cast<int>(watches.size())) return false;
+    watches.erase(watches.begin() + (k - 1));
+  } else {
+    return false;
+  }
+  change_layout(m);
+  return true;
+}
+
+// The strip needs a taller screen than 25 rows and leaves the window its rows.
+int wanted_strip_rows() {
+  const ScreenState& s = screen_state();
+  const int n = static_cast<int>(inspect_state().watches.size());
+  if (n == 0 || s.rows <= kScreenRows) return 0;
+  if (s.rows - s.output_rows - 5 - (n + 1) < kMinWindowBesideStrip) return 0;
+  return n + 1;
+}
+
+// A watch added or deleted may open, close or resize the strip, which takes rows from the window.
+void change_layout(const Machine&) {
+  ScreenState& s = screen_state();
+  int rows = wanted_strip_rows();
+  if (rows == s.strip_rows) return;
+  s.strip_rows = rows;
+  lay_out_window();
+}
+
+}  // namespace
+
+void load_program_symbols(int fd) {
+  InspectState& st = inspect_state();
+  st.symbols = fd >= 0 ? read_symbols(fd) : Symbols{};
+  st.watches.clear();
+  screen_state().strip_rows = 0;
+}
+
+bool has_symbols() {
+  const Symbols& s = inspect_state().symbols;
+  return s.present && find_proc(s, 0) != nullptr;
+}
+
+const Symbols& program_symbols() {
+  return inspect_state().symbols;
+}
+
+void inspect(const Machine& m, int key) {
+  const Symbols& s = inspect_state().symbols;
+  if (key == 'v') {
+    Frame f = current_frame(s, m);
+    const SymProcedure* p = find_proc(s, f.proc);
+    run_box('v', "Arrows, PgUp and PgDn scroll; Esc or `v' closes.", variables_lines, nullptr, m,
+            "Variables" + (p ? " of " + p->name : std::string()) + ", line " + line_of(m, f.mark));
+  } else if (key == 'c') {
+    run_box('c', "Arrows, PgUp and PgDn scroll; Esc or `c' closes.", stack_lines, nullptr, m,
+            "Call stack, innermost first:");
+  } else if (key == 'w') {
+    run_box('w', "`a' adds a watch, `d' deletes one; Esc or `w' closes.", watches_lines, watch_key,
+            m, "Watches:");
+  }
+}
+
+void draw_watch_strip(const Machine& m) {
+  const ScreenState& s = screen_state();
+  if (s.strip_rows == 0) return;
+  const std::vector<std::string>& watches = inspect_state().watches;
+  const int first = window_top() + debug_state().rows + 1;
+  for (int i = 0; i < static_cast<int>(watches.size()) && first + i < s.rows; ++i) {
+    std::string text = watch_line(m, watches[i], s.last_column - 4);
+    set_cursor(1, first + i);
+    put_chars(kFrame, 1);
+    put_chars(kBlank, 1);
+    put_text_clipped(text.c_str(), s.last_column - 1);
+    put_chars(kBlank, s.last_column - s.write_column);
+    put_chars(kFrame, 1);
+  }
+  set_cursor(1, s.rows);
+  put_chars(kFrame, s.last_column);
+}
+
+}  // namespace zuvu
