@@ -24,6 +24,13 @@ struct Console {
   // Direct cell writes: n copies of code page 437 character c from (column, row) on that row;
   // the hardware cursor does not move.
   virtual void write_cells(int column, int row, uint8_t c, int n) = 0;
+  // Whether the screen shows UTF-8 text (else code page 437 glyphs are all it shows).
+  virtual bool shows_utf8() const { return false; }
+  // A direct cell write of one character in UTF-8 that takes `columns` cells (1 or 2).
+  virtual void write_utf8(int column, int row, const char* bytes, int length, int columns) {
+    (void)bytes, (void)length;
+    write_cells(column, row, '?', columns);
+  }
   // Writes c at the hardware cursor, which moves on: the echo of a typed key.
   virtual void echo(uint8_t c) = 0;
   // The program output area (rows 1-4 up by one line, the freed row blank), and its height.

@@ -143,6 +143,18 @@ void put_text(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) put_chars(static_cast<unsigned char>(*p), 1);
 }
 
+bool screen_shows_utf8() {
+  return console_attached() && con().shows_utf8();
+}
+
+void put_utf8(const char* bytes, int length, int columns) {
+  ScreenState& s = screen_state();
+  if (s.write_column + columns - 1 > s.last_column) return;
+  con().write_utf8(s.write_column, s.write_row, bytes, length, columns);
+  s.write_column += columns;
+  if (s.write_column > s.last_column) s.write_column = 1;
+}
+
 void put_clipped(int c, int n, int limit) {
   if (n < 1) return;
   c &= 0xff;

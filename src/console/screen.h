@@ -62,6 +62,10 @@ void read_cursor(int& column, int& row);
 void set_cursor(int column, int row);
 void put_chars(int c, int n);
 void put_text(const char* text);
+// Whether the screen can show UTF-8 text, and one character of it taking 1 or 2 columns at the
+// window write position (the caller keeps it inside the frame).
+bool screen_shows_utf8();
+void put_utf8(const char* bytes, int length, int columns);
 // Like put_chars and put_text, but text that would pass column limit (at most last column) is
 // cut there instead of wrapping to column 1, and the write column stops just past the limit.
 // Used where the boxes, titles and messages laid out for 80 columns meet a narrower screen.

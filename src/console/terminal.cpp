@@ -208,6 +208,25 @@ class TerminalConsole final : public Console {
     if (row > output_rows_) shared.frame_shown = 1;
   }
 
+  bool shows_utf8() const override { return utf8_; }
+
+  void write_utf8(int column, int row, const char* bytes, int length, int columns) override {
+    if (!utf8_) {
+      Console::write_utf8(column, row, bytes, length, columns);
+      return;
+    }
+    if (!cells_open_) {
+      out_ += "\0337";
+      cells_open_ = true;
+      cells_column_ = -1;
+    }
+    if (column != cells_column_ || row != cells_row_) append_move(column, row);
+    out_.append(bytes, static_cast<size_t>(length));
+    cells_column_ = column + columns;
+    cells_row_ = row;
+    if (row > output_rows_) shared.frame_shown = 1;
+  }
+
   void echo(uint8_t c) override {
     close_cells();
     emit_pending_move();

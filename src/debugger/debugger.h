@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "machine/machine.h"
 #include "runtime/state.h"
+#include "symbols/symbols.h"
 
 namespace zuvu {
 
@@ -92,6 +93,7 @@ void lay_out_window();
 // What the debug symbols show (inspect.cpp): read from the p-code file as the debugger starts.
 void load_program_symbols(int fd);
 bool has_symbols();
+const Symbols& program_symbols();
 // The box of the key v (variables), w (watches) or c (call stack).
 void inspect(const Machine& m, int key);
 // The watches below the window, when the terminal has rows for them.

@@ -10,6 +10,7 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
+#include "debugger/source_file.h"
 #include "machine/opcodes.h"
 #include "process/settings.h"
 #include "process/stop.h"
@@ -149,31 +150,92 @@ void draw_window(bool markers, int r) {
   put_chars(kFrame, s.last_column);
 }
 
+namespace {
+
+constexpr size_t kMostRowBytes = 4096;  // more than any row can show, tabs and UTF-8 included
+
+// A row's text up to its line end: the line record in the p-code file, or with the whole
+// source the line of the file after its number, as the compiler writes a line record.
+std::string row_bytes(int i, long position) {
+  std::string text;
+  if (source_file().loaded) {
+    char number[16];
+    int line = debug_state().window[i].line;
+    std::snprintf(number, sizeof number, "%4d : ", line);
+    text = number;
+    std::string_view rest = source_line_text(line);
+    text.append(rest.substr(0, kMostRowBytes));
+    return text;
+  }
+  std::FILE* file = debug_state().pcode;
+  if (file == nullptr || position <= 0 || std::fseek(file, position, SEEK_SET) != 0) return text;
+  for (;;) {
+    int c = std::getc(file);
+    if (c == EOF || c == '\n') break;
+    if (c == '\r') {
+      // CR LF line ends: the carriage return is not part of the text.
+      int next = std::getc(file);
+      if (next == '\n' || next == EOF) break;
+      std::ungetc(next, file);
+    }
+    text += static_cast<char>(c);
+    if (text.size() >= kMostRowBytes) break;
+  }
+  return text;
+}
+
+// A tab is eight blanks, cut at the frame rather than wrapping over it.
+void put_row_byte(int c) {
+  ScreenState& s = screen_state();
+  if (c == '\t') {
+    put_chars(kBlank, std::min(8, s.last_column - s.write_column));
+  } else {
+    put_chars(c, 1);
+  }
+}
+
+// Text that is valid UTF-8 is drawn as its characters on a screen that shows them: one column
+// each, two for the wide ones; anything that is not meant to be seen shows as '?'. Otherwise
+// (and always on other screens) each byte is its code page glyph, as ever.
+void put_row_text(const std::string& text) {
+  ScreenState& s = screen_state();
+  bool decode = false;
+  if (screen_shows_utf8()) {
+    for (unsigned char c : text) decode = decode || c >= 0x80;
+    decode = decode && valid_utf8(text);
+  }
+  for (size_t i = 0; i < text.size() && s.write_column < s.last_column;) {
+    unsigned char c = text[i];
+    if (!decode || c < 0x80) {
+      put_row_byte(c);
+      ++i;
+      continue;
+    }
+    int length = (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : 4;
+    if (i + length > text.size()) break;
+    char32_t cp = length == 2 ? (c & 0x1f) : length == 3 ? (c & 0x0f) : (c & 0x07);
+    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    int columns = code_point_columns(cp);
+    if (columns == 0) {
+      put_chars('?', 1);
+    } else if (s.write_column + columns > s.last_column) {
+      break;  // a wide character that would reach the frame
+    } else {
+      put_utf8(text.data() + i, length, columns);
+    }
+    i += length;
+  }
+}
+
+}  // namespace
+
 void draw_source_row(int i, long position, int marker, bool text) {
   DebugState& d = debug_state();
   ScreenState& s = screen_state();
   set_cursor(2, i + window_top() - 1);
   put_chars(marker, 1);
   if (!text) return;
-  std::FILE* file = debug_state().pcode;
-  if (file != nullptr && position > 0 && std::fseek(file, position, SEEK_SET) == 0) {
-    while (s.write_column < s.last_column) {
-      int c = std::getc(file);
-      if (c == EOF || c == '\n') break;
-      if (c == '\r') {
-        // CR LF line ends: the carriage return is not part of the text.
-        int next = std::getc(file);
-        if (next == '\n' || next == EOF) break;
-        std::ungetc(next, file);
-      }
-      if (c == '\t') {
-        // Eight blanks, cut at the frame rather than wrapping over it.
-        put_chars(kBlank, std::min(8, s.last_column - s.write_column));
-      } else {
-        put_chars(c, 1);
-      }
-    }
-  }
+  put_row_text(row_bytes(i, position));
   int old = d.row_end_column[i];
   d.row_end_column[i] = static_cast<uint8_t>(s.write_column);
   if (old == kNoRowEnd || i == d.rows) {
@@ -208,8 +270,57 @@ void sort_window() {
                    [](const WindowRow& a, const WindowRow& b) { return a.line < b.line; });
 }
 
+namespace {
+
+// With the whole source the rows hold consecutive lines of the file from `top`; a row's
+// position only marks it as shown.
+void show_source_from(int top, int16_t current) {
+  DebugState& d = debug_state();
+  const int lines = source_file().lines();
+  for (int i = 1; i <= d.rows; ++i) {
+    int line = top + i - 1;
+    d.window[i] = line <= lines ? WindowRow{static_cast<int16_t>(line), 1} : WindowRow{};
+    d.row_end_column[i] = kNoRowEnd;
+  }
+  int row = current - top + 1;
+  d.current_row = row >= 1 && row <= d.rows ? row : 1;
+  draw_window(true, 1);
+}
+
+// The first row to show so that the line has two rows of the file above it (when there are).
+int source_top_for(int line) {
+  const int rows = debug_state().rows;
+  return std::max(1, std::min(line - 2, source_file().lines() - rows + 1));
+}
+
+// The marker moves while the line is shown with two rows of context on either side (or the
+// file ends there); otherwise the file scrolls so that the line stands on the third row.
+void make_source_line_current(int16_t line) {
+  DebugState& d = debug_state();
+  draw_source_row(d.current_row, 0, kBlank, false);
+  const int top = d.window[1].line;
+  const int rows = d.rows;
+  const int lines = source_file().lines();
+  const int first_ok = top > 1 ? top + 2 : top;
+  const int last_ok = top + rows - 1 < lines ? top + rows - 3 : top + rows - 1;
+  if (top != kEmptyRowLine && line >= first_ok && line <= last_ok) {
+    d.current_row = line - top + 1;
+    draw_source_row(d.current_row, 1, kMarker, false);
+  } else {
+    show_source_from(source_top_for(line), line);
+  }
+}
+
+}  // namespace
+
 void make_line_current(State& st, int16_t line, long position) {
   DebugState& d = debug_state();
+  if (source_file().loaded) {
+    make_source_line_current(line);
+    st.engine.current_source_line = line;
+    d.current_mark = st.machine.pc - 1;
+    return;
+  }
   draw_source_row(d.current_row, 0, kBlank, false);
   int f = find_row(line);
   if (f > 0) {
@@ -344,6 +455,11 @@ void open_debugger(State& st, const char* name) {
     return;
   }
   load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
+  // The whole source when it is found: the marker on the line of the first line record.
+  if (load_source_file(program_symbols(), name)) {
+    const int16_t first = d.window[1].line;
+    show_source_from(first <= d.rows - 2 ? 1 : source_top_for(first), first);
+  }
   st.engine.reset_run_state();
   st.engine.front_end = &terminal_front_end();
   set_cursor(1, 1);
@@ -352,6 +468,13 @@ void open_debugger(State& st, const char* name) {
 void lay_out_window() {
   DebugState& d = debug_state();
   const int rows = window_rows();
+  if (source_file().loaded) {
+    const int16_t line = d.window[d.current_row].line;
+    const int top = d.window[1].line;
+    d.rows = rows;
+    show_source_from(line - top + 1 <= rows ? top : source_top_for(line), line);
+    return;
+  }
   if (d.current_row > rows && d.state != nullptr) {
     // Too few rows for the marker: the window is filled again from the current line.
     DebugEngine& engine = d.state->engine;
