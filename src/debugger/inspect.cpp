@@ -123,12 +123,15 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
   Box box = box_over_window();
   std::vector<std::string> lines = make(m, box.text_width());
   int first = 0;
+  bool hint_shown = false;
   for (;;) {
     const int page = std::max(box.list_rows(), 1);
     const int most = std::max(static_cast<int>(lines.size()) - page, 0);
     first = std::clamp(first, 0, most);
     draw_box(box, title, lines, first);
-    show_message(s.last_column - 5, {hint});
+    // Once: the message drops type-ahead, and keys held down must all scroll.
+    if (!hint_shown) show_message(s.last_column - 5, {hint});
+    hint_shown = true;
     int key = read_navigation_key();
     if (key == kKeyEscape || key == '\r' || lower(key) == own_key) break;
     if (key == kKeyUp) {
@@ -143,9 +146,12 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
       first = 0;
     } else if (key == kKeyEnd) {
       first = most;
-    } else if (other != nullptr && other(m, lower(key))) {
-      lines = make(m, box.text_width());
-      box = box_over_window();  // a change of the watches may change the window
+    } else if (other != nullptr) {
+      if (other(m, lower(key))) {
+        lines = make(m, box.text_width());
+        box = box_over_window();  // a change of the watches may change the window
+      }
+      hint_shown = false;  // its questions used the message line
     }
   }
   clear_message_line(message_row(), s.last_column - 4);
@@ -212,8 +218,15 @@ std::vector<std::string> watches_lines(const Machine& m, int width) {
 bool read_text(const char* prompt, std::string& text) {
   const int count = screen_state().last_column - 5;
   text.clear();
+  const ScreenState& s = screen_state();
   for (;;) {
-    show_message(count, {prompt, text.c_str()}, 1);
+    // Drawn without dropping type-ahead: every key of a burst (a paste) belongs to the text.
+    set_cursor(3, message_row());
+    put_chars(kBlank, count);
+    set_cursor(3, message_row());
+    put_text_clipped(prompt, s.last_column - 1);
+    put_text_clipped(text.c_str(), s.last_column - 1);
+    set_cursor(s.write_column, s.write_row);
     int key = read_navigation_key();
     if (key == '\r') return !text.empty();
     if (key == kKeyEscape) return false;
@@ -289,12 +302,9 @@ const Symbols& program_symbols() {
 }
 
 void inspect(const Machine& m, int key) {
-  const Symbols& s = inspect_state().symbols;
   if (key == 'v') {
-    Frame f = current_frame(s, m);
-    const SymProcedure* p = find_proc(s, f.proc);
     run_box('v', "Arrows, PgUp and PgDn scroll; Esc or `v' closes.", variables_lines, nullptr, m,
-            "Variables" + (p ? " of " + p->name : std::string()) + ", line " + line_of(m, f.mark));
+            "Variables:");
   } else if (key == 'c') {
     run_box('c', "Arrows, PgUp and PgDn scroll; Esc or `c' closes.", stack_lines, nullptr, m,
             "Call stack, innermost first:");

@@ -80,9 +80,9 @@ expect_row() {
 
 # press KEY ROW TEXT: sends the key and waits until row ROW starts with TEXT. A key that reaches
 # the terminal while the program still runs its line is dropped as type-ahead, as the debugger
-# drops any key typed ahead; so when the debugger's rows (5-25) have not changed at all, the key
+# drops any key typed ahead; so when the debugger's rows (5 to the last) have not changed at all, the key
 # is sent again.
-debugger_rows() { screen | sed -n '5,25p'; }
+debugger_rows() { screen | sed -n "5,${ROWS}p"; }
 press() {
   local key=$1 r=$2 text=$3 try before
   before=$(debugger_rows)
