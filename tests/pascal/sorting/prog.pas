@@ -9,7 +9,7 @@ var a, b: vec;
 procedure fill(var v: vec);
 var k: integer;
 begin
-  for k := 1 to n do begin seed := (seed * 37 + 101) mod 1009; v[k] := seed - 500 end
+  for k := 1 to n do begin seed := (seed * 31 + 7) mod 1009; v[k] := seed - 500 end
 end;
 
 function sorted(var v: vec): boolean;
