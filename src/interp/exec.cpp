@@ -66,8 +66,8 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
   decode(m.code, code, plain, labels,
          DecodeOptions{debugging, hook == nullptr, !kCounted && !debugging});
 
-  const Decoded* ip = code + m.pc;
-  const Decoded* cur = ip;
+  const Decoded* ip = code;  // the next record
+  const Decoded* cur = code;
   int16_t sp = m.sp, mp = m.mp, ep = m.ep;
   int16_t far = 0;  // a jump target outside the code
   long count = 0;
@@ -77,6 +77,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     far = m.pc;
     goto off_code;
   }
+  ip = code + m.pc;
 
 #define SAVE()                                   \
   do {                                           \
@@ -177,188 +178,75 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
   stop_zone = kZoneLoop;
   NEXT();
 
+  // clang-format off
   // ---- Loads and stores, by width: 1 boolean or char, 2 integer, 4 address, 8 real or set.
   // Direct forms carry their byte offset or address pre-scaled in a; frame 0 is mp itself.
-L_lod0_1:
-  push<1>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_lod0_2:
-  push<2>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_lod0_4:
-  push<4>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_lod0_8:
-  push<8>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_lod_1:
-  push<1>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_lod_2:
-  push<2>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_lod_4:
-  push<4>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_lod_8:
-  push<8>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_ldo_1:
-  push<1>(mem, sp, A);
-  NEXT();
-L_ldo_2:
-  push<2>(mem, sp, A);
-  NEXT();
-L_ldo_4:
-  push<4>(mem, sp, A);
-  NEXT();
-L_ldo_8:
-  push<8>(mem, sp, A);
-  NEXT();
-L_str0_1:
-  pop<1>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_str0_2:
-  pop<2>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_str0_4:
-  pop<4>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_str0_8:
-  pop<8>(mem, sp, in_frame0(mp, A));
-  NEXT();
-L_str_1:
-  pop<1>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_str_2:
-  pop<2>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_str_4:
-  pop<4>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_str_8:
-  pop<8>(mem, sp, in_frame(mem, mp, P, A));
-  NEXT();
-L_sro_1:
-  pop<1>(mem, sp, A);
-  NEXT();
-L_sro_2:
-  pop<2>(mem, sp, A);
-  NEXT();
-L_sro_4:
-  pop<4>(mem, sp, A);
-  NEXT();
-L_sro_8:
-  pop<8>(mem, sp, A);
-  NEXT();
-L_sto_1:
-  store_indirect<1>(mem, sp);
-  NEXT();
-L_sto_2:
-  store_indirect<2>(mem, sp);
-  NEXT();
-L_sto_4:
-  store_indirect<4>(mem, sp);
-  NEXT();
-L_sto_8:
-  store_indirect<8>(mem, sp);
-  NEXT();
-L_ind_1:
-  load_indirect<1>(mem, sp, A);
-  NEXT();
-L_ind_2:
-  load_indirect<2>(mem, sp, A);
-  NEXT();
-L_ind_4:
-  load_indirect<4>(mem, sp, A);
-  NEXT();
-L_ind_8:
-  load_indirect<8>(mem, sp, A);
-  NEXT();
+L_lod0_1: push<1>(mem, sp, in_frame0(mp, A)); NEXT();
+L_lod0_2: push<2>(mem, sp, in_frame0(mp, A)); NEXT();
+L_lod0_4: push<4>(mem, sp, in_frame0(mp, A)); NEXT();
+L_lod0_8: push<8>(mem, sp, in_frame0(mp, A)); NEXT();
+L_lod_1: push<1>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_lod_2: push<2>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_lod_4: push<4>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_lod_8: push<8>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_ldo_1: push<1>(mem, sp, A); NEXT();
+L_ldo_2: push<2>(mem, sp, A); NEXT();
+L_ldo_4: push<4>(mem, sp, A); NEXT();
+L_ldo_8: push<8>(mem, sp, A); NEXT();
+L_str0_1: pop<1>(mem, sp, in_frame0(mp, A)); NEXT();
+L_str0_2: pop<2>(mem, sp, in_frame0(mp, A)); NEXT();
+L_str0_4: pop<4>(mem, sp, in_frame0(mp, A)); NEXT();
+L_str0_8: pop<8>(mem, sp, in_frame0(mp, A)); NEXT();
+L_str_1: pop<1>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_str_2: pop<2>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_str_4: pop<4>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_str_8: pop<8>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
+L_sro_1: pop<1>(mem, sp, A); NEXT();
+L_sro_2: pop<2>(mem, sp, A); NEXT();
+L_sro_4: pop<4>(mem, sp, A); NEXT();
+L_sro_8: pop<8>(mem, sp, A); NEXT();
+L_sto_1: store_indirect<1>(mem, sp); NEXT();
+L_sto_2: store_indirect<2>(mem, sp); NEXT();
+L_sto_4: store_indirect<4>(mem, sp); NEXT();
+L_sto_8: store_indirect<8>(mem, sp); NEXT();
+L_ind_1: load_indirect<1>(mem, sp, A); NEXT();
+L_ind_2: load_indirect<2>(mem, sp, A); NEXT();
+L_ind_4: load_indirect<4>(mem, sp, A); NEXT();
+L_ind_8: load_indirect<8>(mem, sp, A); NEXT();
   // inc and dec (a holds +q or -q) on word 0; their r forms move word 1, an address's offset.
-L_adjust0:
-  adjust(mem, sp, 0, A);
-  NEXT();
-L_adjust1:
-  adjust(mem, sp, 1, A);
-  NEXT();
-L_lda0:
-  push_address(mem, sp, mp, A);
-  NEXT();
-L_lda:
-  push_address(mem, sp, outer(mem, mp, P), A);
-  NEXT();
-L_push_address:
-  push_address(mem, sp, A, B);
-  NEXT();  // lao (0, q), lca (q, 0)
-L_push_word:
-  push_word(mem, sp, A);
-  NEXT();
-L_push_byte:
-  ++sp;
-  mem[TOP] = static_cast<uint8_t>(A);
-  NEXT();
-L_push_nil:
-  ++sp;
-  std::memset(mem + TOP, 0, 4);
-  NEXT();  // both words of the address
-L_lct4:
-  push<4>(mem, sp, A);
-  NEXT();  // a long integer's two words
-L_lct8:
-  push<8>(mem, sp, A);
-  NEXT();
+L_adjust0: adjust(mem, sp, 0, A); NEXT();
+L_adjust1: adjust(mem, sp, 1, A); NEXT();
+L_lda0: push_address(mem, sp, mp, A); NEXT();
+L_lda: push_address(mem, sp, outer(mem, mp, P), A); NEXT();
+L_push_address: push_address(mem, sp, A, B); NEXT();  // lao (0, q), lca (q, 0)
+L_push_word: push_word(mem, sp, A); NEXT();
+L_push_byte: ++sp; mem[TOP] = static_cast<uint8_t>(A); NEXT();
+L_push_nil: ++sp; std::memset(mem + TOP, 0, 4); NEXT();  // both words of the address
+L_lct4: push<4>(mem, sp, A); NEXT();  // a long integer's two words
+L_lct8: push<8>(mem, sp, A); NEXT();
 
   // ---- Arithmetic: the integer forms work on word 0 and wrap at 16 bits.
-L_add_i:
-  integer_binary(mem, sp, kPlus);
-  NEXT();
-L_sub_i:
-  integer_binary(mem, sp, kMinus);
-  NEXT();
-L_mpy_i:
-  integer_binary(mem, sp, kTimes);
-  NEXT();
+L_add_i: integer_binary(mem, sp, kPlus); NEXT();
+L_sub_i: integer_binary(mem, sp, kMinus); NEXT();
+L_mpy_i: integer_binary(mem, sp, kTimes); NEXT();
 L_div_i:
-  if (divide_faults_at(mem, sp)) [[unlikely]]
-    goto divide_fault;
+  if (divide_faults_at(mem, sp)) [[unlikely]] goto divide_fault;
   integer_binary(mem, sp, kQuotient);
   NEXT();
 L_mod:
-  if (divide_faults_at(mem, sp)) [[unlikely]]
-    goto divide_fault;
+  if (divide_faults_at(mem, sp)) [[unlikely]] goto divide_fault;
   integer_binary(mem, sp, kRemainder);
   NEXT();
-L_add_r:
-  real_binary(mem, sp, kPlus);
-  NEXT();
-L_sub_r:
-  real_binary(mem, sp, kMinus);
-  NEXT();
-L_mpy_r:
-  real_binary(mem, sp, kTimes);
-  NEXT();
-L_div_r:
-  real_binary(mem, sp, kQuotient);
-  NEXT();
-L_ngt_i:
-  integer_unary(mem, sp, [](int a) { return -a; });
-  NEXT();
-L_ngt_r:
-  real_unary(mem, sp, [](double a) { return -a; });
-  NEXT();
-L_abs_i:
-  integer_unary(mem, sp, [](int a) { return a < 0 ? -a : a; });
-  NEXT();
-L_abs_r:
-  real_unary(mem, sp, [](double a) { return std::fabs(a); });
-  NEXT();
-L_sqr_i:
-  integer_unary(mem, sp, [](int a) { return a * a; });
-  NEXT();
-L_sqr_r:
-  real_unary(mem, sp, [](double a) { return a * a; });
-  NEXT();
+L_add_r: real_binary(mem, sp, kPlus); NEXT();
+L_sub_r: real_binary(mem, sp, kMinus); NEXT();
+L_mpy_r: real_binary(mem, sp, kTimes); NEXT();
+L_div_r: real_binary(mem, sp, kQuotient); NEXT();
+L_ngt_i: integer_unary(mem, sp, [](int a) { return -a; }); NEXT();
+L_ngt_r: real_unary(mem, sp, [](double a) { return -a; }); NEXT();
+L_abs_i: integer_unary(mem, sp, [](int a) { return a < 0 ? -a : a; }); NEXT();
+L_abs_r: real_unary(mem, sp, [](double a) { return std::fabs(a); }); NEXT();
+L_sqr_i: integer_unary(mem, sp, [](int a) { return a * a; }); NEXT();
+L_sqr_r: real_unary(mem, sp, [](double a) { return a * a; }); NEXT();
 L_zdv_i:
   if (rd16(mem, TOP) == 0) [[unlikely]] {
     SAVE();
@@ -373,125 +261,52 @@ L_zdv_r:
     RAISE("Fatal error.");
   }
   NEXT();
-L_flt:
-  wrr(mem, TOP, rd16(mem, TOP));
-  NEXT();
-L_flo:
-  wrr(mem, BELOW, rd16(mem, BELOW));
-  NEXT();
-L_trc:
-  wr16(mem, TOP, truncate(rdr(mem, TOP)));
-  NEXT();
-L_rnd:
-  wr16(mem, TOP, round(rdr(mem, TOP)));
-  NEXT();
-L_odd:
-  integer_unary(mem, sp, [](int a) { return a & 1; });
-  NEXT();
-L_ord:
-  integer_unary(mem, sp, [](int a) { return a & 255; });
-  NEXT();  // ord and chr
+L_flt: wrr(mem, TOP, rd16(mem, TOP)); NEXT();
+L_flo: wrr(mem, BELOW, rd16(mem, BELOW)); NEXT();
+L_trc: wr16(mem, TOP, truncate(rdr(mem, TOP))); NEXT();
+L_rnd: wr16(mem, TOP, round(rdr(mem, TOP))); NEXT();
+L_odd: integer_unary(mem, sp, [](int a) { return a & 1; }); NEXT();
+L_ord: integer_unary(mem, sp, [](int a) { return a & 255; }); NEXT();  // ord and chr
 
   // ---- Logic: booleans on byte 0 (and, ior short-circuit to a), the rest bitwise on word 0.
-L_not_b:
-  mem[TOP] = mem[TOP] == 0;
-  NEXT();
-L_not_w:
-  integer_unary(mem, sp, [](int a) { return ~a; });
-  NEXT();
-L_and_b:
-  if (mem[TOP] == 0) JUMP(A);
-  --sp;
-  NEXT();  // false: skip the right operand
-L_ior_b:
-  if (mem[TOP] != 0) JUMP(A);
-  --sp;
-  NEXT();  // true: skip the right operand
-L_xor_b:
-  boolean_xor(mem, sp);
-  NEXT();
-L_and_w:
-  integer_binary(mem, sp, [](int a, int b) { return a & b; });
-  NEXT();
-L_ior_w:
-  integer_binary(mem, sp, [](int a, int b) { return a | b; });
-  NEXT();
-L_xor_w:
-  integer_binary(mem, sp, [](int a, int b) { return a ^ b; });
-  NEXT();
-L_shr:
-  integer_binary(mem, sp, [](int a, int b) { return shift_right(a, b & 255); });
-  NEXT();
-L_shl:
-  integer_binary(mem, sp, [](int a, int b) { return shift_left(a, b & 255); });
-  NEXT();
+L_not_b: mem[TOP] = mem[TOP] == 0; NEXT();
+L_not_w: integer_unary(mem, sp, [](int a) { return ~a; }); NEXT();
+L_and_b: if (mem[TOP] == 0) JUMP(A); --sp; NEXT();  // false: skip the right operand
+L_ior_b: if (mem[TOP] != 0) JUMP(A); --sp; NEXT();  // true: skip the right operand
+L_xor_b: boolean_xor(mem, sp); NEXT();
+L_and_w: integer_binary(mem, sp, [](int a, int b) { return a & b; }); NEXT();
+L_ior_w: integer_binary(mem, sp, [](int a, int b) { return a | b; }); NEXT();
+L_xor_w: integer_binary(mem, sp, [](int a, int b) { return a ^ b; }); NEXT();
+L_shr: integer_binary(mem, sp, [](int a, int b) { return shift_right(a, b & 255); }); NEXT();
+L_shl: integer_binary(mem, sp, [](int a, int b) { return shift_left(a, b & 255); }); NEXT();
 
   // ---- Comparisons: pop, then byte 0 of the left operand becomes the result.
-L_equ_i:
-  compare_integers<kEqu>(mem, sp);
-  NEXT();
-L_neq_i:
-  compare_integers<kNeq>(mem, sp);
-  NEXT();
-L_geq_i:
-  compare_integers<kGeq>(mem, sp);
-  NEXT();
-L_grt_i:
-  compare_integers<kGrt>(mem, sp);
-  NEXT();
-L_leq_i:
-  compare_integers<kLeq>(mem, sp);
-  NEXT();
-L_les_i:
-  compare_integers<kLes>(mem, sp);
-  NEXT();
-L_equ:
-  if ((message = compare_typed<kEqu>(mem, sp, P, A))) goto raise;
-  NEXT();
-L_neq:
-  if ((message = compare_typed<kNeq>(mem, sp, P, A))) goto raise;
-  NEXT();
-L_geq:
-  if ((message = compare_typed<kGeq>(mem, sp, P, A))) goto raise;
-  NEXT();
-L_grt:
-  if ((message = compare_typed<kGrt>(mem, sp, P, A))) goto raise;
-  NEXT();
-L_leq:
-  if ((message = compare_typed<kLeq>(mem, sp, P, A))) goto raise;
-  NEXT();
-L_les:
-  if ((message = compare_typed<kLes>(mem, sp, P, A))) goto raise;
-  NEXT();
+L_equ_i: compare_integers<kEqu>(mem, sp); NEXT();
+L_neq_i: compare_integers<kNeq>(mem, sp); NEXT();
+L_geq_i: compare_integers<kGeq>(mem, sp); NEXT();
+L_grt_i: compare_integers<kGrt>(mem, sp); NEXT();
+L_leq_i: compare_integers<kLeq>(mem, sp); NEXT();
+L_les_i: compare_integers<kLes>(mem, sp); NEXT();
+L_equ: if ((message = compare_typed<kEqu>(mem, sp, P, A))) goto raise; NEXT();
+L_neq: if ((message = compare_typed<kNeq>(mem, sp, P, A))) goto raise; NEXT();
+L_geq: if ((message = compare_typed<kGeq>(mem, sp, P, A))) goto raise; NEXT();
+L_grt: if ((message = compare_typed<kGrt>(mem, sp, P, A))) goto raise; NEXT();
+L_leq: if ((message = compare_typed<kLeq>(mem, sp, P, A))) goto raise; NEXT();
+L_les: if ((message = compare_typed<kLes>(mem, sp, P, A))) goto raise; NEXT();
 
   // ---- Range checks: the value stays; a and b are the byte addresses of the bounds.
-L_chk_i:
-  if (!integer_in(mem, sp, A, B)) [[unlikely]]
-    RAISE("Integer value out of range.");
-  NEXT();
-L_chk_c:
-  if (!char_in(mem, sp, A, B)) [[unlikely]]
-    RAISE("Boolean or char value out of range.");
-  NEXT();
-L_chk_a:
-  if (!pointer_in(mem, sp)) [[unlikely]]
-    RAISE("Pointer out of range.");
-  NEXT();
+L_chk_i: if (!integer_in(mem, sp, A, B)) RAISE("Integer value out of range."); NEXT();
+L_chk_c: if (!char_in(mem, sp, A, B)) RAISE("Boolean or char value out of range."); NEXT();
+L_chk_a: if (!pointer_in(mem, sp)) RAISE("Pointer out of range."); NEXT();
 
   // ---- Jumps, calls and returns.
-L_ujp:
-  JUMP(A);
-L_fjp:
-  if (!pop_condition(mem, sp)) JUMP(A);
-  NEXT();
+L_ujp: JUMP(A);
+L_fjp: if (!pop_condition(mem, sp)) JUMP(A); NEXT();
 L_xjp:
   --sp;
   JUMP(rd16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
-L_ujc:
-  RAISE("Incorrect index in case statement.");
-L_mst:
-  mark(mem, sp, mp, ep, P);
-  NEXT();
+L_ujc: RAISE("Incorrect index in case statement.");
+L_mst: mark(mem, sp, mp, ep, P); NEXT();
 L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
   wr16(mem, cell(mp + 4), static_cast<int>(ip - code));
@@ -512,14 +327,10 @@ L_ent1:
   if (ep > m.np) [[unlikely]]
     RAISE("EP store overflow.");
   NEXT();
-L_ent2:
-  sp = static_cast<int16_t>(mp + A);
-  NEXT();
-L_ent3:
-  ep = static_cast<int16_t>(sp + A);
-  NEXT();
+L_ent2: sp = static_cast<int16_t>(mp + A); NEXT();
+L_ent3: ep = static_cast<int16_t>(sp + A); NEXT();
   // p: a procedure; b: a return the debugger's bypass does not count.
-L_ret : {
+L_ret: {
   int16_t back = leave_frame(mem, sp, mp, ep, P);
   if (debugging && !B) [[unlikely]]
     st.engine.note_return();
@@ -538,8 +349,7 @@ L_rem:
   }
   NEXT();
 L_skip:  // a source-line mark while debugging is off
-L_nop:
-  NEXT();
+L_nop: NEXT();
 
   // ---- Services.
 L_csp:
@@ -557,7 +367,7 @@ L_arg:
     RAISE("External argument list overflow.");
   m.kinds[++m.kinds_top] = P;
   NEXT();
-L_opn : {
+L_opn: {
   uint16_t key = target(mem, TOP);
   int name_cell = rd16(mem, BELOW), name_offset = rd16(mem, BELOW + 2);
   int element_size = rd16(mem, cell(sp - 2));
@@ -568,36 +378,17 @@ L_opn : {
   RELOAD();
   RESUME();
 }
-L_dlt:
-  SERVICE(close_file(st, target(mem, TOP)));
-  --sp;
-  RESUME();
+L_dlt: SERVICE(close_file(st, target(mem, TOP))); --sp; RESUME();
 
   // ---- Arrays, sets and moves.
-L_ixa:
-  index_address(mem, sp, A);
-  NEXT();
-L_ixb:
-  index_by_descriptor(mem, sp, mp, P, A);
-  NEXT();
-L_sgs:
-  wr64(mem, TOP, singleton(rd16(mem, TOP)));
-  NEXT();
-L_rng:
-  set_range(mem, sp);
-  NEXT();
-L_uni:
-  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a | b; });
-  NEXT();
-L_sint:
-  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & b; });
-  NEXT();
-L_dif:
-  set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; });
-  NEXT();
-L_inn:
-  membership(mem, sp);
-  NEXT();
+L_ixa: index_address(mem, sp, A); NEXT();
+L_ixb: index_by_descriptor(mem, sp, mp, P, A); NEXT();
+L_sgs: wr64(mem, TOP, singleton(rd16(mem, TOP))); NEXT();
+L_rng: set_range(mem, sp); NEXT();
+L_uni: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a | b; }); NEXT();
+L_sint: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & b; }); NEXT();
+L_dif: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; }); NEXT();
+L_inn: membership(mem, sp); NEXT();
   // p set: mov from the start of the source's cell, ignoring its offset.
 L_mov:
   move_bytes(mem, target(mem, BELOW), P ? cell(rd16(mem, TOP)) : target(mem, TOP), A);
@@ -611,24 +402,12 @@ L_pmv:
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.
   // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
-L_ldo2_word_equ_fjp:
-  if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_ldo2_word_neq_fjp:
-  if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_ldo2_word_geq_fjp:
-  if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_ldo2_word_grt_fjp:
-  if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_ldo2_word_leq_fjp:
-  if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_ldo2_word_les_fjp:
-  if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
+L_ldo2_word_equ_fjp: if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
+L_ldo2_word_neq_fjp: if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
+L_ldo2_word_geq_fjp: if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
+L_ldo2_word_grt_fjp: if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
+L_ldo2_word_leq_fjp: if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
+L_ldo2_word_les_fjp: if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
 L_lod2_word_equ_fjp:
   if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
   NEXT_AFTER(4);
@@ -647,34 +426,19 @@ L_lod2_word_leq_fjp:
 L_lod2_word_les_fjp:
   if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
   NEXT_AFTER(4);
-L_equ_fjp:
-  if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
-L_neq_fjp:
-  if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
-L_geq_fjp:
-  if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
-L_grt_fjp:
-  if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
-L_leq_fjp:
-  if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
-L_les_fjp:
-  if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a);
-  NEXT_AFTER(2);
+L_equ_fjp: if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+L_neq_fjp: if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+L_geq_fjp: if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+L_grt_fjp: if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+L_leq_fjp: if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+L_les_fjp: if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
   // The loop step: ldoi, inci or deci, sroi.
 L_ldo2_adjust_sro2:
   push<2>(mem, sp, A);
   adjust(mem, sp, 0, cur[1].a);
   pop<2>(mem, sp, cur[2].a);
   NEXT_AFTER(3);
-L_ldo2_adjust:
-  push<2>(mem, sp, A);
-  adjust(mem, sp, 0, cur[1].a);
-  NEXT_AFTER(2);
+L_ldo2_adjust: push<2>(mem, sp, A); adjust(mem, sp, 0, cur[1].a); NEXT_AFTER(2);
   // Array elements: lao, ldoi, chki, deci, ixa and its tail.
 L_address_ldo2_chk_adjust_ixa:
   push_address(mem, sp, A, B);
@@ -690,43 +454,16 @@ L_chk_adjust_ixa:
   adjust(mem, sp, 0, cur[1].a);
   index_address(mem, sp, cur[2].a);
   NEXT_AFTER(3);
-L_address_ldo2:
-  push_address(mem, sp, A, B);
-  push<2>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
-L_ixa_ind2:
-  index_address(mem, sp, A);
-  load_indirect<2>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
-L_ldo2_ldo2:
-  push<2>(mem, sp, A);
-  push<2>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
-L_sro2_ldo2:
-  pop<2>(mem, sp, A);
-  push<2>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
-L_sro2_ujp:
-  pop<2>(mem, sp, A);
-  JUMP(cur[1].a);
-L_byte_sto1:
-  ++sp;
-  mem[TOP] = static_cast<uint8_t>(A);
-  store_indirect<1>(mem, sp);
-  NEXT_AFTER(2);
+L_address_ldo2: push_address(mem, sp, A, B); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
+L_ixa_ind2: index_address(mem, sp, A); load_indirect<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
+L_ldo2_ldo2: push<2>(mem, sp, A); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
+L_sro2_ldo2: pop<2>(mem, sp, A); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
+L_sro2_ujp: pop<2>(mem, sp, A); JUMP(cur[1].a);
+L_byte_sto1: ++sp; mem[TOP] = static_cast<uint8_t>(A); store_indirect<1>(mem, sp); NEXT_AFTER(2);
   // An integer operation with a constant: ldci and the operation, after an ldoi or not.
-L_word_add:
-  push_word(mem, sp, A);
-  integer_binary(mem, sp, kPlus);
-  NEXT_AFTER(2);
-L_word_sub:
-  push_word(mem, sp, A);
-  integer_binary(mem, sp, kMinus);
-  NEXT_AFTER(2);
-L_word_mpy:
-  push_word(mem, sp, A);
-  integer_binary(mem, sp, kTimes);
-  NEXT_AFTER(2);
+L_word_add: push_word(mem, sp, A); integer_binary(mem, sp, kPlus); NEXT_AFTER(2);
+L_word_sub: push_word(mem, sp, A); integer_binary(mem, sp, kMinus); NEXT_AFTER(2);
+L_word_mpy: push_word(mem, sp, A); integer_binary(mem, sp, kTimes); NEXT_AFTER(2);
 L_word_mod:
   push_word(mem, sp, A);
   if (divide_faults_at(mem, sp)) [[unlikely]]
@@ -765,44 +502,27 @@ L_ent0_ent1:
     RAISE_AT(1, "EP store overflow.");
   NEXT_AFTER(2);
   // Reals.
-L_ldo8_ldo8:
-  push<8>(mem, sp, A);
-  push<8>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
+L_ldo8_ldo8: push<8>(mem, sp, A); push<8>(mem, sp, cur[1].a); NEXT_AFTER(2);
 L_ldo8_ngt_sro8:
   push<8>(mem, sp, A);
   real_unary(mem, sp, [](double a) { return -a; });
   pop<8>(mem, sp, cur[2].a);
   NEXT_AFTER(3);
-L_lct8_mpy_r:
-  push<8>(mem, sp, A);
-  real_binary(mem, sp, kTimes);
-  NEXT_AFTER(2);
-L_lct8_sub_r:
-  push<8>(mem, sp, A);
-  real_binary(mem, sp, kMinus);
-  NEXT_AFTER(2);
+L_lct8_mpy_r: push<8>(mem, sp, A); real_binary(mem, sp, kTimes); NEXT_AFTER(2);
+L_lct8_sub_r: push<8>(mem, sp, A); real_binary(mem, sp, kMinus); NEXT_AFTER(2);
 L_zdv_div_r:
   if (rdr(mem, TOP) == 0.0) [[unlikely]]
     AS_PLAIN(L_zdv_r);
   real_binary(mem, sp, kQuotient);
   NEXT_AFTER(2);
-L_add_r_sro8:
-  real_binary(mem, sp, kPlus);
-  pop<8>(mem, sp, cur[1].a);
-  NEXT_AFTER(2);
-L_ldo2_flt:
-  push<2>(mem, sp, A);
-  wrr(mem, TOP, rd16(mem, TOP));
-  NEXT_AFTER(2);
+L_add_r_sro8: real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a); NEXT_AFTER(2);
+L_ldo2_flt: push<2>(mem, sp, A); wrr(mem, TOP, rd16(mem, TOP)); NEXT_AFTER(2);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
-L_illegal:
-  RAISE("Illegal op code.");
-L_end:
-  ip = code + kCodeRecords;
-  goto leave;
+L_illegal: RAISE("Illegal op code.");
+L_end: ip = code + kCodeRecords; goto leave;
 
+  // clang-format on
 raise:
   SERVICE(runtime_error(st, message));
   RESUME();
