@@ -103,13 +103,7 @@ bool valid_utf8(std::string_view b) {
                : (c & 0xf8) == 0xf0 ? 3
                                     : -1;
     if (more < 0 || c == 0xc0 || c == 0xc1 || c > 0xf4) return false;
-    if (more > 0 && i + more >= b.size()) {
-      // Cut off at the end: what is there must still be continuation bytes.
-      for (size_t k = i + 1; k < b.size(); ++k) {
-        if ((static_cast<unsigned char>(b[k]) & 0xc0) != 0x80) return false;
-      }
-      return true;
-    }
+    if (more > 0 && i + more >= b.size()) return false;  // cut off
     char32_t cp = more == 0 ? c : more == 1 ? (c & 0x1f) : more == 2 ? (c & 0x0f) : (c & 0x07);
     for (int k = 1; k <= more; ++k) {
       unsigned char n = b[i + k];

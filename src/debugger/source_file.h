@@ -26,8 +26,8 @@ bool load_source_file(const Symbols& s, const char* pcode_name);
 // Line k's text without its line end; empty outside the file.
 std::string_view source_line_text(int line);
 
-// Where the bytes read as UTF-8 (no overlong forms, surrogates or values past U+10FFFF); a
-// sequence cut off at the end counts as valid, since the text may be a cut piece of a line.
+// Whether the bytes read as UTF-8: no overlong forms, surrogates, values past U+10FFFF or
+// sequences cut off.
 bool valid_utf8(std::string_view bytes);
 // The columns a code point takes on a terminal: 2 for East Asian wide and full-width ones,
 // 0 for those that must not reach the screen as they are (controls, combining and
