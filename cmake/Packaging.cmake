@@ -10,7 +10,7 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS zuvu zuvu-list RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zuvu)
+install(TARGETS zuvu zuvu-list zuvu-pc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zuvu)
 
 # The header for writers of external programs.
 if(EXISTS ${CMAKE_SOURCE_DIR}/include/zuvu)
@@ -21,7 +21,7 @@ endif()
 # Manual pages, compressed as Debian policy asks; -n keeps name and time out of the .gz, so the
 # same source gives the same bytes.
 find_program(ZUVU_GZIP gzip)
-foreach(page zuvu.1 zuvu-list.1)
+foreach(page zuvu.1 zuvu-list.1 zuvu-pc.1)
   set(source ${CMAKE_SOURCE_DIR}/man/${page})
   if(ZUVU_GZIP)
     set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)

@@ -1,0 +1,89 @@
+#include "compiler/code.h"
+
+#include <cstdio>
+
+#include "compiler/opcode_names.h"
+
+namespace zuvu::pc {
+
+void Code::op(const std::string& name, const std::string& operands, int depth, int label) {
+  Entry e;
+  e.kind = Entry::kOp;
+  e.name = name;
+  e.operands = operands;
+  e.label = label;
+  entries_.push_back(std::move(e));
+  ++count_;
+  adjust_depth(depth);
+}
+
+void Code::adjust_depth(int d) {
+  depth_ += d;
+  if (depth_ > max_depth_) max_depth_ = depth_;
+}
+
+void Code::insert_op(size_t at, const std::string& name, const std::string& operands, int depth) {
+  Entry e;
+  e.name = name;
+  e.operands = operands;
+  entries_.insert(entries_.begin() + static_cast<long>(at), std::move(e));
+  ++count_;
+  adjust_depth(depth);
+}
+
+void Code::move_to_end(size_t from, size_t to) {
+  std::vector<Entry> part(entries_.begin() + static_cast<long>(from),
+                          entries_.begin() + static_cast<long>(to));
+  entries_.erase(entries_.begin() + static_cast<long>(from),
+                 entries_.begin() + static_cast<long>(to));
+  entries_.insert(entries_.end(), part.begin(), part.end());
+}
+
+int Code::new_label() {
+  return next_label_++;
+}
+
+void Code::place(int label) {
+  Entry e;
+  e.kind = Entry::kLabel;
+  e.label = label;
+  entries_.push_back(e);
+}
+
+void Code::define(int label, int value) {
+  Entry e;
+  e.kind = Entry::kLabelValue;
+  e.label = label;
+  e.value = value;
+  entries_.push_back(e);
+}
+
+void Code::info(const std::string& text) {
+  Entry e;
+  e.kind = Entry::kInfo;
+  e.operands = text;
+  entries_.push_back(std::move(e));
+}
+
+int Code::instructions() const {
+  return count_;
+}
+
+int Code::address_of_next() const {
+  return 3 + count_;
+}
+
+std::string Code::unknown_name() const {
+  for (const Entry& e : entries_) {
+    if (e.kind == Entry::kOp && !known_instruction(e.name)) return e.name;
+  }
+  return {};
+}
+
+std::string format_real(double d) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
+}
+
+}  // namespace zuvu::pc

@@ -1,0 +1,59 @@
+// The instruction list the generator writes into, with labels, and the writer that turns it into
+// a p-code file. Instruction names are checked against the machine's opcode table, so nothing
+// the loader does not know can be written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zuvu::pc {
+
+struct Entry {
+  enum Kind { kOp, kLabel, kLabelValue, kInfo } kind = kOp;
+  std::string name;      // mnemonic with its type letter ("lodi", "csp", "lca")
+  std::string operands;  // the text after the name, as the loader reads it
+  int label = -1;        // label operand written as " lN" after the operands; or the label defined
+  int value = 0;         // kLabelValue: the label's explicit value
+};
+
+class Code {
+ public:
+  // Appends an instruction; `depth` is its change of the evaluation stack, for the frame's
+  // evaluation-stack limit.
+  void op(const std::string& name, const std::string& operands = "", int depth = 0, int label = -1);
+  int new_label();
+  void place(int label);              // defines the label at the next instruction
+  void define(int label, int value);  // "lN=value"
+  void info(const std::string& text);
+  // Entries are a vector: an operand that turns out to be needed before code already written
+  // is inserted at a remembered position.
+  size_t mark() const { return entries_.size(); }
+  void insert_op(size_t at, const std::string& name, const std::string& operands, int depth);
+  void move_to_end(size_t from, size_t to);  // moves entries [from, to) after the last
+
+  void op_count_adjust(int d) { count_ += d; }
+  int instructions() const;  // code records the entries assemble to
+  int labels() const { return next_label_; }
+  void reset_depth() {
+    depth_ = 0;
+    max_depth_ = 0;
+  }
+  int max_depth() const { return max_depth_; }
+  void adjust_depth(int d);
+  int address_of_next() const;  // code address the next instruction gets (program from 3)
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::vector<Entry>& entries() { return entries_; }
+  // First instruction name that the opcode table does not know, or empty.
+  std::string unknown_name() const;
+
+ private:
+  std::vector<Entry> entries_;
+  int next_label_ = 1;
+  int depth_ = 0;
+  int max_depth_ = 0;
+  int count_ = 0;
+};
+
+std::string format_real(double d);
+
+}  // namespace zuvu::pc

@@ -1,0 +1,17 @@
+// One compilation: a Pascal source file in, a p-code file (or nothing) out.
+#pragma once
+
+#include <string>
+
+namespace zuvu::pc {
+
+struct CompileResult {
+  bool ok = false;
+  std::string pcode;     // the file's text when ok
+  std::string messages;  // diagnostics, formatted
+};
+
+// Compiles `text` as the source named `name` (`absolute` is its absolute path for the symbols).
+CompileResult compile_text(const std::string& name, const std::string& absolute, std::string text);
+
+}  // namespace zuvu::pc

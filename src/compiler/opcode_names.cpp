@@ -1,0 +1,24 @@
+#include "compiler/opcode_names.h"
+
+#include <cstring>
+
+#include "machine/opcodes.h"
+
+namespace zuvu::pc {
+
+bool known_instruction(const std::string& name) {
+  if (name.size() < 3 || name.size() > 4) return false;
+  for (int op = 0; op < 256; ++op) {
+    const OpcodeInfo& info = opcode_info(op);
+    if (info.name == nullptr || !info.runs) continue;
+    // The table names typed members with their letter ("lodr") and the integer member without
+    // one ("lod"); the file may add any type letter the family reads.
+    if (name == info.name) return true;
+    if (name.size() == 4 && std::strlen(info.name) == 3 && name.compare(0, 3, info.name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zuvu::pc

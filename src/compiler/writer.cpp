@@ -1,0 +1,205 @@
+#include "compiler/writer.h"
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "compiler/version.h"
+
+namespace zuvu::pc {
+
+namespace {
+
+// The machine's limits.
+constexpr int kCodeRecords = 2001;  // code addresses 0..2000; the start-up takes 0..2
+constexpr int kLabels = 1850;
+constexpr int kTableEntries = 78;
+constexpr int kStringCells = 322;  // cells 1681..2002
+constexpr int kHeapTop = 1280;     // the stack must stay below the heap's first cell
+constexpr int kRemReach = 32767;   // line records must start within this many bytes
+
+std::string hex64(unsigned long long v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016llx", v);
+  return buf;
+}
+
+unsigned long long fnv1a64(const std::string& s) {
+  unsigned long long h = 14695981039346656037ULL;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+struct TypeTable {
+  std::vector<const Type*> order;
+  int id(Type* t) {
+    if (t == nullptr) return 0;
+    if (t->id) return t->id;
+    order.push_back(t);
+    t->id = static_cast<int>(order.size());
+    switch (t->kind) {
+      case Kind::kSubrange:
+      case Kind::kSet:
+      case Kind::kPointer:
+      case Kind::kFile: id(t->base); break;
+      case Kind::kArray:
+        id(t->index);
+        id(t->base);
+        break;
+      case Kind::kRecord:
+        for (Field& f : t->fields) id(f.type);
+        break;
+      default: break;
+    }
+    return t->id;
+  }
+};
+
+std::string type_line(const Type* t) {
+  std::string s = "i type " + std::to_string(t->id) + " ";
+  auto n = [](long long v) { return " " + std::to_string(v); };
+  auto ref = [](const Type* x) { return " " + std::to_string(x ? x->id : 0); };
+  switch (t->kind) {
+    case Kind::kInteger: return s + "integer" + n(t->size);
+    case Kind::kReal: return s + "real" + n(t->size);
+    case Kind::kBoolean: return s + "boolean" + n(t->size);
+    case Kind::kChar: return s + "char" + n(t->size);
+    case Kind::kEnum: {
+      s += "enum" + n(t->size) + n(static_cast<long long>(t->names.size()));
+      for (const std::string& x : t->names) s += " " + x;
+      return s;
+    }
+    case Kind::kSubrange: return s + "subrange" + n(t->size) + ref(t->base) + n(t->lo) + n(t->hi);
+    case Kind::kArray: {
+      long long count = t->hi - t->lo + 1;
+      return s + "array" + n(t->size) + n(t->packed) + ref(t->index) + ref(t->base) + n(t->lo) +
+             n(t->hi) + n(count > 0 ? t->size / count : 0);
+    }
+    case Kind::kRecord: {
+      s += "record" + n(t->size) + n(t->packed);
+      for (const Variant& v : t->variants) {
+        s += "\ni variant " + std::to_string(t->id) + n(v.id) + n(v.parent) + " " + v.tag;
+        for (long long l : v.labels) s += n(l);
+      }
+      for (const Field& f : t->fields) {
+        s += "\ni field " + std::to_string(t->id) + " " + f.name + n(f.offset) + ref(f.type) +
+             n(f.variant);
+      }
+      return s;
+    }
+    case Kind::kPointer: return s + "pointer" + n(t->size) + ref(t->base);
+    case Kind::kSet: return s + "set" + n(t->size) + ref(t->base);
+    case Kind::kText: return s + "text" + n(t->size);
+    case Kind::kFile: return s + "file" + n(t->size) + ref(t->base);
+    case Kind::kString: return s + "string" + n(t->size) + n(t->hi);
+    default: return s + "integer 2";
+  }
+}
+
+}  // namespace
+
+std::string write_pcode(const Source& source, const std::string& absolute, Program& prog,
+                        Diagnostics& diags) {
+  Code& code = prog.code;
+  std::string unknown = code.unknown_name();
+  if (!unknown.empty()) diags.error({}, "internal error: no instruction named " + unknown);
+  int count = code.instructions() + 3;
+  if (count > kCodeRecords) {
+    diags.error({}, "the program needs " + with_commas(count) +
+                        " instructions; the machine holds " + with_commas(kCodeRecords));
+  }
+  if (code.labels() - 1 >= kLabels) {
+    diags.error({}, "the program needs " + with_commas(code.labels()) +
+                        " labels; the machine's label table holds " + with_commas(kLabels));
+  }
+  if (prog.main_frame + prog.main_depth + 10 > kHeapTop) {
+    diags.error({}, "the program's variables need " + with_commas(prog.main_frame + 1) +
+                        " cells of store; the machine leaves " + with_commas(kHeapTop) +
+                        " for the stack and the heap together");
+  }
+  std::set<std::string> reals, sets, bounds, strings;
+  for (const Entry& e : code.entries()) {
+    if (e.kind != Entry::kOp) continue;
+    if (e.name == "ldcr") reals.insert(e.operands);
+    if (e.name == "ldc") sets.insert(e.operands);
+    if (e.name.compare(0, 3, "chk") == 0 && e.name != "chka") bounds.insert(e.operands);
+    if (e.name == "lca") strings.insert(e.operands);
+    if (e.name.compare(0, 3, "cup") == 0 && e.operands.find('\'') != std::string::npos) {
+      strings.insert(e.operands.substr(e.operands.find('\'')));
+    }
+  }
+  auto table = [&](size_t n, const char* what) {
+    if (n > kTableEntries) {
+      diags.error({}, std::string("the program needs ") + with_commas(static_cast<long long>(n)) +
+                          " different " + what + "; the machine's table holds " +
+                          std::to_string(kTableEntries));
+    }
+  };
+  table(reals.size(), "real constants");
+  table(sets.size(), "set constants");
+  table(bounds.size(), "range-check bounds");
+  long long cells = 0;
+  for (const std::string& s : strings) cells += (static_cast<long long>(s.size()) - 2 + 1 + 7) / 8;
+  if (cells > kStringCells) {
+    diags.error({}, "the program's strings need " + with_commas(cells) +
+                        " cells; the machine's string table holds " + std::to_string(kStringCells));
+  }
+  if (diags.errors()) return {};
+
+  std::string out;
+  out += "i symbols 1 zuvu-pc-" + std::string(kCompilerVersion) + "\n";
+  out += "i source fnv1a64:" + hex64(fnv1a64(source.text)) + " " + source.name + "\n";
+  out += "i sourcepath " + absolute + "\n";
+  bool far = false;
+  for (const Entry& e : code.entries()) {
+    switch (e.kind) {
+      case Entry::kOp:
+        if (e.name == "rem" && out.size() + 5 > static_cast<size_t>(kRemReach)) far = true;
+        out += " " + e.name + e.operands;
+        if (e.label >= 0) out += " l" + std::to_string(e.label);
+        out += "\n";
+        break;
+      case Entry::kLabel: out += "l" + std::to_string(e.label) + "\n"; break;
+      case Entry::kLabelValue:
+        out += "l" + std::to_string(e.label) + "=" + std::to_string(e.value) + "\n";
+        break;
+      case Entry::kInfo: out += "i " + e.operands + "\n"; break;
+    }
+  }
+  if (far) {
+    diags.warning({},
+                  "the p-code file is longer than 32,767 bytes before its last source-line "
+                  "record; the debugger cannot show the lines beyond");
+  }
+  // Symbols.
+  TypeTable types;
+  std::vector<Routine*> routines = prog.routines;
+  for (Routine* r : routines) {
+    types.id(r->result);
+    for (Var* v : r->vars) types.id(v->type);
+  }
+  for (size_t i = 0; i < types.order.size(); ++i) out += type_line(types.order[i]) + "\n";
+  for (Routine* r : routines) {
+    const char* kind = r == prog.main ? "program" : r->function ? "function" : "procedure";
+    out += "i proc " + std::to_string(r->id) + " " + r->name + " " + kind + " " +
+           std::to_string(r->level) + " " + std::to_string(r->parent ? r->parent->id : -1) + " " +
+           std::to_string(r->entry) + " " + std::to_string(r->body) + " " + std::to_string(r->end) +
+           " " + std::to_string(r->frame) + " " + std::to_string(r->result ? r->result->id : 0) +
+           "\n";
+    auto var = [&](Var* v, const char* mode) {
+      out += "i var " + std::to_string(r->id) + " " + mode + " " + v->name + " " +
+             std::to_string(v->offset) + " " + std::to_string(v->type ? v->type->id : 0) + "\n";
+    };
+    if (r->result_var) var(r->result_var, "result");
+    for (Var* v : r->vars) {
+      var(v, v->mode == Mode::kRef ? "ref" : v->mode == Mode::kValue ? "value" : "local");
+    }
+  }
+  out += "q\n mst 0\n cup 0 l" + std::to_string(prog.main_label) + "\n hlt\nq\n";
+  return out;
+}
+
+}  // namespace zuvu::pc

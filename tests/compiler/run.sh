@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The compiler's own cases: bad programs with their exact first diagnostic, hostile input, and
+# the examples compiled and run against the output of their hand-written p-code.
+# usage: run.sh ZUVU-PC ZUVU SOURCE-DIR
+set -u
+pc=$1 zuvu=$2 src=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# bad program | expected first line of the diagnostics
+check_bad() {
+  local name=$1 expect=$2
+  printf '%s' "$prog" > "$work/$name.pas"
+  local out
+  out=$(cd "$work" && "$pc" "$name.pas" 2>&1)
+  local status=$?
+  local first=${out%%$'\n'*}
+  if [ $status -ne 1 ] || [ "$first" != "$expect" ] || [ -e "$work/$name.pcd" ]; then
+    echo "FAIL $name: status $status, got: $first"
+    echo "     expected: $expect"
+    fail=1
+  fi
+}
+
+prog=$'program p(output);\nbegin\n  x := 1\nend.\n'
+check_bad undeclared "undeclared.pas:3:3: error: 'x' is not declared"
+prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 40000\nend.\n'
+check_bad big "big.pas:4:8: error: the number 40000 is beyond the machine's integers (maxint is 32767)"
+prog=$'program p(output);\nvar s: set of char;\nbegin\nend.\n'
+check_bad setofchar "setofchar.pas:2:8: error: sets hold the values 0..63 only; this base type's values run from 0 to 255"
+prog=$'program p(output);\nlabel 9;\nprocedure q;\nbegin\n  goto 9\nend;\nbegin\n  9: q\nend.\n'
+check_bad gotoout "gotoout.pas:5:8: error: a goto out of a procedure or function (to label 9) is not supported by this compiler"
+prog=$'program p(output);\nprocedure q(var a: array [lo..hi: integer] of integer);\nbegin\nend;\nbegin\nend.\n'
+check_bad conformant "conformant.pas:2:20: error: conformant array parameters (ISO level 1) are not supported"
+prog=$'program p(output);\nbegin\n  writeln(\'abc)\nend.\n'
+check_bad string "string.pas:3:11: error: unterminated string"
+prog=$'program p(output);\n{ never closed\nbegin\nend.\n'
+check_bad comment "comment.pas:2:1: error: unterminated comment"
+prog=''
+check_bad empty "empty.pas:1:1: error: the file is empty: expected 'program'"
+prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 1;\n  i := i +\nend.\n'
+check_bad expr "expr.pas:6:1: error: expected an expression, found 'end'"
+prog=$'program p(output);\nvar a: array [1..3] of integer;\nbegin\n  a[4] := 1\nend.\n'
+check_bad index "index.pas:4:4: error: the index 4 is outside the array's bounds 1..3"
+prog=$'program p(output);\nvar i: integer;\nbegin\n  for i := 1 to 3 do i := 2\nend.\n'
+check_bad forvar "forvar.pas:4:22: error: the control variable 'i' of a running for loop cannot be assigned"
+prog=$'program p(output);\nbegin\n  writeln(1 mod 0)\nend.\n'
+check_bad modzero "modzero.pas:3:13: error: the right operand of 'mod' must be positive"
+prog=$'program p(output)\nbegin\nend.\n'
+check_bad semi "semi.pas:2:1: error: expected ';', found 'begin'"
+
+# Hostile input: a diagnostic and status 1, never a crash or a hang.
+hostile() {
+  local name=$1
+  local out status
+  out=$(cd "$work" && timeout 20 "$pc" "$2" 2>&1)
+  status=$?
+  if [ $status -ne 1 ] || [ -z "$out" ]; then
+    echo "FAIL hostile $name: status $status"
+    fail=1
+  fi
+}
+mkdir "$work/dir.pas"
+hostile directory dir.pas
+printf 'program p;\0begin end.\n' > "$work/nul.pas"
+hostile nul nul.pas
+head -c 4000 /dev/urandom > "$work/binary.pas"
+hostile binary binary.pas
+{ printf 'program p(output);\nbegin\n  writeln('; for i in $(seq 10000); do printf '('; done; printf '1'; for i in $(seq 10000); do printf ')'; done; printf ')\nend.\n'; } > "$work/deep.pas"
+hostile deep deep.pas
+{ printf 'program p(output);\nbegin\n'; for i in $(seq 10000); do printf 'begin '; done; printf '\nend.\n'; } > "$work/deepstmt.pas"
+hostile deepstmt deepstmt.pas
+{ printf 'program p(output);\nbegin\n  x := '; head -c 10000000 /dev/zero | tr '\0' '1'; printf '\nend.\n'; } > "$work/long.pas"
+hostile longline long.pas
+hostile missing no-such-file.pas
+
+# The examples: compiled output runs as the hand-written p-code does.
+cp "$src/examples/poem.txt" "$work/"
+for ex in hello lines sortlist; do
+  "$pc" "$src/examples/$ex.pas" -o "$work/$ex.pcd" || { echo "FAIL $ex does not compile"; fail=1; continue; }
+  args=()
+  [ $ex = lines ] && args=("$work/poem.txt")
+  want=$(cd "$work" && echo "5 3 9 1 0" | "$zuvu" /d- "$src/examples/$ex.pcd" "${args[@]}" 2>&1)
+  got=$(cd "$work" && echo "5 3 9 1 0" | "$zuvu" /d- "$work/$ex.pcd" "${args[@]}" 2>&1)
+  [ "$want" = "$got" ] || { echo "FAIL $ex: the compiled program prints something else"; diff <(echo "$want") <(echo "$got"); fail=1; }
+done
+
+# Fixed-point reals, ISO mod, sets and the symbol header.
+cat > "$work/iso.pas" <<'PAS'
+program iso(output);
+type colour = (red, green, blue);
+var r: real; i: integer; c: char; s: set of colour;
+begin
+  r := 2.5;
+  writeln(r:6:2, '|', -1.25:7:1, '|', 0.05:5:2, '|', 12.0:1:0, '|', 3.14159:8:3);
+  i := -7;
+  writeln(i mod 3:3, 7 mod 3:3, i div 2:3);
+  c := 'q';
+  writeln(c in ['a'..'z', '_'], ' ', c in ['0'..'9']);
+  s := [red, blue];
+  writeln(green in s, ' ', blue in s, true:6)
+end.
+PAS
+"$pc" "$work/iso.pas" -o "$work/iso.pcd" || { echo "FAIL iso does not compile"; fail=1; }
+got=$("$zuvu" /d- "$work/iso.pcd" 2>&1 | tail -4)
+want="  2.50|   -1.3| 0.05|12|   3.142
+  2  1 -3
+ true false
+false  true  true"
+[ "$got" = "$want" ] || { echo "FAIL iso output:"; echo "$got"; fail=1; }
+head -1 "$work/iso.pcd" | grep -qx 'i symbols 1 zuvu-pc-1.0.0' || { echo "FAIL symbol header"; fail=1; }
+"$pc" "$work/iso.pas" -o - | cmp -s - "$work/iso.pcd" || { echo "FAIL -o - differs"; fail=1; }
+
+exit $fail

@@ -1,0 +1,143 @@
+// zuvu-pc: compiles a Pascal program into a p-code file for zuvu.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "compiler/compile.h"
+#include "compiler/version.h"
+
+namespace {
+
+constexpr long kMaxSource = 64L * 1024 * 1024;  // bounds the compiler's memory
+
+void usage(FILE* to) {
+  std::fprintf(to,
+               "usage: zuvu-pc [-o FILE | -o -] PROG.pas\n"
+               "Compiles a Pascal program into a p-code file for zuvu (PROG.pcd beside the\n"
+               "source unless -o names another; -o - writes to standard output).\n"
+               "  -o FILE     write the p-code to FILE\n"
+               "  --help      show this text\n"
+               "  --version   show the compiler's version\n"
+               "To see the generated code with its source lines: zuvu-list PROG.pcd\n");
+}
+
+bool read_file(const char* path, std::string& text, std::string& why) {
+  struct stat st;
+  if (stat(path, &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "is a directory";
+    return false;
+  }
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (static_cast<long>(text.size()) > kMaxSource) {
+      std::fclose(f);
+      why = "is larger than 64 MiB";
+      return false;
+    }
+  }
+  bool bad = std::ferror(f);
+  std::fclose(f);
+  if (bad) {
+    why = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* input = nullptr;
+  std::string output;
+  bool have_output = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("zuvu-pc %s\n", zuvu::pc::kCompilerVersion);
+      return 0;
+    }
+    if (a == "-o") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "zuvu-pc: -o needs a file name\n");
+        return 1;
+      }
+      output = argv[++i];
+      have_output = true;
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "zuvu-pc: unknown option %s\n", a.c_str());
+      usage(stderr);
+      return 1;
+    }
+    if (input) {
+      std::fprintf(stderr, "zuvu-pc: one source file at a time\n");
+      return 1;
+    }
+    input = argv[i];
+  }
+  if (!input) {
+    usage(stderr);
+    return 1;
+  }
+  std::string text, why;
+  if (!read_file(input, text, why)) {
+    std::fprintf(stderr, "%s: error: %s\n", input, why.c_str());
+    return 1;
+  }
+  char abs[PATH_MAX];
+  std::string absolute = realpath(input, abs) ? abs : input;
+  zuvu::pc::CompileResult r = zuvu::pc::compile_text(input, absolute, std::move(text));
+  std::fputs(r.messages.c_str(), stderr);
+  if (!r.ok) return 1;
+  if (!have_output) {
+    output = input;
+    size_t dot = output.rfind('.');
+    size_t slash = output.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+      output.erase(dot);
+    }
+    output += ".pcd";
+  }
+  if (output == "-") {
+    std::fwrite(r.pcode.data(), 1, r.pcode.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  // A temporary file beside the target, renamed over it only when complete.
+  std::string tmp = output + ".tmpXXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: error: cannot write: %s\n", output.c_str(), std::strerror(errno));
+    return 1;
+  }
+  fchmod(fd, 0644);
+  FILE* f = fdopen(fd, "wb");
+  bool ok = f && std::fwrite(r.pcode.data(), 1, r.pcode.size(), f) == r.pcode.size();
+  ok = (f && std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(tmp.c_str(), output.c_str()) != 0) {
+    std::fprintf(stderr, "%s: error: cannot write: %s\n", output.c_str(), std::strerror(errno));
+    std::remove(tmp.c_str());
+    return 1;
+  }
+  return 0;
+}
