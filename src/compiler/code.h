@@ -14,6 +14,7 @@ struct Entry {
   std::string operands;  // the text after the name, as the loader reads it
   int label = -1;        // label operand written as " lN" after the operands; or the label defined
   int value = 0;         // kLabelValue: the label's explicit value
+  int address_of = -1;   // a label whose code address is written as the last operand
 };
 
 class Code {

@@ -8,6 +8,8 @@ namespace zuvu::pc {
 
 bool known_instruction(const std::string& name) {
   if (name.size() < 3 || name.size() > 4) return false;
+  // "ctp" is csp for a standard function passed as a parameter (the second letter t sets p).
+  if (name == "ctp") return known_instruction("csp");
   for (int op = 0; op < 256; ++op) {
     const OpcodeInfo& info = opcode_info(op);
     if (info.name == nullptr || !info.runs) continue;

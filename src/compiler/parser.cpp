@@ -325,6 +325,14 @@ class Parser {
   bool file_arg(struct FileRef& f, bool& consumed);
   bool one_file_arg(struct FileRef& f, Position at, bool required);
   void csp(const char* name, int depth);
+  void formal_routine(Routine* r, int cell_offset);
+  void routine_argument(Routine* formal, Position at);
+  int trampoline(int cells);
+  int std_wrapper(int which);
+  std::map<int, int> trampolines_;
+  std::map<int, int> wrappers_;
+  int zero_label_ = 0;
+  void copy_text(Operand& d, int ta);
   Type *t_int_, *t_real_, *t_bool_, *t_char_, *t_text_, *t_nil_, *t_empty_, *t_error_;
 };
 
@@ -997,8 +1005,9 @@ void Parser::params(Routine* r) {
   std::vector<Var*> copies;
   do {
     if (is(Tok::kProcedure) || is(Tok::kFunction)) {
-      error(tok().at, "procedure and function parameters are not supported by this compiler");
-      skip_to({Tok::kSemi, Tok::kRParen});
+      formal_routine(r, cell_offset);
+      cell_offset += 8;
+      ++r->param_cells;
       continue;
     }
     bool ref = accept(Tok::kVar);
@@ -1063,6 +1072,61 @@ void Parser::params(Routine* r) {
     v->copy_from = v->offset;
     v->offset = alloc_var(r, v->type);
   }
+}
+
+// A procedure or function parameter: its heading gives the signature calls are checked
+// against; the cell holds the routine's static link (word 0) and code address (word 1).
+void Parser::formal_routine(Routine* r, int cell_offset) {
+  bool function = is(Tok::kFunction);
+  next();
+  if (!is(Tok::kIdent)) {
+    expect(Tok::kIdent, "a parameter name");
+    skip_to({Tok::kSemi, Tok::kRParen});
+    return;
+  }
+  Token name = tok();
+  next();
+  st_.routines.push_back(Routine{});
+  Routine* f = &st_.routines.back();
+  f->name = name.text;
+  f->lower = name.lower;
+  f->function = function;
+  f->level = r->level + 1;
+  f->parent = r;
+  f->at = name.at;
+  f->id = -1;
+  st_.vars.push_back(Var{});
+  Var* v = &st_.vars.back();
+  v->name = name.text;
+  v->lower = name.lower;
+  v->level = r->level;
+  v->offset = cell_offset;
+  v->owner = r;
+  v->used = true;
+  v->mode = Mode::kValue;
+  f->formal = v;
+  // The parameters' own names are local to the heading.
+  Scope* outer = scope_;
+  push_scope();
+  int saved_top = frame_top_;
+  Routine* saved = cur_;
+  cur_ = f;
+  params(f);
+  cur_ = saved;
+  frame_top_ = saved_top;
+  scope_ = outer;
+  if (function) {
+    expect(Tok::kColon);
+    Type* t = t_error_;
+    if (is(Tok::kIdent)) t = type_ident(tok());
+    expect(Tok::kIdent, "the result type");
+    f->result = t;
+  }
+  Symbol* s = declare(name, SymKind::kRoutine);
+  s->routine = f;
+  s->type = f->result;
+  r->params.push_back({v, false, true, f});
+  r->formals.push_back(f);
 }
 
 void Parser::routine_decl() {
@@ -1485,8 +1549,8 @@ void Parser::for_stmt() {
       error(at, "the control variable must be a variable declared in this block");
     } else {
       v = s->var;
-      if (v->owner != cur_ || v->mode == Mode::kRef) {
-        error(at, "the control variable '" + v->name + "' must be declared in this block");
+      if (v->mode == Mode::kRef) {
+        error(at, "the control variable '" + v->name + "' cannot be a var parameter");
       } else if (!is_ordinal(v->type)) {
         error(at, "the control variable must be of an ordinal type");
         v = nullptr;
@@ -1568,12 +1632,24 @@ void Parser::for_stmt() {
     range_check(vt, first, at);
   }
   store_v();
+  // Booleans are compared as integers: the machine refuses < and > on them.
+  bool boolean = host(vt)->kind == Kind::kBoolean;
+  char cl = boolean ? 'i' : l;
   auto load_limit = [&]() {
     if (const_last) {
-      ldc_const(last);
+      if (boolean) {
+        ldc_int(last.iv);
+      } else {
+        ldc_const(last);
+      }
     } else {
       op(std::string("lod") + l, num(0) + num(byte ? limit : limit / 2), 1);
+      if (boolean) op("ord");
     }
+  };
+  auto load_v_cmp = [&]() {
+    load_v();
+    if (boolean) op("ord");
   };
   bool known_empty = first.k == Operand::kConst && last.k == Operand::kConst &&
                      (down ? first.iv < last.iv : first.iv > last.iv);
@@ -1581,9 +1657,9 @@ void Parser::for_stmt() {
   if (known_empty) {
     jump("ujp", out);
   } else if (!known_run) {
-    load_v();
+    load_v_cmp();
     load_limit();
-    op(std::string(down ? "geq" : "leq") + l, "", -1);
+    op(std::string(down ? "geq" : "leq") + cl, "", -1);
     jump("fjp", out, -1);
   }
   place_label(top);
@@ -1602,14 +1678,14 @@ void Parser::for_stmt() {
     load_v();
     op(std::string(down ? "dec" : "inc") + l, num(1));
     store_v();
-    load_v();
+    load_v_cmp();
     load_limit();
-    op(std::string(down ? "les" : "grt") + l, "", -1);
+    op(std::string(down ? "les" : "grt") + cl, "", -1);
     jump("fjp", top, -1);
   } else {
-    load_v();
+    load_v_cmp();
     load_limit();
-    op(std::string(down ? "grt" : "les") + l, "", -1);
+    op(std::string(down ? "grt" : "les") + cl, "", -1);
     jump("fjp", out, -1);
     load_v();
     op(std::string(down ? "dec" : "inc") + l, num(1));
@@ -1687,10 +1763,34 @@ void Parser::case_stmt() {
   long long span = hi - lo + 1;
   long long count = static_cast<long long>(arm_of.size());
   if (span <= 3 * count + 8) {
-    if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
-      op("chki", num(lo) + num(hi));
-    }
     if (lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
+    if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
+      // A selector that matches no label reaches ujc, the machine's case error.
+      int t = temp(8) / 2, bad = code_.new_label(), good = code_.new_label();
+      op("stri", num(0) + num(t), -1);
+      op("lodi", num(0) + num(t), 1);
+      if (span <= 64) {
+        Operand all;
+        all.k = Operand::kConst;
+        all.type = t_empty_;
+        all.set = span == 64 ? ~0ULL : ((1ULL << span) - 1);
+        ldc_const(all);
+        op("inn", "", -1);
+      } else {
+        ldc_int(0);
+        op("geqi", "", -1);
+        op("lodi", num(0) + num(t), 1);
+        ldc_int(span);
+        op("lesi", "", -1);
+        op("andi", "", -1);
+      }
+      jump("fjp", bad, -1);
+      op("lodi", num(0) + num(t), 1);
+      jump("ujp", good);
+      code_.place(bad);
+      op("ujc");
+      code_.place(good);
+    }
     int table = code_.new_label();
     jump("xjp", table, -1);
     code_.place(table);
@@ -2128,7 +2228,10 @@ Operand Parser::expression() {
       Operand r = simple_expression();
       return membership(l, r, oat);
     }
-    if (l.k != Operand::kConst) load(l);
+    if (l.k != Operand::kConst) {
+      load(l);
+      if (host(l.type)->kind == Kind::kBoolean) op("ord");
+    }
     Operand r = simple_expression();
     return compare(k, l, r, oat);
   }
@@ -2333,6 +2436,7 @@ Operand Parser::factor() {
           call_routine(r, at, true);
           o.k = Operand::kStack;
           o.type = r->result;
+          if (is(Tok::kCaret)) return designator_rest(o);
           return o;
         }
         case SymKind::kStandard: next(); return standard_func(static_cast<Std>(s->standard), at);
@@ -2707,13 +2811,19 @@ Operand Parser::compare(Tok k, Operand l, Operand r, Position at) {
       convert_to_real(r, false);
     }
     letter = 'r';
+  } else if (lk == Kind::kBoolean) {
+    // Booleans are compared as the integers 0 and 1 (the machine refuses < and > on them).
+    if (l.k == Operand::kConst) {
+      l.type = t_int_;
+      insert_const_before(l, r);
+    }
+    load(r);
+    op("ord");
+    letter = 'i';
   } else {
     if (l.k == Operand::kConst) insert_const_before(l, r);
     load(r);
     letter = type_letter(l.type);
-    if (lk == Kind::kBoolean && which >= 2 && which != 3) {
-      error(at, "booleans are compared here only with =, <> and <=");
-    }
     if ((lk == Kind::kSet || lk == Kind::kEmptySet) && (which == 2 || which == 4)) {
       error(at, "sets are compared with =, <>, <= and >= only");
     }
@@ -2823,9 +2933,93 @@ Operand Parser::membership(Operand l, Operand r, Position at) {
 
 // ===================================================================== calls
 
+void Parser::routine_argument(Routine* formal, Position at) {
+  if (!is(Tok::kIdent)) {
+    expect(Tok::kIdent, "a procedure or function name");
+    return;
+  }
+  Token t = tok();
+  next();
+  Symbol* s = lookup(t.lower);
+  static const char* kReal[] = {"sin", "cos", "exp", "ln", "sqrt", "arctan"};
+  if (s && s->kind == SymKind::kStandard) {
+    for (int i = 0; i < 6; ++i) {
+      if (t.lower == kReal[i]) {
+        if (!formal->function || formal->params.size() != 1) {
+          error(t.at, "'" + t.text + "' does not match the parameter's heading");
+        }
+        Entry e;
+        op("lda", " 0", 1);
+        code_.entries().back().address_of = std_wrapper(i);
+        return;
+      }
+    }
+    error(t.at,
+          "only sin, cos, exp, ln, sqrt and arctan of the standard functions can be "
+          "passed as parameters");
+    return;
+  }
+  if (!s || s->kind != SymKind::kRoutine) {
+    error(t.at, "'" + t.text + "' is not a procedure or function");
+    return;
+  }
+  Routine* r = s->routine;
+  if (r->function != formal->function || r->params.size() != formal->params.size()) {
+    error(t.at, "'" + t.text + "' does not match the parameter's heading");
+    return;
+  }
+  for (size_t i = 0; i < r->params.size(); ++i) {
+    const Param& a = r->params[i];
+    const Param& b = formal->params[i];
+    if (a.ref != b.ref || a.routine != b.routine ||
+        (!a.routine && host(a.var->type) != host(b.var->type))) {
+      error(t.at, "the parameters of '" + t.text + "' do not match the parameter's heading");
+      return;
+    }
+  }
+  if (r->external) {
+    error(t.at, "an external procedure cannot be passed as a parameter");
+    return;
+  }
+  if (r->formal) {
+    Var* v = r->formal;
+    if (v->level == 0) {
+      op("ldoa", num(v->offset / 2), 1);
+    } else {
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+    }
+    return;
+  }
+  (void)at;
+  // The static link the routine will need, and its entry's code address.
+  op("lda", num(cur_->level - (r->level - 1)), 1);
+  code_.entries().back().address_of = r->label;
+}
+
+int Parser::trampoline(int cells) {
+  auto it = trampolines_.find(cells);
+  if (it != trampolines_.end()) return it->second;
+  int l = code_.new_label();
+  trampolines_[cells] = l;
+  return l;
+}
+
+int Parser::std_wrapper(int which) {
+  auto it = wrappers_.find(which);
+  if (it != wrappers_.end()) return it->second;
+  int l = code_.new_label();
+  wrappers_[which] = l;
+  return l;
+}
+
 void Parser::call_routine(Routine* r, Position at, bool in_expr) {
   (void)in_expr;
-  if (!r->external) op("mst", num(cur_->level - (r->level - 1)), 5);
+  if (r->formal) {
+    // The mark's static link is set by the trampoline from the parameter's value.
+    op("mst", " 0", 5);
+  } else if (!r->external) {
+    op("mst", num(cur_->level - (r->level - 1)), 5);
+  }
   size_t n = 0;
   bool open = accept(Tok::kLParen);
   if (open || !r->params.empty()) {
@@ -2842,6 +3036,10 @@ void Parser::call_routine(Routine* r, Position at, bool in_expr) {
         continue;
       }
       const Param& p = r->params[n++];
+      if (p.routine) {
+        routine_argument(p.signature, aat);
+        continue;
+      }
       Type* t = p.var->type;
       if (p.ref) {
         Operand a = expression();
@@ -2877,8 +3075,10 @@ void Parser::call_routine(Routine* r, Position at, bool in_expr) {
         if (r->external) op("arga");
         continue;
       }
-      if (host(t)->kind == Kind::kReal) convert_to_real(a, false);
+      bool to_real = host(t)->kind == Kind::kReal;
+      if (to_real && a.k == Operand::kConst) convert_to_real(a, false);
       load(a);
+      if (to_real) convert_to_real(a, false);
       range_check(t, a, aat);
       if (r->external) op(std::string("arg") + type_letter(t));
     } while (accept(Tok::kComma));
@@ -2892,6 +3092,16 @@ void Parser::call_routine(Routine* r, Position at, bool in_expr) {
     char letter = r->function ? type_letter(r->result) : 'p';
     op(std::string("cup") + letter, num(cells) + " '" + r->external_name + "'",
        -cells + (r->function ? 1 : 0));
+    return;
+  }
+  if (r->formal) {
+    Var* v = r->formal;
+    if (v->level == 0) {
+      op("ldoa", num(v->offset / 2), 1);
+    } else {
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+    }
+    code_.op("cup", num(cells + 1), r->function ? -(cells + 5) : -(cells + 6), trampoline(cells));
     return;
   }
   code_.op("cup", num(cells), r->function ? -(cells + 4) : -(cells + 5), r->label);
@@ -2976,6 +3186,14 @@ void Parser::write_args(bool line) {
       Position at = tok().at;
       size_t item_mark = code_.mark();
       Operand e = expression();
+      if (f.text && e.type != t_error_) {
+        // The value goes first: the widths' code must follow it.
+        if (host(e.type)->kind == Kind::kBoolean) {
+          load_cond(e);
+        } else {
+          load(e);
+        }
+      }
       Operand w, d;
       bool has_w = false, has_d = false;
       if (accept(Tok::kColon)) {
@@ -2992,7 +3210,7 @@ void Parser::write_args(bool line) {
         // write to a binary file: the value goes through the buffer variable
         if (!compatible(f.elem, e.type)) error(at, "the value's type is not the file's");
         int t = temp(std::max(8, f.elem->size));
-        op("lda", num(0) + num(t), 1);
+        code_.insert_op(item_mark, "lda", num(0) + num(t), 1);
         load(e);
         if (f.elem->kind == Kind::kArray || f.elem->kind == Kind::kRecord) {
           op("movi", num(f.elem->size), -2);
@@ -3005,9 +3223,20 @@ void Parser::write_args(bool line) {
         continue;
       }
       Kind k = host(e.type)->kind;
+      if (has_w && w.k != Operand::kConst && host(e.type)->kind == Kind::kBoolean) {
+        // Both arms of a boolean's write push the width: kept in a temporary.
+        load(w);
+        int t = temp(8);
+        op("stri", num(0) + num(t / 2), -1);
+        w = Operand{};
+        w.k = Operand::kPlace;
+        w.type = t_int_;
+        w.place = {true, cur_->level, t};
+      }
       auto width = [&](long long dflt) {
         if (has_w) {
-          load(w);
+          Operand copy = w;
+          load(copy);
         } else {
           ldc_int(dflt);
         }
@@ -3228,17 +3457,27 @@ void Parser::standard_proc(Std s, Position at) {
         expect(Tok::kRParen);
         return;
       }
-      // Variant tags: the size of the record with the selected arms.
+      // Variant tags: the size of the record with the selected arms, each tag choosing among
+      // the arms of the part the previous one chose.
+      int parent = 0;
       while (accept(Tok::kComma)) {
+        Position cat = tok().at;
         Operand c;
         constant(c);
+        bool found = false;
         if (target->kind == Kind::kRecord) {
           for (const Variant& v : target->variants) {
+            if (v.parent != parent) continue;
             for (long long lab : v.labels) {
-              if (lab == c.iv && v.parent == 0) size = std::max(v.size, 1);
+              if (lab == c.iv && !found) {
+                size = std::max(v.size, 1);
+                parent = v.id;
+                found = true;
+              }
             }
           }
         }
+        if (!found) error(cat, "no variant of the record has this tag value");
       }
       expect(Tok::kRParen);
       if (s == sNew) {
@@ -3358,10 +3597,39 @@ void Parser::standard_proc(Std s, Position at) {
       }
       return;
     case sArgv:
-    case sFilename:
-      error(at, "argv and filename are not supported yet by this compiler");
-      skip_to({Tok::kSemi, Tok::kEnd_});
+    case sFilename: {
+      expect(Tok::kLParen);
+      int ta = temp(8) / 2;
+      if (s == sArgv) {
+        Position iat = tok().at;
+        Operand i = expression();
+        if (host(i.type)->kind != Kind::kInteger) error(iat, "argv needs an argument number");
+        load(i);
+        csp("agv", 0);
+      } else {
+        bool consumed;
+        file_arg(f, consumed);
+        if (!consumed || !f.var) {
+          error(at, "filename needs a file variable");
+          skip_to({Tok::kRParen});
+          accept(Tok::kRParen);
+          return;
+        }
+        push_file(f);
+        csp("nam", 0);
+      }
+      op("stra", num(0) + num(ta), -1);
+      expect(Tok::kComma);
+      Position sat = tok().at;
+      Operand d = expression();
+      expect(Tok::kRParen);
+      if (!is_string(d.type) || d.k != Operand::kPlace || !d.variable) {
+        error(sat, "a string variable (packed array [1..n] of char) is needed here");
+        return;
+      }
+      copy_text(d, ta);
       return;
+    }
     default:
       error(at, "a function's result must be used");
       skip_to({Tok::kSemi, Tok::kEnd_});
@@ -3408,7 +3676,9 @@ Operand Parser::standard_func(Std s, Position at) {
   }
   expect(Tok::kLParen);
   Position aat = tok().at;
+  size_t amark = code_.mark();
   Operand a = expression();
+  a.mark = amark;
   expect(Tok::kRParen);
   Kind k = host(a.type)->kind;
   if (a.type == t_error_) return o;
@@ -3445,8 +3715,8 @@ Operand Parser::standard_func(Std s, Position at) {
     case fSqrt:
     case fArctan: {
       if (!need(k == Kind::kInteger || k == Kind::kReal, "an integer or a real")) return o;
-      convert_to_real(a, false);
       load(a);
+      convert_to_real(a, false);
       static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
       csp(names[s - fSin], 0);
       o.type = t_real_;
@@ -3537,18 +3807,75 @@ Operand Parser::standard_func(Std s, Position at) {
       o.type = t_int_;
       return o;
     case fSystem: {
-      if (!(a.k == Operand::kConst && (a.type->kind == Kind::kString || k == Kind::kChar))) {
-        error(aat, "system needs a string constant");
+      o.type = t_int_;
+      if (a.k == Operand::kConst && (a.type->kind == Kind::kString || k == Kind::kChar)) {
+        if (k == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
+        op("lca", "'" + a.sv + "'", 1);
+        csp("sys", 0);
         return o;
       }
-      if (k == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
-      op("lca", "'" + a.sv + "'", 1);
+      if (!is_string(a.type) || a.k == Operand::kConst) {
+        error(aat, "system needs a string");
+        return o;
+      }
+      // The command text needs its zero byte: the string is copied into a temporary first.
+      int n = static_cast<int>(string_length(a.type));
+      int t = temp(n + 1);
+      code_.insert_op(a.mark, "lda", num(0) + num(t), 1);
+      load(a);
+      op("movi", num(n), -2);
+      op("lda", num(0) + num(t + n), 1);
+      op("ldcc", " $00", 1);
+      op("stoc", "", -2);
+      op("lda", num(0) + num(t), 1);
       csp("sys", 0);
-      o.type = t_int_;
       return o;
     }
     default: error(at, "not a function"); return o;
   }
+}
+
+// Copies the zero-terminated text whose address is in the temporary cell `ta` (word offset)
+// into the string variable d, cut at its length or padded with blanks.
+void Parser::copy_text(Operand& d, int ta) {
+  int n = static_cast<int>(string_length(d.type));
+  int td = temp(8) / 2, tk = temp(8) / 2, tc = temp(8);
+  push_address(d);
+  op("stra", num(0) + num(td), -1);
+  ldc_int(0);
+  op("stri", num(0) + num(tk), -1);
+  int top = code_.new_label(), out = code_.new_label(), nonzero = code_.new_label(),
+      put = code_.new_label();
+  code_.place(top);
+  op("lodi", num(0) + num(tk), 1);
+  ldc_int(n);
+  op("lesi", "", -1);
+  jump("fjp", out, -1);
+  op("loda", num(0) + num(ta), 1);
+  op("indc", " 0");
+  op("strc", num(0) + num(tc), -1);
+  op("lodc", num(0) + num(tc), 1);
+  op("ldcc", " $00", 1);
+  op("equc", "", -1);
+  jump("fjp", nonzero, -1);
+  op("ldcc", " $20", 1);
+  op("strc", num(0) + num(tc), -1);
+  jump("ujp", put);
+  code_.place(nonzero);
+  op("loda", num(0) + num(ta), 1);
+  op("incr", " 1");
+  op("stra", num(0) + num(ta), -1);
+  code_.place(put);
+  op("loda", num(0) + num(td), 1);
+  op("lodi", num(0) + num(tk), 1);
+  op("ixa", " 1", -1);
+  op("lodc", num(0) + num(tc), 1);
+  op("stoc", "", -2);
+  op("lodi", num(0) + num(tk), 1);
+  op("inci", " 1");
+  op("stri", num(0) + num(tk), -1);
+  jump("ujp", top);
+  code_.place(out);
 }
 
 bool Parser::declared_outer_label(long long n) const {
@@ -3565,6 +3892,27 @@ int Parser::fixed_real_routine() {
 
 void Parser::finish() {
   if (fixed_label_) emit_fixed_real_routine(code_, fixed_label_);
+  // A call through a procedure parameter: the trampoline puts the parameter's static link into
+  // the new mark and jumps to its code address (xjp adds the label's value, 0).
+  for (auto& [cells, label] : trampolines_) {
+    if (!zero_label_) {
+      zero_label_ = code_.new_label();
+      code_.define(zero_label_, 0);
+    }
+    int w = (5 + cells) * 4;
+    code_.place(label);
+    op("lodi", " 0" + num(w));
+    op("stri", " 0 4");
+    op("lodi", " 0" + num(w + 1));
+    jump("xjp", zero_label_);
+  }
+  static const char* kNames[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
+  for (auto& [which, label] : wrappers_) {
+    code_.place(label);
+    op("lodr", " 0 20");
+    op("ctp", std::string("         ") + kNames[which]);
+    op("retr", " 0");
+  }
 }
 
 }  // namespace

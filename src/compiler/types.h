@@ -115,12 +115,14 @@ struct Param {
   Var* var = nullptr;
   bool ref = false;
   bool routine = false;  // procedure or function parameter
+  Routine* signature = nullptr;
 };
 
 struct Routine {
   std::string name, lower;
   bool function = false;
-  int level = 0;  // 0: the program
+  Var* formal = nullptr;  // a procedure or function parameter: the cell that holds it
+  int level = 0;          // 0: the program
   Routine* parent = nullptr;
   std::vector<Param> params;
   Type* result = nullptr;
@@ -132,6 +134,7 @@ struct Routine {
   int id = 0;
   int label = 0;                                // code label of the entry
   int entry = 0, body = 0, end = 0, frame = 0;  // code addresses and frame size, for symbols
+  std::vector<Routine*> formals;                // its procedure and function parameters
   std::vector<Var*> vars;                       // params first, then locals, in declaration order
   Position at;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "compiler/version.h"
@@ -153,12 +154,21 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   out += "i symbols 1 zuvu-pc-" + std::string(kCompilerVersion) + "\n";
   out += "i source fnv1a64:" + hex64(fnv1a64(source.text)) + " " + source.name + "\n";
   out += "i sourcepath " + absolute + "\n";
+  std::map<int, int> addresses;  // label -> code address, for operands that name one
+  {
+    int pc = 3;
+    for (const Entry& e : code.entries()) {
+      if (e.kind == Entry::kLabel) addresses[e.label] = pc;
+      if (e.kind == Entry::kOp) ++pc;
+    }
+  }
   bool far = false;
   for (const Entry& e : code.entries()) {
     switch (e.kind) {
       case Entry::kOp:
         if (e.name == "rem" && out.size() + 5 > static_cast<size_t>(kRemReach)) far = true;
         out += " " + e.name + e.operands;
+        if (e.address_of >= 0) out += " " + std::to_string(addresses[e.address_of]);
         if (e.label >= 0) out += " l" + std::to_string(e.label);
         out += "\n";
         break;
