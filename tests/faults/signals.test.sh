@@ -46,11 +46,11 @@ expect "closing pipe: log" "$(whole_lines)" 2000
 for sig in INT TERM HUP; do
   number=$(kill -l "$sig")
   rm -f log
-  sleep 10 | timeout --preserve-status -s "$sig" 0.5 "$zuvu" /d- logger.pcd >/dev/null 2>err
+  timeout --preserve-status -s "$sig" 1 "$zuvu" /d- logger.pcd < <(exec sleep 5) >/dev/null 2>err
   expect "SIG$sig while reading: status" $? $((128 + number))
   expect "SIG$sig while reading: log" "$(whole_lines)" 2000
   rm -f log
-  echo 1 | timeout --preserve-status -s "$sig" 0.5 "$zuvu" /d- logger.pcd >/dev/null 2>err
+  echo 1 | timeout --preserve-status -s "$sig" 1 "$zuvu" /d- logger.pcd >/dev/null 2>err
   expect "SIG$sig while computing: status" $? $((128 + number))
   expect "SIG$sig while computing: log" "$(whole_lines)" 2000
   expect "SIG$sig: no message" "$(cat err)" ""
