@@ -1,4 +1,5 @@
-// The per-line hook: stepping, bypassing calls, runs to break points, and the command keys.
+// The terminal debugger as the engine's front end: the command keys at a stop, the marker as
+// the program goes on, and the pop-ups of the keys f and h.
 #include "debugger/debugger.h"
 
 #include <cstdio>
@@ -43,12 +44,6 @@ int lower(int c) {
   return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Back to the program: while a run or a bypass goes on a single key must reach us at once.
-void resume(const DebugEngine& d) {
-  resume_program(d.run_to_break_point || d.bypass_mode ? ProgramInput::kWatchKeys
-                                                       : ProgramInput::kNormal);
-}
-
 // The boxes stand at the right-hand side of the frame: laid out for 80 columns, moved right on a
 // wider screen.
 const char* const* help_lines() {
@@ -60,99 +55,92 @@ int pop_up_left(int on_80_columns) {
   return last > 79 ? on_80_columns + last - 79 : on_80_columns;
 }
 
-}  // namespace
+// The terminal debugger as the engine's front end. Its stepping shows the line that ran last:
+// at a stop it waits for a key with the previous line marked, and marks the stopping line as
+// the program goes on to run it.
+struct TerminalFrontEnd final : FrontEnd {
+  int column = 1, row = 1;  // the program's output cursor when the engine began to look
 
-void line_hook(State& st, int16_t q) {
-  const Machine& m = st.machine;
-  Settings& settings_now = st.settings;
-  // Without a console (a machine run by a test) there is no one to ask for keys.
-  if (!settings_now.debugging || !console_attached()) return;
-  DebugEngine& d = st.engine;
-  ScreenState& s = screen_state();
-  service_console();
-  for (;;) {  // each pass starts over at this same line, nothing executed in between
-    const int column = s.output_column, row = s.output_row;
-    bool command = key_waiting() || !(d.run_to_break_point || d.bypass_depth != 0);
-    // A bypassed call runs on; nothing was drawn, so the cursor is still the program's.
-    if (!command && d.bypass_depth != 0) return;
-    if (command) {
-      d.run_to_break_point = false;
-      // The watches as they stand now, while the debugger waits.
-      if (s.strip_rows != 0) {
-        draw_watch_strip(m);
-        set_cursor(column, row);
-      }
-      // read_key drops type-ahead: a key that interrupted a run is not taken as the command.
-      int key = lower(read_key());
-      if (key == 's') {
-        d.bypass_depth = 0;
-        d.bypass_mode = false;
-      } else if (key == 'b') {
-        d.bypass_mode = true;
-        if (d.bypass_depth != 0) {
-          set_cursor(column, row);
-          resume(d);
-          return;
-        }
-      } else if (key == 'f') {
+  State& state() { return *debug_state().state; }
+
+  void safe_point() override { service_console(); }
+
+  bool pause_requested() override {
+    const ScreenState& s = screen_state();
+    column = s.output_column;
+    row = s.output_row;
+    return key_waiting();
+  }
+
+  Command stopped(StopReason reason, SourceLine) override {
+    if (reason == StopReason::kBreakPoint) {
+      ring_bell();
+      return Command::kGoOn;
+    }
+    State& st = state();
+    // The watches as they stand now, while the debugger waits.
+    if (screen_state().strip_rows != 0) {
+      draw_watch_strip(st.machine);
+      set_cursor(column, row);
+    }
+    // read_key drops type-ahead: a key that interrupted a run is not taken as the command.
+    int key = lower(read_key());
+    switch (key) {
+      case 's': return Command::kStep;
+      case 'b': return Command::kStepOver;
+      case 'f':
         show_break_point_menu(st);
-        if (!settings_now.debugging) clear_screen();
-        set_cursor(column, row);
-        if (!settings_now.debugging) {
+        if (!st.settings.debugging) {
+          clear_screen();
+          set_cursor(column, row);
           restore_terminal();
-          return;
+          return Command::kRunFree;
         }
-        if (d.run_to_break_point) {
-          resume(d);
-          return;
-        }
-        continue;
-      } else if (key == 'o') {
+        if (st.engine.run_to_break_point) return Command::kContinue;
+        set_cursor(column, row);
+        return Command::kAgain;
+      case 'o':
         pause_seconds(1);
         os_command(st, "");
         redraw_debugger();
         set_cursor(column, row);
-        continue;
-      } else if (key == 'x') {
+        return Command::kAgain;
+      case 'x':
         pause_seconds(1);
         clear_screen();
         stop_process(5);
-      } else if ((key == 'v' || key == 'w' || key == 'c') && has_symbols()) {
-        inspect(m, key);
-        set_cursor(column, row);
-        continue;
-      } else {
+      case 'v':
+      case 'w':
+      case 'c':
+        if (has_symbols()) {
+          inspect(st.machine, key);
+          set_cursor(column, row);
+          return Command::kAgain;
+        }
+        [[fallthrough]];
+      default:
         show_help_window();
         set_cursor(column, row);
-        continue;
-      }
+        return Command::kAgain;
     }
-
-    long position = line_record_position(m, m.pc - 1, q);
-    int16_t line = read_line_number(position);
-    if (d.run_to_break_point) {
-      bool stop;
-      if (d.one_shot_stop_line >= 0) {
-        stop = d.one_shot_stop_line == line;
-        if (stop) d.one_shot_stop_line = -1;
-      } else {
-        stop = d.is_break_point(line);
-      }
-      if (!stop) return;  // the run goes on; nothing drawn
-      d.run_to_break_point = false;
-      ring_bell();
-    }
-    make_line_current(st, line, position);
-    set_cursor(column, row);
-    resume(d);
-    return;
   }
-}
 
-namespace {
+  void resumed(std::optional<SourceLine> shown) override {
+    State& st = state();
+    if (shown) make_line_current(st, shown->line, shown->position);
+    set_cursor(column, row);
+    // While a run or a bypass goes on, a single key must reach the debugger at once.
+    const DebugEngine& e = st.engine;
+    resume_program(e.run_to_break_point || e.bypass_mode ? ProgramInput::kWatchKeys
+                                                         : ProgramInput::kNormal);
+  }
 
-// What the run-time services tell the terminal debugger: keep its screen in order.
-struct TerminalFrontEnd final : FrontEnd {
+  void halted() override {
+    pause_seconds(2);
+    clear_screen();
+  }
+
+  // What the run-time services tell the terminal debugger: keep its screen in order.
   void screen_disturbed() override { refresh_debug_screen(); }
   void console_used() override {
     // The console writes to the terminal directly: what Output holds must be out before it.
@@ -190,11 +178,6 @@ void show_help_window() {
   } else {
     pop_up_window(4, 9, 34, help_lines(), wait_any_key);  // columns 4-38
   }
-}
-
-void halt_screen() {
-  pause_seconds(2);
-  clear_screen();
 }
 
 }  // namespace zuvu

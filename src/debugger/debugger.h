@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "engine/engine.h"
+#include "engine/source_lines.h"
 #include "machine/machine.h"
 #include "runtime/state.h"
 #include "symbols/symbols.h"
@@ -22,17 +23,6 @@ constexpr uint8_t kNoRowEnd = 255;        // no end recorded: the next drawing b
 struct WindowRow {
   int16_t line = kEmptyRowLine;
   long position = 0;  // file position of the line record; 0 for an empty row
-};
-
-// A block of the p-code file from which line numbers are read. A run to a break point reads
-// one at every line, so they come from this block while the records fall inside it, by pread,
-// which leaves the stream's position and buffer alone and costs no seek.
-struct LineNumberBlock {
-  static constexpr int kBytes = 4096;
-  int fd = -1;
-  long start = -1;
-  long length = 0;
-  char bytes[kBytes];
 };
 
 // The terminal front end's state: what the source window shows.
@@ -61,12 +51,9 @@ void open_debugger(State& st, const char* name);
 void redraw_debugger();
 // After a child program or a shell command: the screen again, the output cursor kept in rows 1-4.
 void refresh_debug_screen();
-// The terminal debugger as the engine's front end (attached by open_debugger).
+// The terminal debugger as the engine's front end (attached by open_debugger). It shows the run
+// of debug_state().state.
 FrontEnd& terminal_front_end();
-// Called by every source-line mark; returns at once while debugging is off.
-void line_hook(State& st, int16_t q);
-// The halt instruction's screen work while debugging: a two-second pause and a clear.
-void halt_screen();
 
 // The source window (window.cpp); rows are window rows 1..16.
 bool fill_window(State& st, int k, int r);
@@ -79,9 +66,7 @@ void make_line_current(State& st, int16_t line, long position);
 void pop_up_window(int a, int b, int w, const char* const* lines,
                    const std::function<void()>& callback);
 
-// The file position of the line record of the source-line mark at code address k.
-long line_record_position(const Machine& m, int k, int16_t q);
-// The line number at the start of the line record at position ("%d :"), 0 when unreadable.
+// The line number at the start of the line record at position, read from the window's file.
 int16_t read_line_number(long position);
 // The leading decimal number of a text as a signed 16-bit value (its low 16 bits): blanks
 // skipped, an optional sign, digits up to the first other character; 0 when there are none.

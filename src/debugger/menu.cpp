@@ -77,7 +77,7 @@ void break_point_menu(State& st) {
           text[length++] = static_cast<char>(c);  // stored as typed: no line editing
         }
         text[length] = '\0';
-        if (e.last_break_point >= kBreakPoints - 1) {
+        if (e.break_points_full()) {
           char capacity[8];
           std::snprintf(capacity, sizeof capacity, "%d", kBreakPoints);
           show_message(count, {"More than ", capacity,
@@ -87,7 +87,7 @@ void break_point_menu(State& st) {
           continue;  // the box stays; another choice
         }
         int16_t line = leading_number(text);
-        e.break_points[++e.last_break_point] = line;
+        e.add_break_point(line);
         e.one_shot_stop_line = line;
         if (ask({"Stop at line no. ", text, "? (y/n) "}, 1)) {
           run = true;
@@ -111,10 +111,9 @@ void break_point_menu(State& st) {
       case 'e':
         // Any answer but y erases nothing and leaves the debugger stepping at the same line.
         if (ask({"Erase existing break points? (y/n) "})) {
-          for (int i = 0; i <= e.last_break_point && i < kBreakPoints; ++i) e.break_points[i] = -1;
+          e.clear_break_points();
           e.one_shot_stop_line = -1;
           settings_now.debugging = true;
-          e.last_break_point = -1;
         }
         run = false;
         break;

@@ -1,18 +1,68 @@
-// The debug engine: the run state of stepping, bypassing calls and runs to break points, told
-// of every call and return by the interpreter. It holds no terminal code; what the user sees is
-// a front end's business, reached through the FrontEnd interface.
+// The debug engine: the run state of stepping, bypassing calls and runs to break points. The
+// interpreter tells it of every source-line mark, call, return and halt; at a mark it decides
+// whether the run stops there and, when it does, hands control to the attached front end (the
+// terminal debugger, an editor adapter) through the FrontEnd interface. It holds no terminal
+// code; what the user sees, and when, is the front end's business.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "engine/source_lines.h"
+#include "machine/machine.h"
 
 namespace zuvu {
 
 constexpr int kBreakPoints = 16;
 
-// What the interpreter and the run-time services tell whoever shows the run. Every operation
-// has a default that does nothing, so a front end implements only what it shows.
+// Why the engine stops at a source-line mark.
+enum class StopReason : uint8_t {
+  kEntry,       // the first mark of the run, while stepping
+  kStep,        // stepping: every mark stops
+  kBypassDone,  // a bypass (step over) is back in the procedure it began in
+  kPause,       // the front end asked for a pause while the program ran (a key, a request)
+  kBreakPoint,  // a run to break points reached one, or the one-shot line
+};
+
+// What the front end says to do after a stop.
+enum class Command : uint8_t {
+  kStep,      // stop at the next mark, whatever procedure it is in
+  kStepOver,  // stop at the next mark outside the calls made from here (bypass)
+  kContinue,  // run to the next break point or the one-shot line
+  kGoOn,      // let the line run, keeping the mode the run was in (after a break point)
+  kRunFree,   // no more stops: the front end has switched debugging off
+  kAgain,     // nothing decided: the same mark is looked at again (pause and mode as they are)
+};
+
+// A source line as the engine saw it at a mark: its number and its record's file position.
+struct SourceLine {
+  int16_t line;
+  long position;
+};
+
+// What the interpreter, the run-time services and the engine tell whoever shows the run.
+// Everything but stopped has a default that does nothing, so a front end implements only what
+// it shows. A front end reads the machine's state (registers, store) from the State it was
+// attached for; the engine's own fields (break points, mode) it may read and set directly.
 struct FrontEnd {
   virtual ~FrontEnd() = default;
+
+  // At every mark, before anything else: a safe point for work that signals left.
+  virtual void safe_point() {}
+  // Polled at every mark while the program runs (a bypass, a run to break points): true stops
+  // the run at this mark with reason kPause.
+  virtual bool pause_requested() { return false; }
+  // The run stops at the mark of `at`, before its line runs. Returns what to do next; the front
+  // end may change the break points and the one-shot line meanwhile.
+  virtual Command stopped(StopReason reason, SourceLine at) = 0;
+  // The program goes on after a stop. `shown` is the line that runs next where the run goes on
+  // stepping or has just met a break point; empty where it goes on without a line to show (a
+  // bypass resumed, a run to break points begun).
+  virtual void resumed(std::optional<SourceLine> shown) { (void)shown; }
+  // The program halted (hlt) while debugging.
+  virtual void halted() {}
+
   // A shell command or a child program ran and may have drawn over the screen.
   virtual void screen_disturbed() {}
   // A standard procedure read or wrote Input or Output.
@@ -34,7 +84,16 @@ struct DebugEngine {
                                         -1, -1, -1, -1, -1, -1, -1, -1};
   int last_break_point = -1;
   int16_t current_source_line = 0;  // the line the error report names
+  bool entered = false;             // a mark has stopped the run already
   FrontEnd* front_end = nullptr;
+  std::FILE* pcode = nullptr;  // where the line numbers of the marks are read
+  LineNumberBlock line_block;
+
+  // The front end that shows this run, and the p-code file its marks refer to.
+  void attach(FrontEnd* front, std::FILE* file) {
+    front_end = front;
+    pcode = file;
+  }
 
   // The interpreter's calls (cup, cupt) and returns (ret, except the frame-keeping forms).
   void note_call() {
@@ -43,7 +102,20 @@ struct DebugEngine {
   void note_return() {
     if (bypass_mode && bypass_depth > 0) --bypass_depth;
   }
+  // The source-line mark just fetched (the machine's pc is past it; q its operand): stops the
+  // run there when stepping, at a break point, or when the front end asks for a pause.
+  void line_mark(const Machine& m, int16_t q);
+  // hlt while debugging.
+  void halted() {
+    if (front_end != nullptr) front_end->halted();
+  }
+
+  // For front ends: the break points and the one-shot line.
   bool is_break_point(int16_t line) const;
+  bool break_points_full() const { return last_break_point >= kBreakPoints - 1; }
+  // Adds a break point; false when all are in use.
+  bool add_break_point(int16_t line);
+  void clear_break_points();
   // Forgets the run state (not the front end): stepping, no break points.
   void reset_run_state();
   void reset() { *this = DebugEngine{}; }

@@ -212,7 +212,7 @@ struct Decoded {
 static_assert(sizeof(Decoded) == 16);
 
 struct DecodeOptions {
-  bool debugging;  // source-line marks call line_hook; otherwise they do nothing
+  bool debugging;  // source-line marks call the debug engine; otherwise they do nothing
   bool fuse;       // fused handlers where their sequences start
   bool retarget;   // static jumps to a source-line mark go past it when marks do nothing
 };

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "debugger/debugger.h"
 #include "engine/engine.h"
 #include "interp/decode.h"
 #include "interp/ops.h"
@@ -339,12 +338,12 @@ L_ret: {
 L_ret_jump:
   JUMP(rd16(mem, cell(mp + 4)));  // the frame stays: only the jump back
 L_hlt:
-  if (debugging) SERVICE(halt_screen());
+  if (debugging) SERVICE(st.engine.halted());
   SAVE();
   stop_process(P == kTypeInteger ? rd16(mem, TOP) : 0);
 L_rem:
   if (debugging) [[unlikely]] {
-    SERVICE(line_hook(st, static_cast<int16_t>(A)));
+    SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
     RESUME();
   }
   NEXT();

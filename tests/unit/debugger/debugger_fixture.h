@@ -27,6 +27,8 @@ class DebuggerTest : public ::testing::Test {
     screen_state().reset();
     debug_state().reset();
     use_console(&screen);
+    debug_state().state = &st;
+    st.engine.attach(&terminal_front_end(), nullptr);
   }
   void TearDown() override {
     use_console(nullptr);
@@ -79,6 +81,7 @@ class DebuggerTest : public ::testing::Test {
     st.settings.pcode = std::fopen(name, "r");
     ASSERT_NE(st.settings.pcode, nullptr);
     debug_state().pcode = st.settings.pcode;
+    st.engine.pcode = st.settings.pcode;
   }
 
   // What a window row (1..16) shows between the frame columns, trailing blanks dropped.
@@ -100,7 +103,7 @@ class DebuggerTest : public ::testing::Test {
   // Runs the source-line mark at code address k as the interpreter does.
   void hook(int k) {
     m().pc = static_cast<int16_t>(k + 1);
-    line_hook(st, m().code[k].q);
+    if (st.settings.debugging) st.engine.line_mark(m(), m().code[k].q);
   }
 
   State st;

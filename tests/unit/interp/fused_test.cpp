@@ -87,7 +87,7 @@ TEST_F(Fused, SourceLineMarksAndTheJumpsToThem) {
          {kOp_rem_170, ' ', 7},
          {kOp_rem_170, ' ', 9},
          {kOp_nop_125}});
-  decode_code({true, true, false});  // debugging: every mark calls line_hook
+  decode_code({true, true, false});  // debugging: every mark calls the debug engine
   EXPECT_EQ(out[2].run, labels[Handler::rem]);
   EXPECT_EQ(out[0].a, 2);
   decode_code({false, true, false});  // a counted run without debugging: marks are counted
