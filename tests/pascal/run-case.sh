@@ -6,13 +6,15 @@
 #   stdout   expected standard output of the program: the interpreter's banner and the lines up
 #            to and including "Working..." and the empty line after it are left out, and the
 #            register dump line of a run-time error reads "pc = <registers>"
-#   stderr   expected standard error (compared only when the file exists)
+#   stderr   expected standard error (compared only when the file exists: the line naming the
+#            source line of a run-time error)
 #   args     the program's arguments after the .pcd, split on blanks
 #   status   expected exit status (default: 0)
 #   files/   files copied into the run folder before the run
 #   note     why Free Pascal prints something else (read by run-fpc.sh)
 #   pending  why the compiler does not pass the case yet: the case is skipped
-# ZUVU_RECORD=1 rewrites stdout and status from this run and shows the difference.
+# ZUVU_RECORD=1 rewrites stdout, status and an existing stderr from this run and shows the
+# difference in stdout.
 set -u
 pc=$1
 zuvu=$2
@@ -47,6 +49,7 @@ bash "$here/strip-preamble.sh" <.raw >.stdout
 if [ "${ZUVU_RECORD:-}" = 1 ]; then
   diff -u "$case_dir/stdout" .stdout 2>/dev/null
   cp .stdout "$case_dir/stdout"
+  [ -f "$case_dir/stderr" ] && cp .stderr "$case_dir/stderr"
   if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" >"$case_dir/status"; fi
   exit 0
 fi
