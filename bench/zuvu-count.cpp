@@ -44,13 +44,16 @@ zuvu::State state;  // the one run of this tool
 // The sequence profile: every run of 1 to 4 instructions at consecutive addresses, in the order
 // executed, counted by their names. Source-line marks are left out of the sequences (they do
 // nothing while debugging is off) but counted on their own, with how they were reached.
-// OUT gets one line per sequence, "SEQ count name...", and "REM fallthrough N jumped N total".
+// OUT gets one line per sequence, "SEQ count name...", "REM fallthrough N jumped N total N" and
+// "REMAFTER count name" for the instructions that marks follow without a jump.
 struct Profile {
   static constexpr int kLongest = 4;
   uint16_t last[kLongest];  // op and type of the latest instructions, newest last
   int held = 0;
   int expected = -1;  // the address that continues the current run
+  bool after_rem = false;
   long rem_fallthrough = 0, rem_jumped = 0;
+  std::unordered_map<uint16_t, long> rem_after;  // fall-through marks by the instruction before
   std::unordered_map<uint64_t, long> counts[kLongest];  // by length - 1; items oldest lowest
   const char* out = nullptr;
 
@@ -78,9 +81,12 @@ struct Profile {
     expected = pc + 1;
     if (ins.op == kOpRem) {
       (continues ? rem_fallthrough : rem_jumped)++;
+      if (continues && held > 0 && !after_rem) ++rem_after[last[held - 1]];
+      after_rem = true;
       if (!continues) held = 0;
       return;
     }
+    after_rem = false;
     if (!continues) held = 0;
     if (held == kLongest) {
       std::memmove(last, last + 1, sizeof last - sizeof last[0]);
@@ -123,6 +129,8 @@ struct Profile {
     }
     std::fprintf(f, "REM fallthrough %ld jumped %ld total %ld\n", rem_fallthrough, rem_jumped,
                  rem_fallthrough + rem_jumped);
+    for (const auto& [it, count] : rem_after)
+      std::fprintf(f, "REMAFTER %ld %s\n", count, name(it).c_str());
     std::fclose(f);
   }
 };

@@ -273,6 +273,20 @@ constexpr Sequence kSequences[] = {
     sequence(H::ldo2_flt, {H::ldo_2, H::flt}),
 };
 
+// The form of a plain handler that also goes past a mark after it; the handler itself when it
+// has none.
+H going_on(H h) {
+  switch (h) {
+    case H::fjp: return H::fjp_on;
+    case H::sro_2: return H::sro2_on;
+    case H::sro_8: return H::sro8_on;
+    case H::sto_1: return H::sto1_on;
+    case H::sto_2: return H::sto2_on;
+    case H::str0_2: return H::str0_2_on;
+    default: return h;
+  }
+}
+
 bool starts(const H* plain, int at, const Sequence& s) {
   if (at + s.length > kCodeRecords) return false;
   for (int i = 0; i < s.length; ++i) {
@@ -342,7 +356,7 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
   }
 
   if (options.fuse) {
-    // Each address takes the sequence that runs the straight line from it with the fewest
+    // Each address takes the handler that runs the straight line from it with the fewest
     // dispatches: cost[at] counts them to the end of the code, taking the fall-through path.
     // No sequence starts with an empty record, so the search ends soon after the last one.
     int cost[kCodeRecords + 1];
@@ -350,16 +364,27 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
     cost[end] = 0;
     for (int at = end - 1; at >= 0; --at) {
       cost[at] = 1 + cost[at + 1];
+      // While marks do nothing, the instructions that marks most often follow go past one, and
+      // so does every fused sequence.
+      H on = going_on(handlers[at]);
+      if (on != handlers[at] && at + 2 <= end && handlers[at + 1] == H::skip) {
+        cost[at] = 1 + cost[at + 2];
+        out[at].run = labels[static_cast<int>(on)];
+        out[at].length = 2;
+      }
       int h = static_cast<int>(handlers[at]);
       for (int i = kByFirst.begin[h]; i < kByFirst.begin[h + 1]; ++i) {
         const Sequence& s = kSequences[kByFirst.order[i]];
-        int length = s.length;
-        if (at + length > end || !starts(handlers, at, s)) continue;
-        if (1 + cost[at + length] > cost[at]) continue;
-        if (1 + cost[at + length] == cost[at] && length <= out[at].length) continue;
-        cost[at] = 1 + cost[at + length];
-        out[at].run = labels[static_cast<int>(s.fused)];
-        out[at].length = static_cast<uint8_t>(length);
+        int past = at + s.length;
+        if (past > end || !starts(handlers, at, s)) continue;
+        // The _on form, next in Handler, also goes past a mark after the sequence.
+        bool on_mark = past < end && handlers[past] == H::skip;
+        if (on_mark) ++past;
+        if (1 + cost[past] > cost[at]) continue;
+        if (1 + cost[past] == cost[at] && past - at <= out[at].length) continue;
+        cost[at] = 1 + cost[past];
+        out[at].run = labels[static_cast<int>(s.fused) + on_mark];
+        out[at].length = static_cast<uint8_t>(past - at);
       }
     }
   }

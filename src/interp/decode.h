@@ -143,7 +143,8 @@ namespace zuvu {
   X(mov)                       \
   X(pmv)
 
-// Fused sequences, named by their plain handlers.
+// Fused sequences, named by their plain handlers. Each has an _on form that also goes past a
+// source-line mark after the sequence.
 #define ZUVU_FUSED_HANDLERS(X)   \
   X(ldo2_word_equ_fjp)           \
   X(ldo2_word_neq_fjp)           \
@@ -190,11 +191,24 @@ namespace zuvu {
   X(add_r_sro8)                  \
   X(ldo2_flt)
 
+// Plain handlers in a form that also goes past a source-line mark after them: the instructions
+// that marks most often follow.
+#define ZUVU_ON_HANDLERS(X) \
+  X(fjp_on)                 \
+  X(sro2_on)                \
+  X(sro8_on)                \
+  X(sto1_on)                \
+  X(sto2_on)                \
+  X(str0_2_on)
+
 enum class Handler : uint16_t {
 #define ZUVU_HANDLER_ID(name) name,
-  ZUVU_PLAIN_HANDLERS(ZUVU_HANDLER_ID) ZUVU_FUSED_HANDLERS(ZUVU_HANDLER_ID)
+#define ZUVU_HANDLER_IDS_ON(name) name, name##_on,
+  ZUVU_PLAIN_HANDLERS(ZUVU_HANDLER_ID) ZUVU_FUSED_HANDLERS(ZUVU_HANDLER_IDS_ON)
+      ZUVU_ON_HANDLERS(ZUVU_HANDLER_ID)
 #undef ZUVU_HANDLER_ID
-      count
+#undef ZUVU_HANDLER_IDS_ON
+          count
 };
 constexpr int kHandlers = static_cast<int>(Handler::count);
 
@@ -206,7 +220,8 @@ struct Decoded {
   int16_t a;        // first operand: a pre-scaled byte address or offset, a constant, a target
   int16_t b;        // second operand
   uint8_t p;        // a level, a count, a type code or a flag
-  uint8_t length;   // the instructions the handler runs: 1, more when fused, 0 for the sentinel
+  uint8_t length;   // the records it goes past: its instructions and a mark after them,
+                    // more than 1 when fused, 0 for the sentinel
   uint16_t spare;
 };
 static_assert(sizeof(Decoded) == 16);

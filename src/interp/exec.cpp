@@ -54,8 +54,11 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
   // The handlers' labels by Handler, and the decoded code.
   static const void* const labels[kHandlers] = {
 #define ZUVU_LABEL(name) &&L_##name,
-      ZUVU_PLAIN_HANDLERS(ZUVU_LABEL) ZUVU_FUSED_HANDLERS(ZUVU_LABEL)
+#define ZUVU_LABELS_ON(name) &&L_##name, &&L_##name##_on,
+      ZUVU_PLAIN_HANDLERS(ZUVU_LABEL) ZUVU_FUSED_HANDLERS(ZUVU_LABELS_ON)
+          ZUVU_ON_HANDLERS(ZUVU_LABEL)
 #undef ZUVU_LABEL
+#undef ZUVU_LABELS_ON
   };
   Decoded code[kCodeRecords + 1];
   const void* plain[kCodeRecords + 1];
@@ -115,7 +118,10 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     cur = ip++;                                               \
     goto * cur->run;                                          \
   } while (0)
-  // A fused record done: the records it ran are skipped.
+  // A fused record done: past the records it ran. The advance is a constant of each handler:
+  // one read from the record would put a load on the path from one dispatch to the next.
+  // FUSED defines a sequence's handler and its _on form, which also goes past the source-line
+  // mark after it (labels cannot be template parameters).
 #define NEXT_AFTER(records) \
   do {                      \
     ip = cur + (records);   \
@@ -132,6 +138,11 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     ip = code + to_;                                 \
     NEXT();                                          \
   } while (0)
+#define FUSED(name, records, ...) \
+  L_##name : __VA_ARGS__;         \
+  NEXT_AFTER(records);            \
+  L_##name##_on : __VA_ARGS__;    \
+  NEXT_AFTER((records) + 1)
 #define RAISE(text)   \
   do {                \
     message = (text); \
@@ -401,121 +412,104 @@ L_pmv:
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.
   // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
-L_ldo2_word_equ_fjp: if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_ldo2_word_neq_fjp: if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_ldo2_word_geq_fjp: if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_ldo2_word_grt_fjp: if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_ldo2_word_leq_fjp: if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_ldo2_word_les_fjp: if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a); NEXT_AFTER(4);
-L_lod2_word_equ_fjp:
-  if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_lod2_word_neq_fjp:
-  if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_lod2_word_geq_fjp:
-  if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_lod2_word_grt_fjp:
-  if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_lod2_word_leq_fjp:
-  if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_lod2_word_les_fjp:
-  if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a);
-  NEXT_AFTER(4);
-L_equ_fjp: if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
-L_neq_fjp: if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
-L_geq_fjp: if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
-L_grt_fjp: if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
-L_leq_fjp: if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
-L_les_fjp: if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a); NEXT_AFTER(2);
+FUSED(ldo2_word_equ_fjp, 4, if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_neq_fjp, 4, if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_geq_fjp, 4, if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_grt_fjp, 4, if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_leq_fjp, 4, if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_les_fjp, 4, if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_equ_fjp, 4,
+      if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_neq_fjp, 4,
+      if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_geq_fjp, 4,
+      if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_grt_fjp, 4,
+      if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_leq_fjp, 4,
+      if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_les_fjp, 4,
+      if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
+FUSED(equ_fjp, 2, if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a));
+FUSED(neq_fjp, 2, if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(geq_fjp, 2, if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(grt_fjp, 2, if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a));
+FUSED(leq_fjp, 2, if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(les_fjp, 2, if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a));
   // The loop step: ldoi, inci or deci, sroi.
-L_ldo2_adjust_sro2:
-  push<2>(mem, sp, A);
-  adjust(mem, sp, 0, cur[1].a);
-  pop<2>(mem, sp, cur[2].a);
-  NEXT_AFTER(3);
-L_ldo2_adjust: push<2>(mem, sp, A); adjust(mem, sp, 0, cur[1].a); NEXT_AFTER(2);
+FUSED(ldo2_adjust_sro2, 3,
+      push<2>(mem, sp, A);
+      adjust(mem, sp, 0, cur[1].a);
+      pop<2>(mem, sp, cur[2].a));
+FUSED(ldo2_adjust, 2, push<2>(mem, sp, A); adjust(mem, sp, 0, cur[1].a));
   // Array elements: lao, ldoi, chki, deci, ixa and its tail.
-L_address_ldo2_chk_adjust_ixa:
-  push_address(mem, sp, A, B);
-  push<2>(mem, sp, cur[1].a);
-  if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
-    RAISE_AT(2, "Integer value out of range.");
-  adjust(mem, sp, 0, cur[3].a);
-  index_address(mem, sp, cur[4].a);
-  NEXT_AFTER(5);
-L_chk_adjust_ixa:
-  if (!integer_in(mem, sp, A, B)) [[unlikely]]
-    AS_PLAIN(L_chk_i);
-  adjust(mem, sp, 0, cur[1].a);
-  index_address(mem, sp, cur[2].a);
-  NEXT_AFTER(3);
-L_address_ldo2: push_address(mem, sp, A, B); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_ixa_ind2: index_address(mem, sp, A); load_indirect<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_ldo2_ldo2: push<2>(mem, sp, A); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_sro2_ldo2: pop<2>(mem, sp, A); push<2>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_sro2_ujp: pop<2>(mem, sp, A); JUMP(cur[1].a);
-L_byte_sto1: ++sp; mem[TOP] = static_cast<uint8_t>(A); store_indirect<1>(mem, sp); NEXT_AFTER(2);
+FUSED(address_ldo2_chk_adjust_ixa, 5,
+      push_address(mem, sp, A, B);
+      push<2>(mem, sp, cur[1].a);
+      if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]] RAISE_AT(2, "Integer value out of range.");
+      adjust(mem, sp, 0, cur[3].a);
+      index_address(mem, sp, cur[4].a));
+FUSED(chk_adjust_ixa, 3,
+      if (!integer_in(mem, sp, A, B)) [[unlikely]] AS_PLAIN(L_chk_i);
+      adjust(mem, sp, 0, cur[1].a);
+      index_address(mem, sp, cur[2].a));
+FUSED(address_ldo2, 2, push_address(mem, sp, A, B); push<2>(mem, sp, cur[1].a));
+FUSED(ixa_ind2, 2, index_address(mem, sp, A); load_indirect<2>(mem, sp, cur[1].a));
+FUSED(ldo2_ldo2, 2, push<2>(mem, sp, A); push<2>(mem, sp, cur[1].a));
+FUSED(sro2_ldo2, 2, pop<2>(mem, sp, A); push<2>(mem, sp, cur[1].a));
+FUSED(sro2_ujp, 2, pop<2>(mem, sp, A); JUMP(cur[1].a));
+FUSED(byte_sto1, 2, ++sp; mem[TOP] = static_cast<uint8_t>(A); store_indirect<1>(mem, sp));
   // An integer operation with a constant: ldci and the operation, after an ldoi or not.
-L_word_add: push_word(mem, sp, A); integer_binary(mem, sp, kPlus); NEXT_AFTER(2);
-L_word_sub: push_word(mem, sp, A); integer_binary(mem, sp, kMinus); NEXT_AFTER(2);
-L_word_mpy: push_word(mem, sp, A); integer_binary(mem, sp, kTimes); NEXT_AFTER(2);
-L_word_mod:
-  push_word(mem, sp, A);
-  if (divide_faults_at(mem, sp)) [[unlikely]]
-    DIVIDE_FAULT_AT(1);
-  integer_binary(mem, sp, kRemainder);
-  NEXT_AFTER(2);
-L_ldo2_word_add:
-  push<2>(mem, sp, A);
-  push_word(mem, sp, cur[1].a);
-  integer_binary(mem, sp, kPlus);
-  NEXT_AFTER(3);
-L_ldo2_word_sub:
-  push<2>(mem, sp, A);
-  push_word(mem, sp, cur[1].a);
-  integer_binary(mem, sp, kMinus);
-  NEXT_AFTER(3);
-L_ldo2_word_mpy:
-  push<2>(mem, sp, A);
-  push_word(mem, sp, cur[1].a);
-  integer_binary(mem, sp, kTimes);
-  NEXT_AFTER(3);
-L_ldo2_word_mod:
-  push<2>(mem, sp, A);
-  push_word(mem, sp, cur[1].a);
-  if (divide_faults_at(mem, sp)) [[unlikely]]
-    DIVIDE_FAULT_AT(2);
-  integer_binary(mem, sp, kRemainder);
-  NEXT_AFTER(3);
+FUSED(word_add, 2, push_word(mem, sp, A); integer_binary(mem, sp, kPlus));
+FUSED(word_sub, 2, push_word(mem, sp, A); integer_binary(mem, sp, kMinus));
+FUSED(word_mpy, 2, push_word(mem, sp, A); integer_binary(mem, sp, kTimes));
+FUSED(word_mod, 2,
+      push_word(mem, sp, A);
+      if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(1);
+      integer_binary(mem, sp, kRemainder));
+FUSED(ldo2_word_add, 3,
+      push<2>(mem, sp, A);
+      push_word(mem, sp, cur[1].a);
+      integer_binary(mem, sp, kPlus));
+FUSED(ldo2_word_sub, 3,
+      push<2>(mem, sp, A);
+      push_word(mem, sp, cur[1].a);
+      integer_binary(mem, sp, kMinus));
+FUSED(ldo2_word_mpy, 3,
+      push<2>(mem, sp, A);
+      push_word(mem, sp, cur[1].a);
+      integer_binary(mem, sp, kTimes));
+FUSED(ldo2_word_mod, 3,
+      push<2>(mem, sp, A);
+      push_word(mem, sp, cur[1].a);
+      if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
+      integer_binary(mem, sp, kRemainder));
   // The two entries of a routine: sp from the frame size, ep from the stack depth.
-L_ent0_ent1:
-  sp = static_cast<int16_t>(mp + A);
-  if (sp > m.np) [[unlikely]]
-    RAISE_AT(0, "SP store overflow.");
-  ep = static_cast<int16_t>(sp + cur[1].a);
-  if (ep > m.np) [[unlikely]]
-    RAISE_AT(1, "EP store overflow.");
-  NEXT_AFTER(2);
+FUSED(ent0_ent1, 2,
+      sp = static_cast<int16_t>(mp + A);
+      if (sp > m.np) [[unlikely]] RAISE_AT(0, "SP store overflow.");
+      ep = static_cast<int16_t>(sp + cur[1].a);
+      if (ep > m.np) [[unlikely]] RAISE_AT(1, "EP store overflow."));
   // Reals.
-L_ldo8_ldo8: push<8>(mem, sp, A); push<8>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_ldo8_ngt_sro8:
-  push<8>(mem, sp, A);
-  real_unary(mem, sp, [](double a) { return -a; });
-  pop<8>(mem, sp, cur[2].a);
-  NEXT_AFTER(3);
-L_lct8_mpy_r: push<8>(mem, sp, A); real_binary(mem, sp, kTimes); NEXT_AFTER(2);
-L_lct8_sub_r: push<8>(mem, sp, A); real_binary(mem, sp, kMinus); NEXT_AFTER(2);
-L_zdv_div_r:
-  if (rdr(mem, TOP) == 0.0) [[unlikely]]
-    AS_PLAIN(L_zdv_r);
-  real_binary(mem, sp, kQuotient);
-  NEXT_AFTER(2);
-L_add_r_sro8: real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a); NEXT_AFTER(2);
-L_ldo2_flt: push<2>(mem, sp, A); wrr(mem, TOP, rd16(mem, TOP)); NEXT_AFTER(2);
+FUSED(ldo8_ldo8, 2, push<8>(mem, sp, A); push<8>(mem, sp, cur[1].a));
+FUSED(ldo8_ngt_sro8, 3,
+      push<8>(mem, sp, A);
+      real_unary(mem, sp, [](double a) { return -a; });
+      pop<8>(mem, sp, cur[2].a));
+FUSED(lct8_mpy_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
+FUSED(lct8_sub_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
+FUSED(zdv_div_r, 2,
+      if (rdr(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
+      real_binary(mem, sp, kQuotient));
+FUSED(add_r_sro8, 2, real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a));
+FUSED(ldo2_flt, 2, push<2>(mem, sp, A); wrr(mem, TOP, rd16(mem, TOP)));
+  // Plain instructions that also go past the source-line mark after them.
+L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_AFTER(2);
+L_sro2_on: pop<2>(mem, sp, A); NEXT_AFTER(2);
+L_sro8_on: pop<8>(mem, sp, A); NEXT_AFTER(2);
+L_sto1_on: store_indirect<1>(mem, sp); NEXT_AFTER(2);
+L_sto2_on: store_indirect<2>(mem, sp); NEXT_AFTER(2);
+L_str0_2_on: pop<2>(mem, sp, in_frame0(mp, A)); NEXT_AFTER(2);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal: RAISE("Illegal op code.");
@@ -558,6 +552,7 @@ leave:
 #undef RELOAD
 #undef NEXT
 #undef NEXT_AFTER
+#undef FUSED
 #undef JUMP
 #undef RAISE
 #undef RAISE_AT

@@ -98,6 +98,38 @@ TEST_F(Fused, SourceLineMarksAndTheJumpsToThem) {
   EXPECT_EQ(out[1].a, 4);
 }
 
+TEST_F(Fused, InstructionsGoPastTheMarkAfterThemWhileMarksDoNothing) {
+  code({{kOp_sro_i_3, 0, 24},
+        {kOp_rem_170, ' ', 7},
+        {kOp_rem_170, ' ', 9},
+        {kOp_ldo_i_1, 0, 24},
+        {kOp_ldc_7, kTypeInteger, 1},
+        {kOp_add_28, kTypeInteger},
+        {kOp_rem_170, ' ', 11},
+        {kOp_sro_i_3, 0, 26}});
+  decode_code({false, true, false});
+  EXPECT_EQ(out[0].run, labels[Handler::sro2_on]);
+  EXPECT_EQ(out[0].length, 2);
+  EXPECT_EQ(out[1].run, labels[Handler::skip]);  // reached by a jump to it
+  EXPECT_EQ(out[3].run, labels[Handler::ldo2_word_add_on]);
+  EXPECT_EQ(out[3].length, 4);
+  decode_code({true, true, false});  // marks that call line_hook stay in the line
+  EXPECT_EQ(out[0].run, labels[Handler::sro_2]);
+  EXPECT_EQ(out[3].run, labels[Handler::ldo2_word_add]);
+  EXPECT_EQ(out[3].length, 3);
+
+  // A counted run counts the marks it went past, and stops among them.
+  push_int(5);
+  EXPECT_EQ(run_counted(st, 100), 9);
+  EXPECT_EQ(W(m, 6, 2), 6);  // word 26: 5 + 1
+  SetUp();
+  push_int(5);
+  code({{kOp_sro_i_3, 0, 24}, {kOp_rem_170, ' ', 7}, {kOp_rem_170, ' ', 9}});
+  EXPECT_EQ(run_counted(st, 2), 2);
+  EXPECT_EQ(m.pc, 2);
+  EXPECT_EQ(m.sp, -1);
+}
+
 TEST_F(Fused, LoopTestRunsAsItsInstructions) {
   for (int value : {2, 3, 4, -5}) {
     SetUp();
