@@ -79,7 +79,7 @@ struct Profile {
     const Instruction& ins = state.machine.code[pc];
     bool continues = pc == expected;
     expected = pc + 1;
-    if (ins.op == kOpRem) {
+    if (ins.op == Op::rem) {
       (continues ? rem_fallthrough : rem_jumped)++;
       if (continues && held > 0 && !after_rem) ++rem_after[last[held - 1]];
       after_rem = true;
@@ -109,7 +109,7 @@ struct Profile {
         "?p?tf";
     if (p == 0xff) {
       // The plain member of a typed family is its integer form.
-      if (op <= 3 || op == 6 || op == 9 || op == 10 || op == 26 || op == 57) n += 'i';
+      if (opcode_info(op).family != 0) n += 'i';
     } else {
       n += p < 12 ? kLetters[p] : '?';
     }
@@ -222,7 +222,7 @@ int count_main(int argc, char** argv) {
   // A halt ends the process, which would lose the count; as a jump past the code it ends the
   // loop instead, and still counts as one instruction.
   for (Instruction& ins : m.code) {
-    if (ins.op == kOp_hlt_58) ins = Instruction{kOp_ujp_23, 0, kCodeRecords};
+    if (ins.op == Op::hlt) ins = Instruction{Op::ujp, 0, kCodeRecords};
   }
   m.start_registers();
   define_standard_files(state);

@@ -50,10 +50,10 @@ int32_t long_integer(const Machine& m, int cell) {
 // What a record's operand refers to, after its p and q.
 void print_note(const Machine& m, int address, const Instruction& ins) {
   switch (ins.op) {
-    case kOpCsp:
+    case Op::csp:
       if (const char* name = standard_procedure_name(ins.q)) std::printf("  %s", name);
       break;
-    case kOpLct:
+    case Op::lct:
       if (ins.p == kTypeInteger) std::printf("  %d", long_integer(m, ins.q));
       if (ins.p == kTypeReal) std::printf("  %.17g", load_real(m, cell_address(ins.q)));
       if (ins.p == kTypeSet) {
@@ -61,14 +61,14 @@ void print_note(const Machine& m, int address, const Instruction& ins) {
         print_set(m, ins.q);
       }
       break;
-    case kOpLca:
-    case kOpCxp:
+    case Op::lca:
+    case Op::cxp:
       std::printf("  ");
       print_text(m, ins.q);
       break;
-    case kOpRem: std::printf("  '%c' at %ld", ins.p, m.rem_position[address]); break;
+    case Op::rem: std::printf("  '%c' at %ld", ins.p, m.rem_position[address]); break;
     default:
-      if (opcode_info(ins.op).operands == Operands::kCheck && ins.op != kOpChkA)
+      if (opcode_info(ins.op).operands == Operands::kCheck && ins.op != Op::chka)
         std::printf("  %d..%d", W(m, ins.q - 1, 0), W(m, ins.q, 0));
   }
 }

@@ -70,7 +70,7 @@ bool fill_window(State& st, int k, int r) {
   const int first = r;
   int16_t last_line = st.engine.current_source_line;
   while (r <= d.rows) {
-    while (k < m.code_size && m.code[k].op != kOpRem) ++k;
+    while (k < m.code_size && m.code[k].op != Op::rem) ++k;
     if (k >= m.code_size) {
       if (r == 1) return false;
       break;

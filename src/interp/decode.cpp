@@ -53,128 +53,128 @@ Plain typed(const Instruction& ins) {
 Plain decode_plain(const Instruction& ins, bool debugging) {
   const int op = ins.op, p = ins.p, q = ins.q;
   switch (op) {
-    case kOp_lod_i_0:
-    case kOp_lod_a_105:
-    case kOp_lod_r_106:
-    case kOp_lod_s_107:
-    case kOp_lod_b_108:
-    case kOp_lod_c_109: {
-      int w = member_width(op, kOp_lod_a_105);
+    case Op::lod:
+    case Op::loda:
+    case Op::lodr:
+    case Op::lods:
+    case Op::lodb:
+    case Op::lodc: {
+      int w = member_width(op, Op::loda);
       return {p == 0 ? by_width(w, H::lod0_1, H::lod0_2, H::lod0_4, H::lod0_8)
                      : by_width(w, H::lod_1, H::lod_2, H::lod_4, H::lod_8),
               scaled(q, w), 0, p};
     }
-    case kOp_ldo_i_1:
-    case kOp_ldo_a_65:
-    case kOp_ldo_r_66:
-    case kOp_ldo_s_67:
-    case kOp_ldo_b_68:
-    case kOp_ldo_c_69: {
-      int w = member_width(op, kOp_ldo_a_65);
+    case Op::ldo:
+    case Op::ldoa:
+    case Op::ldor:
+    case Op::ldos:
+    case Op::ldob:
+    case Op::ldoc: {
+      int w = member_width(op, Op::ldoa);
       return {by_width(w, H::ldo_1, H::ldo_2, H::ldo_4, H::ldo_8), scaled(q, w)};
     }
-    case kOp_str_i_2:
-    case kOp_str_a_70:
-    case kOp_str_r_71:
-    case kOp_str_s_72:
-    case kOp_str_b_73:
-    case kOp_str_c_74: {
-      int w = member_width(op, kOp_str_a_70);
+    case Op::str:
+    case Op::stra:
+    case Op::strr:
+    case Op::strs:
+    case Op::strb:
+    case Op::strc: {
+      int w = member_width(op, Op::stra);
       return {p == 0 ? by_width(w, H::str0_1, H::str0_2, H::str0_4, H::str0_8)
                      : by_width(w, H::str_1, H::str_2, H::str_4, H::str_8),
               scaled(q, w), 0, p};
     }
-    case kOp_sro_i_3:
-    case kOp_sro_a_75:
-    case kOp_sro_r_76:
-    case kOp_sro_s_77:
-    case kOp_sro_b_78:
-    case kOp_sro_c_79: {
-      int w = member_width(op, kOp_sro_a_75);
+    case Op::sro:
+    case Op::sroa:
+    case Op::sror:
+    case Op::sros:
+    case Op::srob:
+    case Op::sroc: {
+      int w = member_width(op, Op::sroa);
       return {by_width(w, H::sro_1, H::sro_2, H::sro_4, H::sro_8), scaled(q, w)};
     }
-    case kOp_sto_i_6:
-    case kOp_sto_a_80:
-    case kOp_sto_r_81:
-    case kOp_sto_s_82:
-    case kOp_sto_b_83:
-    case kOp_sto_c_84:
-      return {by_width(member_width(op, kOp_sto_a_80), H::sto_1, H::sto_2, H::sto_4, H::sto_8)};
-    case kOp_ind_i_9:
-    case kOp_ind_a_85:
-    case kOp_ind_r_86:
-    case kOp_ind_s_87:
-    case kOp_ind_b_88:
-    case kOp_ind_c_89:
-      return {by_width(member_width(op, kOp_ind_a_85), H::ind_1, H::ind_2, H::ind_4, H::ind_8), q};
+    case Op::sto:
+    case Op::stoa:
+    case Op::stor:
+    case Op::stos:
+    case Op::stob:
+    case Op::stoc:
+      return {by_width(member_width(op, Op::stoa), H::sto_1, H::sto_2, H::sto_4, H::sto_8)};
+    case Op::ind:
+    case Op::inda:
+    case Op::indr:
+    case Op::inds:
+    case Op::indb:
+    case Op::indc:
+      return {by_width(member_width(op, Op::inda), H::ind_1, H::ind_2, H::ind_4, H::ind_8), q};
     // Increments add q, decrements add -q (the same in 16-bit wrap); the r forms move word 1.
-    case kOp_inc_i_10:
-    case kOp_inc_a_90:
-    case kOp_inc_b_93:
-    case kOp_inc_c_94: return {H::adjust0, q};
-    case kOp_inc_r_91: return {H::adjust1, q};
-    case kOp_dec_i_57:
-    case kOp_dec_a_100:
-    case kOp_dec_b_103:
-    case kOp_dec_c_104: return {H::adjust0, -q};
-    case kOp_dec_r_101: return {H::adjust1, -q};
-    case kOp_lda_4: return {p == 0 ? H::lda0 : H::lda, q, 0, p};
-    case kOp_lao_5: return {H::push_address, 0, q};
-    case kOp_lca_56: return {H::push_address, q, 0};
-    case kOp_ldc_7:
+    case Op::inc:
+    case Op::inca:
+    case Op::incb:
+    case Op::incc: return {H::adjust0, q};
+    case Op::incr: return {H::adjust1, q};
+    case Op::dec:
+    case Op::deca:
+    case Op::decb:
+    case Op::decc: return {H::adjust0, -q};
+    case Op::decr: return {H::adjust1, -q};
+    case Op::lda: return {p == 0 ? H::lda0 : H::lda, q, 0, p};
+    case Op::lao: return {H::push_address, 0, q};
+    case Op::lca: return {H::push_address, q, 0};
+    case Op::ldc:
       switch (p) {
         case kTypeBoolean: return {H::push_byte, q == 1};
         case kTypeChar: return {H::push_byte, q & 0xff};
         case kTypeInteger: return {H::push_word, q};
         default: return {H::push_nil};
       }
-    case kOp_lct_8:
+    case Op::lct:
       switch (p) {
         case kTypeReal:
         case kTypeSet: return {H::lct8, q * 8};
         case kTypeInteger: return {H::lct4, q * 8};
         default: return {H::nop};  // a line that starts with '.' loads nothing
       }
-    case kOp_add_28: return typed<H::add_i, H::add_r>(ins);
-    case kOp_sub_29: return typed<H::sub_i, H::sub_r>(ins);
-    case kOp_mpy_30: return typed<H::mpy_i, H::mpy_r>(ins);
-    case kOp_div_31: return typed<H::div_i, H::div_r>(ins);
-    case kOp_mod_49: return {H::mod};
-    case kOp_ngt_37: return typed<H::ngt_i, H::ngt_r>(ins);
-    case kOp_abs_38: return typed<H::abs_i, H::abs_r>(ins);
-    case kOp_sqr_39: return typed<H::sqr_i, H::sqr_r>(ins);
-    case kOp_zdv_40: return typed<H::zdv_i, H::zdv_r>(ins);
-    case kOp_flt_33: return {H::flt};
-    case kOp_flo_34: return {H::flo};
-    case kOp_trc_35: return {H::trc};
-    case kOp_rnd_36: return {H::rnd};
-    case kOp_odd_50: return {H::odd};
-    case kOp_ord_59:
-    case kOp_chr_60: return {H::ord};
-    case kOp_lnot_42: return {p == kTypeBoolean ? H::not_b : H::not_w};
-    case kOp_land_43: return {p == kTypeBoolean ? H::and_b : H::and_w, q};
-    case kOp_lior_44: return {p == kTypeBoolean ? H::ior_b : H::ior_w, q};
-    case kOp_lxor_120: return {p == kTypeBoolean ? H::xor_b : H::xor_w};
-    case kOp_shr_121: return {H::shr};
-    case kOp_shl_122: return {H::shl};
-    case kOp_equ_17: return typed<H::equ_i, H::equ>(ins);
-    case kOp_neq_18: return typed<H::neq_i, H::neq>(ins);
-    case kOp_geq_19: return typed<H::geq_i, H::geq>(ins);
-    case kOp_grt_20: return typed<H::grt_i, H::grt>(ins);
-    case kOp_leq_21: return typed<H::leq_i, H::leq>(ins);
-    case kOp_les_22: return typed<H::les_i, H::les>(ins);
+    case Op::add: return typed<H::add_i, H::add_r>(ins);
+    case Op::sub: return typed<H::sub_i, H::sub_r>(ins);
+    case Op::mpy: return typed<H::mpy_i, H::mpy_r>(ins);
+    case Op::div: return typed<H::div_i, H::div_r>(ins);
+    case Op::mod: return {H::mod};
+    case Op::ngt: return typed<H::ngt_i, H::ngt_r>(ins);
+    case Op::abs: return typed<H::abs_i, H::abs_r>(ins);
+    case Op::sqr: return typed<H::sqr_i, H::sqr_r>(ins);
+    case Op::zdv: return typed<H::zdv_i, H::zdv_r>(ins);
+    case Op::flt: return {H::flt};
+    case Op::flo: return {H::flo};
+    case Op::trc: return {H::trc};
+    case Op::rnd: return {H::rnd};
+    case Op::odd: return {H::odd};
+    case Op::ord:
+    case Op::chr: return {H::ord};
+    case Op::not_: return {p == kTypeBoolean ? H::not_b : H::not_w};
+    case Op::and_: return {p == kTypeBoolean ? H::and_b : H::and_w, q};
+    case Op::ior: return {p == kTypeBoolean ? H::ior_b : H::ior_w, q};
+    case Op::xor_: return {p == kTypeBoolean ? H::xor_b : H::xor_w};
+    case Op::shr: return {H::shr};
+    case Op::shl: return {H::shl};
+    case Op::equ: return typed<H::equ_i, H::equ>(ins);
+    case Op::neq: return typed<H::neq_i, H::neq>(ins);
+    case Op::geq: return typed<H::geq_i, H::geq>(ins);
+    case Op::grt: return typed<H::grt_i, H::grt>(ins);
+    case Op::leq: return typed<H::leq_i, H::leq>(ins);
+    case Op::les: return typed<H::les_i, H::les>(ins);
     // The bounds pair: lower bound in cell q - 1, upper in cell q.
-    case kOp_chk_i_26: return {H::chk_i, (q - 1) * 8, q * 8};
-    case kOp_chk_c_99: return {H::chk_c, (q - 1) * 8, q * 8};
-    case kOp_chk_a_95: return {H::chk_a};
-    case kOp_ujp_23: return {H::ujp, q};
-    case kOp_fjp_24: return {H::fjp, q};
-    case kOp_xjp_25: return {H::xjp, q};
-    case kOp_ujc_61: return {H::ujc};
-    case kOp_mst_11: return {H::mst, 0, 0, p};
-    case kOp_cup_12: return {H::cup, q, 0, p};
-    case kOp_cupt_134: return {H::cupt, q};
-    case kOp_ent_13:
+    case Op::chk: return {H::chk_i, (q - 1) * 8, q * 8};
+    case Op::chkc: return {H::chk_c, (q - 1) * 8, q * 8};
+    case Op::chka: return {H::chk_a};
+    case Op::ujp: return {H::ujp, q};
+    case Op::fjp: return {H::fjp, q};
+    case Op::xjp: return {H::xjp, q};
+    case Op::ujc: return {H::ujc};
+    case Op::mst: return {H::mst, 0, 0, p};
+    case Op::cup: return {H::cup, q, 0, p};
+    case Op::cupt: return {H::cupt, q};
+    case Op::ent:
       switch (p) {
         case 0: return {H::ent0, q};
         case 1: return {H::ent1, q};
@@ -183,28 +183,28 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
         default: return {H::nop};
       }
     // p: a procedure leaves nothing; b: a return that the debugger's bypass does not count.
-    case kOp_ret_14:
+    case Op::ret:
       if (q == 59) return {H::ret_jump};
       return {H::ret, 0, q == 44, p == kTypeProcedure};
-    case kOp_hlt_58: return {H::hlt, 0, 0, p};
-    case kOp_rem_170: return {debugging ? H::rem : H::skip, q};
-    case kOp_nop_125: return {H::nop};
-    case kOp_csp_15: return {H::csp, q, 0, p};
-    case kOp_cxp_131: return {H::cxp, q, 0, p};
-    case kOp_arg_133: return {H::arg, 0, 0, p};
-    case kOp_opn_62: return {H::opn, 0, 0, kTypeText};
-    case kOp_opnf_64: return {H::opn, 0, 0, kTypeBinary};
-    case kOp_dlt_63: return {H::dlt};
-    case kOp_ixa_16: return {H::ixa, q};
-    case kOp_ixb_41: return {H::ixb, static_cast<uint16_t>(q) >> 3, 0, p};
-    case kOp_sgs_32: return {H::sgs};
-    case kOp_rng_27: return {H::rng};
-    case kOp_uni_47: return {H::uni};
-    case kOp_sint_46: return {H::sint};
-    case kOp_dif_45: return {H::dif};
-    case kOp_inn_48: return {H::inn};
-    case kOp_mov_55: return {H::mov, q, 0, p == kTypeMulti};
-    case kOp_pmv_124: return {H::pmv, q};
+    case Op::hlt: return {H::hlt, 0, 0, p};
+    case Op::rem: return {debugging ? H::rem : H::skip, q};
+    case Op::nop: return {H::nop};
+    case Op::csp: return {H::csp, q, 0, p};
+    case Op::cxp: return {H::cxp, q, 0, p};
+    case Op::arg: return {H::arg, 0, 0, p};
+    case Op::opn: return {H::opn, 0, 0, kTypeText};
+    case Op::opnf: return {H::opn, 0, 0, kTypeBinary};
+    case Op::dlt: return {H::dlt};
+    case Op::ixa: return {H::ixa, q};
+    case Op::ixb: return {H::ixb, static_cast<uint16_t>(q) >> 3, 0, p};
+    case Op::sgs: return {H::sgs};
+    case Op::rng: return {H::rng};
+    case Op::uni: return {H::uni};
+    case Op::int_: return {H::sint};
+    case Op::dif: return {H::dif};
+    case Op::inn: return {H::inn};
+    case Op::mov: return {H::mov, q, 0, p == kTypeMulti};
+    case Op::pmv: return {H::pmv, q};
     default: return {H::illegal};
   }
 }

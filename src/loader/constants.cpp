@@ -98,7 +98,7 @@ int16_t ConstantTables::string_constant(PcodeReader& in) {
 }
 
 void ConstantTables::constant(PcodeReader& in, int type_character, Instruction& ins) {
-  ins.op = kOpLdc;
+  ins.op = Op::ldc;
   switch (type_character) {
     case 'i': {
       ins.p = kTypeInteger;
@@ -107,13 +107,13 @@ void ConstantTables::constant(PcodeReader& in, int type_character, Instruction& 
       if (v > -32768 && v < 32768) {
         ins.q = static_cast<int16_t>(v);
       } else {
-        ins.op = kOpLct;
+        ins.op = Op::lct;
         ins.q = integer(v);
       }
       break;
     }
     case 'r': {
-      ins.op = kOpLct;
+      ins.op = Op::lct;
       ins.p = kTypeReal;
       double d = 0;
       in.scan_double(d);
@@ -121,7 +121,7 @@ void ConstantTables::constant(PcodeReader& in, int type_character, Instruction& 
       break;
     }
     case '(':
-      ins.op = kOpLct;
+      ins.op = Op::lct;
       ins.p = kTypeSet;
       ins.q = set(in);
       break;

@@ -45,7 +45,6 @@ struct Loader {
   Label& label(int n, const char* tag);
   [[noreturn]] void erroneous_character(int c);
   [[noreturn]] void illegal_instruction();
-  int decide_opcode();
   void read_call(Instruction& ins);
   void read_standard_procedure(Instruction& ins);
 };
@@ -163,117 +162,9 @@ int16_t Loader::label_operand() {
   return q;
 }
 
-// The opcode the three letters select (before the type letter adjusts the typed families), or
-// -1 when they select none.
-int Loader::decide_opcode() {
-  const char a = letters[0], b = letters[1], c = letters[2];
-  switch (a) {
-    case '.': return 8;
-    case 'a':
-      switch (b) {
-        case 'b': return 38;
-        case 'd': return 28;
-        case 'n': return 43;
-        case 'r': return 133;
-      }
-      return -1;
-    case 'c':
-      switch (b) {
-        case 'h': return c == 'k' ? 26 : c == 'r' ? 60 : -1;
-        case 's':
-        case 't': return 15;
-        case 'u': return 12;
-      }
-      return -1;
-    case 'd':
-      switch (c) {
-        case 'c': return 57;
-        case 'f': return 45;
-        case 't': return 63;
-        case 'v': return 31;
-      }
-      return -1;
-    case 'e': return b == 'n' ? 13 : b == 'q' ? 17 : -1;
-    case 'f': return c == 'o' ? 34 : c == 'p' ? 24 : c == 't' ? 33 : -1;
-    case 'g': return c == 'q' ? 19 : c == 't' ? 20 : -1;
-    case 'h': return 58;
-    case 'i':
-      switch (c) {
-        case 'a': return 16;
-        case 'b': return 41;
-        case 'c': return 10;
-        case 'd': return 9;
-        case 'n': return 48;
-        case 'r': return 44;
-        case 't': return 46;
-      }
-      return -1;
-    case 'l':
-      switch (c) {
-        case 'a': return b == 'c' ? 56 : b == 'd' ? 4 : -1;
-        case 'c': return 7;
-        case 'd': return 0;
-        case 'o': return b == 'a' ? 5 : b == 'd' ? 1 : -1;
-        case 'q': return 21;
-        case 's': return 22;
-      }
-      return -1;
-    case 'm':
-      switch (c) {
-        case 'd': return 49;
-        case 't': return 11;
-        case 'v': return 55;
-        case 'y': return 30;
-      }
-      return -1;
-    case 'n': return b == 'e' ? 18 : b == 'g' ? 37 : b == 'o' ? 42 : -1;
-    case 'o': return b == 'd' ? 50 : b == 'p' ? 62 : b == 'r' ? 59 : -1;
-    case 'p': return 124;
-    case 'r':
-      switch (c) {
-        case 'd': return 36;
-        case 'g': return 27;
-        case 'm': return 170;
-        case 't': return 14;
-      }
-      return -1;
-    case 's':
-      switch (b) {
-        case 'g': return 32;
-        case 'h': return c == 'l' ? 122 : 121;
-        case 'q': return 39;
-        case 'r': return 3;
-        case 't': return c == 'o' ? 6 : c == 'r' ? 2 : 29;
-        case 'u': return 29;
-      }
-      return -1;
-    case 't': return 35;
-    case 'u': return c == 'c' ? 61 : c == 'i' ? 47 : c == 'p' ? 23 : -1;
-    case 'x': return c == 'p' ? 25 : c == 'r' ? 120 : -1;
-    case 'z': return 40;
-  }
-  return -1;
-}
-
-// Base opcode of a typed family, or -1.
-int typed_base(int op) {
-  switch (op) {
-    case 0: return 105;
-    case 1: return 65;
-    case 2: return 70;
-    case 3: return 75;
-    case 6: return 80;
-    case 9: return 85;
-    case 10: return 90;
-    case 26: return 95;
-    case 57: return 100;
-  }
-  return -1;
-}
-
 void Loader::read_call(Instruction& ins) {
   ins.p = type_code(ch);
-  if (ins.p == kTypeText) ins.op = kOpCupt;
+  if (ins.p == kTypeText) ins.op = Op::cupt;
   int n = 0;
   in.scan_int(n);
   ins.p = static_cast<uint8_t>(ins.p + 16 * (n & 15));
@@ -287,7 +178,7 @@ void Loader::read_call(Instruction& ins) {
     ch = c;
     ins.q = label_operand();
   } else {
-    ins.op = kOpCxp;
+    ins.op = Op::cxp;
     ins.q = tables.string_constant(in);
   }
 }
@@ -327,14 +218,14 @@ void Loader::assemble() {
   letters[2] = in.at_line_end() ? 0 : static_cast<char>(in.get());
   ch = in.at_line_end() ? letters[0] : in.get();  // the type character
 
-  int op = decide_opcode();
+  int op = opcode_by_letters(letters[0], letters[1], letters[2]);
   if (op < 0) illegal_instruction();
   ins.op = static_cast<uint8_t>(op);
-  const Operands form = opcode_info(op).operands;
-  int base = typed_base(op);
-  if (base >= 0 && ch != 'i') {
+  const OpcodeInfo& row = opcode_info(op);
+  const Operands form = row.operands;
+  if (row.family != 0 && ch != 'i') {
     int code = type_code(ch);
-    ins.op = static_cast<uint8_t>(base + (code == kTypeMulti ? 0 : code - 1));
+    ins.op = static_cast<uint8_t>(row.family + (code == kTypeMulti ? 0 : code - 1));
   }
 
   int a = 0, b = 0;
@@ -356,7 +247,7 @@ void Loader::assemble() {
       break;
     case Operands::kCheck:
       if (in.scan_int(a)) in.scan_int(b);
-      ins.q = ins.op == kOpChkA ? static_cast<int16_t>(a) : tables.bounds_pair(a, b);
+      ins.q = ins.op == Op::chka ? static_cast<int16_t>(a) : tables.bounds_pair(a, b);
       break;
     case Operands::kConstant: tables.constant(in, ch, ins); break;
     case Operands::kCall: read_call(ins); break;
@@ -388,7 +279,7 @@ void Loader::assemble() {
       break;
     case Operands::kString: ins.q = tables.string_constant(in); break;
     case Operands::kOpen:
-      if (type_code(ch) == kTypeBinary) ins.op = kOpOpnf;
+      if (type_code(ch) == kTypeBinary) ins.op = Op::opnf;
       break;
     case Operands::kRem: {
       long position = in.position();

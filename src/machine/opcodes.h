@@ -1,5 +1,6 @@
-// The single table of instructions: number, name (typed members with their type letter), the
-// operand form the loader reads, and the interpreter's handler.
+// The single table of instructions: number, name, the letters by which the loader recognises it,
+// its typed family, the operand form the loader reads, and whether the interpreter runs it. The
+// interpreter's handlers are chosen from the number by its decode pass.
 #pragma once
 
 #include <cstdint>
@@ -29,142 +30,155 @@ enum class Operands : uint8_t {
   kRem,           // p = type character, q = low 16 bits of the file position
 };
 
-// X(number, name, operand form, handler). Rows the interpreter has no operation for use the
-// handler `illegal`; numbers without a row are illegal too.
-#define ZUVU_OPCODES(X)                     \
-  X(0, "lod", kLevelOffset, lod_i)          \
-  X(1, "ldo", kOffset, ldo_i)               \
-  X(2, "str", kLevelOffset, str_i)          \
-  X(3, "sro", kOffset, sro_i)               \
-  X(4, "lda", kPair, lda)                   \
-  X(5, "lao", kOffset, lao)                 \
-  X(6, "sto", kNone, sto_i)                 \
-  X(7, "ldc", kConstant, ldc)               \
-  X(8, "lct", kNone, lct)                   \
-  X(9, "ind", kOffset, ind_i)               \
-  X(10, "inc", kOffset, inc_i)              \
-  X(11, "mst", kLevel, mst)                 \
-  X(12, "cup", kCall, cup)                  \
-  X(13, "ent", kEnter, ent)                 \
-  X(14, "ret", kReturn, ret)                \
-  X(15, "csp", kStandard, csp)              \
-  X(16, "ixa", kOffset, ixa)                \
-  X(17, "equ", kTypedCompare, equ)          \
-  X(18, "neq", kTypedCompare, neq)          \
-  X(19, "geq", kTypedCompare, geq)          \
-  X(20, "grt", kTypedCompare, grt)          \
-  X(21, "leq", kTypedCompare, leq)          \
-  X(22, "les", kTypedCompare, les)          \
-  X(23, "ujp", kJump, ujp)                  \
-  X(24, "fjp", kJump, fjp)                  \
-  X(25, "xjp", kJump, xjp)                  \
-  X(26, "chk", kCheck, chk_i)               \
-  X(27, "rng", kNone, rng)                  \
-  X(28, "add", kTypedCompare, add)          \
-  X(29, "sub", kTypedCompare, sub)          \
-  X(30, "mpy", kTypedCompare, mpy)          \
-  X(31, "div", kTypedCompare, div)          \
-  X(32, "sgs", kNone, sgs)                  \
-  X(33, "flt", kNone, flt)                  \
-  X(34, "flo", kNone, flo)                  \
-  X(35, "trc", kNone, trc)                  \
-  X(36, "rnd", kNone, rnd)                  \
-  X(37, "ngt", kTypedCompare, ngt)          \
-  X(38, "abs", kTypedCompare, abs)          \
-  X(39, "sqr", kTypedCompare, sqr)          \
-  X(40, "zdv", kTypedCompare, zdv)          \
-  X(41, "ixb", kPair, ixb)                  \
-  X(42, "not", kTypeOnly, lnot)             \
-  X(43, "and", kLogic, land)                \
-  X(44, "ior", kLogic, lior)                \
-  X(45, "dif", kNone, dif)                  \
-  X(46, "int", kNone, sint)                 \
-  X(47, "uni", kNone, uni)                  \
-  X(48, "inn", kNone, inn)                  \
-  X(49, "mod", kTypedCompare, mod)          \
-  X(50, "odd", kNone, odd)                  \
-  X(55, "mov", kMove, mov)                  \
-  X(56, "lca", kString, lca)                \
-  X(57, "dec", kOffset, dec_i)              \
-  X(58, "hlt", kTypeOnly, hlt)              \
-  X(59, "ord", kTypeOnly, ord)              \
-  X(60, "chr", kNone, chr)                  \
-  X(61, "ujc", kNone, ujc)                  \
-  X(62, "opn", kOpen, opn)                  \
-  X(63, "dlt", kNone, dlt)                  \
-  X(64, "opnf", kOpen, opnf)                \
-  X(65, "ldoa", kOffset, ldo_a)             \
-  X(66, "ldor", kOffset, ldo_r)             \
-  X(67, "ldos", kOffset, ldo_s)             \
-  X(68, "ldob", kOffset, ldo_b)             \
-  X(69, "ldoc", kOffset, ldo_c)             \
-  X(70, "stra", kLevelOffset, str_a)        \
-  X(71, "strr", kLevelOffset, str_r)        \
-  X(72, "strs", kLevelOffset, str_s)        \
-  X(73, "strb", kLevelOffset, str_b)        \
-  X(74, "strc", kLevelOffset, str_c)        \
-  X(75, "sroa", kOffset, sro_a)             \
-  X(76, "sror", kOffset, sro_r)             \
-  X(77, "sros", kOffset, sro_s)             \
-  X(78, "srob", kOffset, sro_b)             \
-  X(79, "sroc", kOffset, sro_c)             \
-  X(80, "stoa", kNone, sto_a)               \
-  X(81, "stor", kNone, sto_r)               \
-  X(82, "stos", kNone, sto_s)               \
-  X(83, "stob", kNone, sto_b)               \
-  X(84, "stoc", kNone, sto_c)               \
-  X(85, "inda", kOffset, ind_a)             \
-  X(86, "indr", kOffset, ind_r)             \
-  X(87, "inds", kOffset, ind_s)             \
-  X(88, "indb", kOffset, ind_b)             \
-  X(89, "indc", kOffset, ind_c)             \
-  X(90, "inca", kOffset, inc_a)             \
-  X(91, "incr", kOffset, inc_r)             \
-  X(92, "incs", kOffset, illegal)           \
-  X(93, "incb", kOffset, inc_b)             \
-  X(94, "incc", kOffset, inc_c)             \
-  X(95, "chka", kCheck, chk_a)              \
-  X(96, "chkr", kCheck, illegal)            \
-  X(97, "chks", kCheck, illegal)            \
-  X(98, "chkb", kCheck, illegal)            \
-  X(99, "chkc", kCheck, chk_c)              \
-  X(100, "deca", kOffset, dec_a)            \
-  X(101, "decr", kOffset, dec_r)            \
-  X(102, "decs", kOffset, illegal)          \
-  X(103, "decb", kOffset, dec_b)            \
-  X(104, "decc", kOffset, dec_c)            \
-  X(105, "loda", kLevelOffset, lod_a)       \
-  X(106, "lodr", kLevelOffset, lod_r)       \
-  X(107, "lods", kLevelOffset, lod_s)       \
-  X(108, "lodb", kLevelOffset, lod_b)       \
-  X(109, "lodc", kLevelOffset, lod_c)       \
-  X(120, "xor", kLogic, lxor)               \
-  X(121, "shr", kNone, shr)                 \
-  X(122, "shl", kNone, shl)                 \
-  X(124, "pmv", kOffset, pmv)               \
-  X(125, "nop", kNone, nop)                 \
-  X(131, "cxp", kCall, cxp)                 \
-  X(133, "arg", kTypeOnly, arg)             \
-  X(134, "cupt", kCall, cupt)               \
-  X(170, "rem", kRem, rem)
+// X(number, name, recognition, family, operand form, runs): one row per instruction.
+// - name: the mnemonic, typed members with their type letter; spelt with a trailing _ where the
+//   mnemonic is a word of C++ (not_, and_, int_, xor_), which the name's text leaves out.
+// - recognition: which of a line's first three letters select the row, '?' standing for any
+//   letter (or none); blanks separate several patterns; the most specific match decides. Empty
+//   for rows that a line reaches otherwise: the typed members through their family's plain row,
+//   cupt, cxp and opnf through the operands of cup and opn, nop not at all.
+// - family: for the plain (integer) row of a typed family, the number of its `a` member; a type
+//   letter other than i then selects number family + (type code - 1), m counting as a. 0: none.
+// - runs: false where the interpreter reports "Illegal op code."; numbers without a row too.
+#define ZUVU_OPCODES(X)                         \
+  X(0, lod, "l?d", 105, kLevelOffset, true)     \
+  X(1, ldo, "ldo", 65, kOffset, true)           \
+  X(2, str, "str", 70, kLevelOffset, true)      \
+  X(3, sro, "sr?", 75, kOffset, true)           \
+  X(4, lda, "lda", 0, kPair, true)              \
+  X(5, lao, "lao", 0, kOffset, true)            \
+  X(6, sto, "sto", 80, kNone, true)             \
+  X(7, ldc, "l?c", 0, kConstant, true)          \
+  X(8, lct, ".??", 0, kNone, true)              \
+  X(9, ind, "i?d", 85, kOffset, true)           \
+  X(10, inc, "i?c", 90, kOffset, true)          \
+  X(11, mst, "m?t", 0, kLevel, true)            \
+  X(12, cup, "cu?", 0, kCall, true)             \
+  X(13, ent, "en?", 0, kEnter, true)            \
+  X(14, ret, "r?t", 0, kReturn, true)           \
+  X(15, csp, "cs? ct?", 0, kStandard, true)     \
+  X(16, ixa, "i?a", 0, kOffset, true)           \
+  X(17, equ, "eq?", 0, kTypedCompare, true)     \
+  X(18, neq, "ne?", 0, kTypedCompare, true)     \
+  X(19, geq, "g?q", 0, kTypedCompare, true)     \
+  X(20, grt, "g?t", 0, kTypedCompare, true)     \
+  X(21, leq, "l?q", 0, kTypedCompare, true)     \
+  X(22, les, "l?s", 0, kTypedCompare, true)     \
+  X(23, ujp, "u?p", 0, kJump, true)             \
+  X(24, fjp, "f?p", 0, kJump, true)             \
+  X(25, xjp, "x?p", 0, kJump, true)             \
+  X(26, chk, "chk", 95, kCheck, true)           \
+  X(27, rng, "r?g", 0, kNone, true)             \
+  X(28, add, "ad?", 0, kTypedCompare, true)     \
+  X(29, sub, "su? st?", 0, kTypedCompare, true) \
+  X(30, mpy, "m?y", 0, kTypedCompare, true)     \
+  X(31, div, "d?v", 0, kTypedCompare, true)     \
+  X(32, sgs, "sg?", 0, kNone, true)             \
+  X(33, flt, "f?t", 0, kNone, true)             \
+  X(34, flo, "f?o", 0, kNone, true)             \
+  X(35, trc, "t??", 0, kNone, true)             \
+  X(36, rnd, "r?d", 0, kNone, true)             \
+  X(37, ngt, "ng?", 0, kTypedCompare, true)     \
+  X(38, abs, "ab?", 0, kTypedCompare, true)     \
+  X(39, sqr, "sq?", 0, kTypedCompare, true)     \
+  X(40, zdv, "z??", 0, kTypedCompare, true)     \
+  X(41, ixb, "i?b", 0, kPair, true)             \
+  X(42, not_, "no?", 0, kTypeOnly, true)        \
+  X(43, and_, "an?", 0, kLogic, true)           \
+  X(44, ior, "i?r", 0, kLogic, true)            \
+  X(45, dif, "d?f", 0, kNone, true)             \
+  X(46, int_, "i?t", 0, kNone, true)            \
+  X(47, uni, "u?i", 0, kNone, true)             \
+  X(48, inn, "i?n", 0, kNone, true)             \
+  X(49, mod, "m?d", 0, kTypedCompare, true)     \
+  X(50, odd, "od?", 0, kNone, true)             \
+  X(55, mov, "m?v", 0, kMove, true)             \
+  X(56, lca, "lca", 0, kString, true)           \
+  X(57, dec, "d?c", 100, kOffset, true)         \
+  X(58, hlt, "h??", 0, kTypeOnly, true)         \
+  X(59, ord, "or?", 0, kTypeOnly, true)         \
+  X(60, chr, "chr", 0, kNone, true)             \
+  X(61, ujc, "u?c", 0, kNone, true)             \
+  X(62, opn, "op?", 0, kOpen, true)             \
+  X(63, dlt, "d?t", 0, kNone, true)             \
+  X(64, opnf, "", 0, kOpen, true)               \
+  X(65, ldoa, "", 0, kOffset, true)             \
+  X(66, ldor, "", 0, kOffset, true)             \
+  X(67, ldos, "", 0, kOffset, true)             \
+  X(68, ldob, "", 0, kOffset, true)             \
+  X(69, ldoc, "", 0, kOffset, true)             \
+  X(70, stra, "", 0, kLevelOffset, true)        \
+  X(71, strr, "", 0, kLevelOffset, true)        \
+  X(72, strs, "", 0, kLevelOffset, true)        \
+  X(73, strb, "", 0, kLevelOffset, true)        \
+  X(74, strc, "", 0, kLevelOffset, true)        \
+  X(75, sroa, "", 0, kOffset, true)             \
+  X(76, sror, "", 0, kOffset, true)             \
+  X(77, sros, "", 0, kOffset, true)             \
+  X(78, srob, "", 0, kOffset, true)             \
+  X(79, sroc, "", 0, kOffset, true)             \
+  X(80, stoa, "", 0, kNone, true)               \
+  X(81, stor, "", 0, kNone, true)               \
+  X(82, stos, "", 0, kNone, true)               \
+  X(83, stob, "", 0, kNone, true)               \
+  X(84, stoc, "", 0, kNone, true)               \
+  X(85, inda, "", 0, kOffset, true)             \
+  X(86, indr, "", 0, kOffset, true)             \
+  X(87, inds, "", 0, kOffset, true)             \
+  X(88, indb, "", 0, kOffset, true)             \
+  X(89, indc, "", 0, kOffset, true)             \
+  X(90, inca, "", 0, kOffset, true)             \
+  X(91, incr, "", 0, kOffset, true)             \
+  X(92, incs, "", 0, kOffset, false)            \
+  X(93, incb, "", 0, kOffset, true)             \
+  X(94, incc, "", 0, kOffset, true)             \
+  X(95, chka, "", 0, kCheck, true)              \
+  X(96, chkr, "", 0, kCheck, false)             \
+  X(97, chks, "", 0, kCheck, false)             \
+  X(98, chkb, "", 0, kCheck, false)             \
+  X(99, chkc, "", 0, kCheck, true)              \
+  X(100, deca, "", 0, kOffset, true)            \
+  X(101, decr, "", 0, kOffset, true)            \
+  X(102, decs, "", 0, kOffset, false)           \
+  X(103, decb, "", 0, kOffset, true)            \
+  X(104, decc, "", 0, kOffset, true)            \
+  X(105, loda, "", 0, kLevelOffset, true)       \
+  X(106, lodr, "", 0, kLevelOffset, true)       \
+  X(107, lods, "", 0, kLevelOffset, true)       \
+  X(108, lodb, "", 0, kLevelOffset, true)       \
+  X(109, lodc, "", 0, kLevelOffset, true)       \
+  X(120, xor_, "x?r", 0, kLogic, true)          \
+  X(121, shr, "sh?", 0, kNone, true)            \
+  X(122, shl, "shl", 0, kNone, true)            \
+  X(124, pmv, "p??", 0, kOffset, true)          \
+  X(125, nop, "", 0, kNone, true)               \
+  X(131, cxp, "", 0, kCall, true)               \
+  X(133, arg, "ar?", 0, kTypeOnly, true)        \
+  X(134, cupt, "", 0, kCall, true)              \
+  X(170, rem, "r?m", 0, kRem, true)
 
-enum Opcode : uint8_t {
-#define ZUVU_OPCODE_ENUM(num, name, form, handler) kOp_##handler##_##num = num,
-  ZUVU_OPCODES(ZUVU_OPCODE_ENUM)
+// The opcodes by name: Op::lod, Op::loda, Op::not_ ... (plain integer constants).
+struct Op {
+  enum : uint8_t {
+#define ZUVU_OPCODE_ENUM(num, name, recognition, family, form, runs) name = num,
+    ZUVU_OPCODES(ZUVU_OPCODE_ENUM)
 #undef ZUVU_OPCODE_ENUM
+  };
 };
 
 struct OpcodeInfo {
   const char* name;  // nullptr for a number without a row
+  const char* recognition;
+  uint8_t family;
   Operands operands;
-  bool runs;         // false where the interpreter reports "Illegal op code."
+  bool runs;  // false where the interpreter reports "Illegal op code."
 };
 
 // Indexed by opcode number 0..255.
 const OpcodeInfo& opcode_info(int op);
 
-// Opcodes by role, for the loader's conversions.
-constexpr uint8_t kOpLdc = 7, kOpLct = 8, kOpCup = 12, kOpCsp = 15, kOpChkA = 95, kOpOpn = 62,
-                  kOpOpnf = 64, kOpLca = 56, kOpCxp = 131, kOpCupt = 134, kOpRem = 170;
+// The opcode that a line's first three letters select (before a type letter picks a member of
+// a typed family), or -1 for none. A letter the line does not have is 0.
+int opcode_by_letters(char first, char second, char third);
 
 }  // namespace zuvu

@@ -6,6 +6,20 @@ namespace zuvu {
 
 namespace {
 
+constexpr int kNameBytes = 4;
+
+// The text of a name: the identifier without the trailing _ that keeps C++ words apart.
+struct NameText {
+  char text[kNameBytes] = {};
+  constexpr explicit NameText(const char* id) {
+    for (int n = 0; id[n] != '\0' && id[n] != '_' && n < kNameBytes - 1; ++n) text[n] = id[n];
+  }
+};
+
+#define ZUVU_STDPROC_NAME(num, name, first, third, sp_change, hook, runs) NameText(#name),
+constexpr NameText kNames[] = {ZUVU_STDPROCS(ZUVU_STDPROC_NAME)};
+#undef ZUVU_STDPROC_NAME
+
 struct Row {
   int number;
   const char* name;
@@ -13,23 +27,39 @@ struct Row {
   char third;
 };
 
-constexpr Row kRows[] = {
-#define ZUVU_STDPROC_ROW(num, name, first, third, sp_change, hook, runs) {num, name, first, third},
-    ZUVU_STDPROCS(ZUVU_STDPROC_ROW)
+constexpr int kRowCount = sizeof kNames / sizeof kNames[0];
+
+constexpr std::array<Row, kRowCount> build_rows() {
+  std::array<Row, kRowCount> rows{};
+  int i = 0;
+#define ZUVU_STDPROC_ROW(num, name, first, third, sp_change, hook, runs) \
+  rows[i] = Row{num, kNames[i].text, first, third};                      \
+  ++i;
+  ZUVU_STDPROCS(ZUVU_STDPROC_ROW)
 #undef ZUVU_STDPROC_ROW
-};
+  return rows;
+}
+
+constexpr std::array<Row, kRowCount> kRows = build_rows();
 
 constexpr std::array<StandardProcedureInfo, kStandardProcedureCount + 1> build_info() {
   std::array<StandardProcedureInfo, kStandardProcedureCount + 1> t{};
   for (auto& e : t) e = StandardProcedureInfo{nullptr, 0, false, false};
 #define ZUVU_STDPROC_INFO(num, name, first, third, sp_change, hook, runs) \
-  t[num] = StandardProcedureInfo{name, sp_change, hook, runs};
+  t[num] = StandardProcedureInfo{nullptr, sp_change, hook, runs};
   ZUVU_STDPROCS(ZUVU_STDPROC_INFO)
 #undef ZUVU_STDPROC_INFO
   return t;
 }
 
-constexpr std::array<StandardProcedureInfo, kStandardProcedureCount + 1> kInfo = build_info();
+constexpr std::array<StandardProcedureInfo, kStandardProcedureCount + 1> with_names(
+    std::array<StandardProcedureInfo, kStandardProcedureCount + 1> t) {
+  for (const Row& r : kRows) t[r.number].name = r.name;
+  return t;
+}
+
+constexpr std::array<StandardProcedureInfo, kStandardProcedureCount + 1> kInfo =
+    with_names(build_info());
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The single table of standard procedures: number, name, the first and third letters by which
+// The single table of standard procedures: number, name (spelt new_ where the name is a word of
+// C++, which the name's text leaves out), the first and third letters by which
 // the loader recognises the name (0 in the third column: any letter not matched by another row
 // of the same first letter), the net change of sp, whether the console hook follows the
 // procedure on Input or Output, and whether the dispatcher carries it out (the loader accepts
@@ -9,50 +10,53 @@
 
 namespace zuvu {
 
-#define ZUVU_STDPROCS(X)                  \
-  X(0, "get", 'g', 0, -1, true, true)     \
-  X(1, "put", 'p', 0, -1, true, true)     \
-  X(2, "rst", 'r', 't', -1, false, true)  \
-  X(3, "rln", 'r', 'n', -1, true, true)   \
-  X(4, "new", 'n', 'w', -2, false, true)  \
-  X(5, "wln", 'w', 'n', -1, true, true)   \
-  X(6, "wrs", 'w', 's', -4, true, true)   \
-  X(7, "eln", 'e', 'n', 0, true, true)    \
-  X(8, "wri", 'w', 'i', -3, true, true)   \
-  X(9, "wrr", 'w', 'r', -4, true, true)   \
-  X(10, "wrc", 'w', 'c', -3, true, true)  \
-  X(11, "rdi", 'r', 'i', -2, true, true)  \
-  X(12, "rdr", 'r', 'r', -2, true, true)  \
-  X(13, "rdc", 'r', 'c', -2, true, true)  \
-  X(14, "sin", 's', 'n', 0, false, true)  \
-  X(15, "cos", 'c', 0, 0, false, true)    \
-  X(16, "exp", 'e', 'p', 0, false, true)  \
-  X(17, "log", 'l', 0, 0, false, true)    \
-  X(18, "sqt", 's', 't', 0, false, true)  \
-  X(19, "atn", 'a', 'n', 0, false, true)  \
-  X(20, "sav", 's', 'v', -1, false, true) \
-  X(21, "rew", 'r', 'w', -1, true, true)  \
-  X(22, "eof", 'e', 'f', 0, true, true)   \
-  X(24, "sys", 's', 's', 0, false, true)  \
-  X(25, "dsp", 'd', 0, -2, false, true)   \
-  X(27, "wbf", 'w', 'f', -2, true, true)  \
-  X(28, "rbf", 'r', 'f', -2, true, true)  \
-  X(29, "pge", 'p', 'e', 0, true, true)   \
-  X(30, "wrl", 'w', 'l', 0, false, false) \
-  X(31, "rdl", 'r', 'l', 0, false, false) \
-  X(32, "agc", 'a', 'c', 1, false, true)  \
-  X(33, "agv", 'a', 'v', 0, false, true)  \
-  X(34, "rnm", 'r', 'm', -2, false, true) \
-  X(35, "pfp", 'p', 'p', 0, false, true)  \
-  X(36, "fls", 'f', 0, -1, false, true)   \
-  X(37, "afd", 'a', 'd', -1, false, true) \
-  X(38, "nam", 'n', 0, 0, false, true)    \
-  X(39, "err", 'e', 'r', 0, false, true)
+#define ZUVU_STDPROCS(X)                \
+  X(0, get, 'g', 0, -1, true, true)     \
+  X(1, put, 'p', 0, -1, true, true)     \
+  X(2, rst, 'r', 't', -1, false, true)  \
+  X(3, rln, 'r', 'n', -1, true, true)   \
+  X(4, new_, 'n', 'w', -2, false, true) \
+  X(5, wln, 'w', 'n', -1, true, true)   \
+  X(6, wrs, 'w', 's', -4, true, true)   \
+  X(7, eln, 'e', 'n', 0, true, true)    \
+  X(8, wri, 'w', 'i', -3, true, true)   \
+  X(9, wrr, 'w', 'r', -4, true, true)   \
+  X(10, wrc, 'w', 'c', -3, true, true)  \
+  X(11, rdi, 'r', 'i', -2, true, true)  \
+  X(12, rdr, 'r', 'r', -2, true, true)  \
+  X(13, rdc, 'r', 'c', -2, true, true)  \
+  X(14, sin, 's', 'n', 0, false, true)  \
+  X(15, cos, 'c', 0, 0, false, true)    \
+  X(16, exp, 'e', 'p', 0, false, true)  \
+  X(17, log, 'l', 0, 0, false, true)    \
+  X(18, sqt, 's', 't', 0, false, true)  \
+  X(19, atn, 'a', 'n', 0, false, true)  \
+  X(20, sav, 's', 'v', -1, false, true) \
+  X(21, rew, 'r', 'w', -1, true, true)  \
+  X(22, eof, 'e', 'f', 0, true, true)   \
+  X(24, sys, 's', 's', 0, false, true)  \
+  X(25, dsp, 'd', 0, -2, false, true)   \
+  X(27, wbf, 'w', 'f', -2, true, true)  \
+  X(28, rbf, 'r', 'f', -2, true, true)  \
+  X(29, pge, 'p', 'e', 0, true, true)   \
+  X(30, wrl, 'w', 'l', 0, false, false) \
+  X(31, rdl, 'r', 'l', 0, false, false) \
+  X(32, agc, 'a', 'c', 1, false, true)  \
+  X(33, agv, 'a', 'v', 0, false, true)  \
+  X(34, rnm, 'r', 'm', -2, false, true) \
+  X(35, pfp, 'p', 'p', 0, false, true)  \
+  X(36, fls, 'f', 0, -1, false, true)   \
+  X(37, afd, 'a', 'd', -1, false, true) \
+  X(38, nam, 'n', 0, 0, false, true)    \
+  X(39, err, 'e', 'r', 0, false, true)
 
-enum StandardProcedure : uint8_t {
-#define ZUVU_STDPROC_ENUM(num, name, first, third, sp_change, hook, runs) kSp_##num = num,
-  ZUVU_STDPROCS(ZUVU_STDPROC_ENUM)
+// The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
+struct Std {
+  enum : uint8_t {
+#define ZUVU_STDPROC_ENUM(num, name, first, third, sp_change, hook, runs) name = num,
+    ZUVU_STDPROCS(ZUVU_STDPROC_ENUM)
 #undef ZUVU_STDPROC_ENUM
+  };
 };
 
 constexpr int kStandardProcedureCount = 40;

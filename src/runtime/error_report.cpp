@@ -26,7 +26,7 @@ int source_line_of(const State& st, int address) {
   const int fd = file != nullptr ? fileno(file) : -1;
   if (fd < 0) return 0;
   for (int k = address < kCodeRecords ? address : kCodeRecords - 1; k >= 0; --k) {
-    if (m.code[k].op != kOpRem) continue;
+    if (m.code[k].op != Op::rem) continue;
     long position = m.rem_position[k] >= 0 ? m.rem_position[k] : m.code[k].q;
     char text[32] = {};
     if (pread(fd, text, sizeof text - 1, position) <= 0) return 0;

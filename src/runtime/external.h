@@ -9,7 +9,7 @@ namespace zuvu {
 
 struct State;
 
-constexpr int kStreamRecordCount = 7;  // one per files-table entry
+constexpr int kStreamRecordCount = kFileSlots;  // one per files-table entry
 
 // Which file each stream record was last filled for, and how many records have been taken.
 struct ExternalState {

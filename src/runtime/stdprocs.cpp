@@ -69,55 +69,55 @@ void call_standard_procedure(State& st) {
   const bool on_input = info.hook && st.settings.debugging && key == kInputKey;
   if (on_input) input_begins(st.engine);
   switch (number) {
-    case kSp_0: file_get(st, key); break;
-    case kSp_1: file_put(st, key); break;
-    case kSp_2: heap_release(st, W(m, s0, 0)); break;
-    case kSp_3: file_readln(st, key); break;
-    case kSp_4: heap_new(st, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
-    case kSp_5: file_writeln(st, key); break;
-    case kSp_6: write_string(st, key, byte_at(m, s3), W(m, s2, 0), W(m, s1, 0)); break;
-    case kSp_7: set_B0(m, s0, file_eoln(st, key) ? 1 : 0); break;
-    case kSp_8: write_integer(st, key, W(m, s2, 0), W(m, s1, 0)); break;
-    case kSp_9:
+    case Std::get: file_get(st, key); break;
+    case Std::put: file_put(st, key); break;
+    case Std::rst: heap_release(st, W(m, s0, 0)); break;
+    case Std::rln: file_readln(st, key); break;
+    case Std::new_: heap_new(st, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
+    case Std::wln: file_writeln(st, key); break;
+    case Std::wrs: write_string(st, key, byte_at(m, s3), W(m, s2, 0), W(m, s1, 0)); break;
+    case Std::eln: set_B0(m, s0, file_eoln(st, key) ? 1 : 0); break;
+    case Std::wri: write_integer(st, key, W(m, s2, 0), W(m, s1, 0)); break;
+    case Std::wrr:
       write_real(st, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0));
       break;
-    case kSp_10: write_char(st, key, B0(m, s2), W(m, s1, 0)); break;
-    case kSp_11: read_integer(st, key, word_at(m, s1)); break;
-    case kSp_12: read_real(st, key, byte_at(m, s1)); break;
-    case kSp_13: read_char(st, key, byte_at(m, s1)); break;
+    case Std::wrc: write_char(st, key, B0(m, s2), W(m, s1, 0)); break;
+    case Std::rdi: read_integer(st, key, word_at(m, s1)); break;
+    case Std::rdr: read_real(st, key, byte_at(m, s1)); break;
+    case Std::rdc: read_char(st, key, byte_at(m, s1)); break;
     // The math library's own results stand for domain and range errors (NaN, infinities).
-    case kSp_14: real_function(m, s0, std::sin); break;
-    case kSp_15: real_function(m, s0, std::cos); break;
-    case kSp_16: real_function(m, s0, std::exp); break;
-    case kSp_17: real_function(m, s0, std::log); break;
-    case kSp_18: real_function(m, s0, std::sqrt); break;
-    case kSp_19: real_function(m, s0, std::atan); break;
-    case kSp_20: heap_mark(st, W(m, s0, 0)); break;
-    case kSp_21: file_rewind(st, key); break;
-    case kSp_22: set_B0(m, s0, file_eof(st, key) ? 32 : 0); break;
-    case kSp_24:
+    case Std::sin: real_function(m, s0, std::sin); break;
+    case Std::cos: real_function(m, s0, std::cos); break;
+    case Std::exp: real_function(m, s0, std::exp); break;
+    case Std::log: real_function(m, s0, std::log); break;
+    case Std::sqt: real_function(m, s0, std::sqrt); break;
+    case Std::atn: real_function(m, s0, std::atan); break;
+    case Std::sav: heap_mark(st, W(m, s0, 0)); break;
+    case Std::rew: file_rewind(st, key); break;
+    case Std::eof: set_B0(m, s0, file_eof(st, key) ? 32 : 0); break;
+    case Std::sys:
       set_W(m, s0, 0, system_command(st, byte_at(m, s0)));
       if (st.settings.debugging) screen_disturbed(st.engine);
       break;
-    case kSp_25:
+    case Std::dsp:
       heap_dispose(st, W(m, s1, 0), static_cast<uint16_t>(W(m, s1, 1)), W(m, s0, 0));
       break;
-    case kSp_27: write_element(st, key, byte_at(m, s1)); break;
-    case kSp_28: read_element(st, key, byte_at(m, s1)); break;
-    case kSp_29: file_page(st, key); break;
-    case kSp_32: set_W(m, s0 + 1, 0, st.settings.argc - 1); break;
-    case kSp_33: {
+    case Std::wbf: write_element(st, key, byte_at(m, s1)); break;
+    case Std::rbf: read_element(st, key, byte_at(m, s1)); break;
+    case Std::pge: file_page(st, key); break;
+    case Std::agc: set_W(m, s0 + 1, 0, st.settings.argc - 1); break;
+    case Std::agv: {
       uint16_t text = argument_text(st, W(m, s0, 0));
       store8(m, kEmptyText, 0);
       set_store_address(m, s0, text);
       break;
     }
-    case kSp_34: rename_file(st, key, W(m, s1, 0)); break;
-    case kSp_35: pass_file_to_external(st); break;
-    case kSp_36:
-    case kSp_37: file_flush(st, key); break;
-    case kSp_38: set_store_address(m, s0, file_name_text(st, key)); break;
-    case kSp_39: set_W(m, s0, 0, file_error(st, key) ? 16 : 0); break;
+    case Std::rnm: rename_file(st, key, W(m, s1, 0)); break;
+    case Std::pfp: pass_file_to_external(st); break;
+    case Std::fls:
+    case Std::afd: file_flush(st, key); break;
+    case Std::nam: set_store_address(m, s0, file_name_text(st, key)); break;
+    case Std::err: set_W(m, s0, 0, file_error(st, key) ? 16 : 0); break;
     default: break;
   }
 

@@ -22,7 +22,7 @@ bool valid_mark(long mp) {
 int last_mark(const Machine& m, const SymProcedure* p, int address) {
   if (p == nullptr) return -1;
   for (int a = std::min(address, m.code_size - 1); a >= p->entry && a >= 0; --a) {
-    if (m.code[a].op == kOpRem) return a;
+    if (m.code[a].op == Op::rem) return a;
   }
   return -1;
 }

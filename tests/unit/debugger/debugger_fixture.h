@@ -62,7 +62,7 @@ class DebuggerTest : public ::testing::Test {
     std::vector<int> marks;
     int k = 3;
     for (long position : positions) {
-      m().code[k] = Instruction{kOpRem, ' ', static_cast<int16_t>(position)};
+      m().code[k] = Instruction{Op::rem, ' ', static_cast<int16_t>(position)};
       m().rem_position[k] = position;
       marks.push_back(k);
       k += 2;

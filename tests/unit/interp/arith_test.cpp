@@ -18,26 +18,26 @@ struct IntBinary {
 
 TEST_F(Arith, IntegerBinaryWrapsAndTruncatesTowardZero) {
   const IntBinary cases[] = {
-      {kOp_add_28, 6, 32767, 1, -32768},
-      {kOp_add_28, 6, -5, 3, -2},
-      {kOp_sub_29, 6, -32768, 1, 32767},
-      {kOp_mpy_30, 6, 300, 300, 24464},
-      {kOp_mpy_30, 6, -32768, -1, -32768},
-      {kOp_div_31, 6, -7, 2, -3},
-      {kOp_div_31, 6, 7, -2, -3},
-      {kOp_div_31, 6, -32768, 2, -16384},
-      {kOp_mod_49, 6, -7, 2, -1},
-      {kOp_mod_49, 6, 7, -2, 1},
-      {kOp_mod_49, 2, 17, 5, 2},  // mod is integer whatever p says
-      {kOp_land_43, 6, 0x0ff0, 0x3c3c, 0x0c30},
-      {kOp_lior_44, 6, 0x0ff0, 0x3c3c, 0x3ffc},
-      {kOp_lxor_120, 6, 0x0ff0, 0x3c3c, 0x33cc},
-      {kOp_shr_121, 6, -16, 2, -4},
-      {kOp_shr_121, 6, -16, 16, -1},
-      {kOp_shr_121, 6, 16, 200, 0},
-      {kOp_shl_122, 6, 3, 14, -16384},
-      {kOp_shl_122, 6, 3, 16, 0},
-      {kOp_shl_122, 6, -1, 15, -32768},
+      {Op::add, 6, 32767, 1, -32768},
+      {Op::add, 6, -5, 3, -2},
+      {Op::sub, 6, -32768, 1, 32767},
+      {Op::mpy, 6, 300, 300, 24464},
+      {Op::mpy, 6, -32768, -1, -32768},
+      {Op::div, 6, -7, 2, -3},
+      {Op::div, 6, 7, -2, -3},
+      {Op::div, 6, -32768, 2, -16384},
+      {Op::mod, 6, -7, 2, -1},
+      {Op::mod, 6, 7, -2, 1},
+      {Op::mod, 2, 17, 5, 2},  // mod is integer whatever p says
+      {Op::and_, 6, 0x0ff0, 0x3c3c, 0x0c30},
+      {Op::ior, 6, 0x0ff0, 0x3c3c, 0x3ffc},
+      {Op::xor_, 6, 0x0ff0, 0x3c3c, 0x33cc},
+      {Op::shr, 6, -16, 2, -4},
+      {Op::shr, 6, -16, 16, -1},
+      {Op::shr, 6, 16, 200, 0},
+      {Op::shl, 6, 3, 14, -16384},
+      {Op::shl, 6, 3, 16, 0},
+      {Op::shl, 6, -1, 15, -32768},
   };
   for (const IntBinary& c : cases) {
     SetUp();
@@ -55,10 +55,10 @@ TEST_F(Arith, IntegerUnary) {
     int op, v, want;
   };
   const Case cases[] = {
-      {kOp_ngt_37, -32768, -32768}, {kOp_ngt_37, 5, -5},         {kOp_abs_38, -32768, -32768},
-      {kOp_abs_38, -9, 9},          {kOp_sqr_39, 300, 24464},    {kOp_sqr_39, -181, 32761},
-      {kOp_odd_50, -3, 1},          {kOp_odd_50, 4, 0},          {kOp_ord_59, 0x1241, 0x41},
-      {kOp_chr_60, -1, 255},        {kOp_lnot_42, 0x00ff, -256},
+      {Op::ngt, -32768, -32768}, {Op::ngt, 5, -5},         {Op::abs, -32768, -32768},
+      {Op::abs, -9, 9},          {Op::sqr, 300, 24464},    {Op::sqr, -181, 32761},
+      {Op::odd, -3, 1},          {Op::odd, 4, 0},          {Op::ord, 0x1241, 0x41},
+      {Op::chr, -1, 255},        {Op::not_, 0x00ff, -256},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -75,10 +75,10 @@ TEST_F(Arith, RealArithmeticIsIeee) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {kOp_add_28, 2, 1.5, 2.25, 3.75},   {kOp_sub_29, 2, 1.5, 2.25, -0.75},
-      {kOp_mpy_30, 2, 1.5, -2.0, -3.0},   {kOp_div_31, 2, 1.0, 4.0, 0.25},
-      {kOp_div_31, 2, 1.0, 0.0, inf},  // after a zdv report that the countdown survived
-      {kOp_add_28, 0, 1e308, 1e308, inf}, {kOp_add_28, 12, 0.5, 0.5, 1.0},
+      {Op::add, 2, 1.5, 2.25, 3.75},   {Op::sub, 2, 1.5, 2.25, -0.75},
+      {Op::mpy, 2, 1.5, -2.0, -3.0},   {Op::div, 2, 1.0, 4.0, 0.25},
+      {Op::div, 2, 1.0, 0.0, inf},  // after a zdv report that the countdown survived
+      {Op::add, 0, 1e308, 1e308, inf}, {Op::add, 12, 0.5, 0.5, 1.0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -89,7 +89,7 @@ TEST_F(Arith, RealArithmeticIsIeee) {
     EXPECT_EQ(top_real(), c.want) << "op " << c.op;
   }
   const Case unary[] = {
-      {kOp_ngt_37, 2, 2.5, 0, -2.5}, {kOp_abs_38, 2, -2.5, 0, 2.5}, {kOp_sqr_39, 2, -1.5, 0, 2.25}};
+      {Op::ngt, 2, 2.5, 0, -2.5}, {Op::abs, 2, -2.5, 0, 2.5}, {Op::sqr, 2, -1.5, 0, 2.25}};
   for (const Case& c : unary) {
     SetUp();
     push_real(c.left);
@@ -101,7 +101,7 @@ TEST_F(Arith, RealArithmeticIsIeee) {
 TEST_F(Arith, Conversions) {
   push_int(-3);
   push_int(7);
-  exec({{kOp_flo_34}, {kOp_flt_33}});
+  exec({{Op::flo}, {Op::flt}});
   EXPECT_EQ(top_real(), 7.0);
   EXPECT_EQ(load_real(m, cell_address(0)), -3.0);
 
@@ -112,19 +112,19 @@ TEST_F(Arith, Conversions) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {kOp_rnd_36, 2.5, 3},
-      {kOp_rnd_36, -2.5, -3},
-      {kOp_rnd_36, -0.4, 0},
-      {kOp_rnd_36, 2.4999, 2},
-      {kOp_trc_35, -2.7, -2},
-      {kOp_trc_35, 2.7, 2},
-      {kOp_trc_35, 70000.0, 4464},
-      {kOp_trc_35, -32769.0, 32767},
-      {kOp_trc_35, nan, 0},
-      {kOp_rnd_36, nan, 0},
-      {kOp_trc_35, 1e300, -1},  // INT64_MAX keeps 0xffff
-      {kOp_trc_35, -1e300, 0},  // INT64_MIN keeps 0
-      {kOp_rnd_36, std::numeric_limits<double>::infinity(), -1},
+      {Op::rnd, 2.5, 3},
+      {Op::rnd, -2.5, -3},
+      {Op::rnd, -0.4, 0},
+      {Op::rnd, 2.4999, 2},
+      {Op::trc, -2.7, -2},
+      {Op::trc, 2.7, 2},
+      {Op::trc, 70000.0, 4464},
+      {Op::trc, -32769.0, 32767},
+      {Op::trc, nan, 0},
+      {Op::rnd, nan, 0},
+      {Op::trc, 1e300, -1},  // INT64_MAX keeps 0xffff
+      {Op::trc, -1e300, 0},  // INT64_MIN keeps 0
+      {Op::rnd, std::numeric_limits<double>::infinity(), -1},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -139,8 +139,8 @@ TEST_F(Arith, BooleanLogic) {
     int op, left, right, want;
   };
   const Case cases[] = {
-      {kOp_lxor_120, 1, 1, 0}, {kOp_lxor_120, 1, 0, 1}, {kOp_lxor_120, 0, 1, 1},
-      {kOp_lxor_120, 0, 0, 0}, {kOp_lxor_120, 0, 5, 1},  // any non-zero right complements
+      {Op::xor_, 1, 1, 0}, {Op::xor_, 1, 0, 1}, {Op::xor_, 0, 1, 1},
+      {Op::xor_, 0, 0, 0}, {Op::xor_, 0, 5, 1},  // any non-zero right complements
   };
   for (const Case& c : cases) {
     SetUp();
@@ -154,7 +154,7 @@ TEST_F(Arith, BooleanLogic) {
   for (const auto& n : nots) {
     SetUp();
     push_byte(n[0]);
-    exec({{kOp_lnot_42, kTypeBoolean}});
+    exec({{Op::not_, kTypeBoolean}});
     EXPECT_EQ(top_byte(), n[1]);
   }
 }
@@ -165,14 +165,12 @@ TEST_F(Arith, ShortCircuitAndOrJumpWithTheDecidingValueLeft) {
     int op, left;
     bool jumps;
   };
-  const Case cases[] = {{kOp_land_43, 0, true},
-                        {kOp_land_43, 1, false},
-                        {kOp_lior_44, 3, true},
-                        {kOp_lior_44, 0, false}};
+  const Case cases[] = {
+      {Op::and_, 0, true}, {Op::and_, 1, false}, {Op::ior, 3, true}, {Op::ior, 0, false}};
   for (const Case& c : cases) {
     SetUp();
     push_byte(c.left);
-    exec({{c.op, kTypeBoolean, 3}, {kOp_ldc_7, kTypeInteger, 55}, {kOp_ujp_23, 0, 2001}});
+    exec({{c.op, kTypeBoolean, 3}, {Op::ldc, kTypeInteger, 55}, {Op::ujp, 0, 2001}});
     if (c.jumps) {
       EXPECT_EQ(m.sp, 0) << "op " << c.op;
       EXPECT_EQ(top_byte(), c.left);
@@ -197,56 +195,56 @@ constexpr uint64_t R(double d) {
 TEST_F(Arith, ComparisonsByTypeCode) {
   const Compare cases[] = {
       // integers: signed word 0 only
-      {kOp_les_22, 6, 0xaaaa0000ffff, 0x5555000000001, 1},  // -1 < 1
-      {kOp_equ_17, 6, 0x1111000000005, 0x2222000000005, 1},
-      {kOp_geq_19, 6, 3, 3, 1},
-      {kOp_grt_20, 6, 3, 3, 0},
-      {kOp_leq_21, 6, 0x8000, 0x7fff, 1},
-      {kOp_neq_18, 6, 3, 4, 1},
+      {Op::les, 6, 0xaaaa0000ffff, 0x5555000000001, 1},  // -1 < 1
+      {Op::equ, 6, 0x1111000000005, 0x2222000000005, 1},
+      {Op::geq, 6, 3, 3, 1},
+      {Op::grt, 6, 3, 3, 0},
+      {Op::leq, 6, 0x8000, 0x7fff, 1},
+      {Op::neq, 6, 3, 4, 1},
       // chars: unsigned byte 0
-      {kOp_grt_20, 5, 0xff, 0x01, 1},
-      {kOp_les_22, 5, 0x141, 0x242, 1},
-      {kOp_equ_17, 5, 0x141, 0x241, 1},
+      {Op::grt, 5, 0xff, 0x01, 1},
+      {Op::les, 5, 0x141, 0x242, 1},
+      {Op::equ, 5, 0x141, 0x241, 1},
       // reals
-      {kOp_les_22, 2, R(-1.5), R(2.0), 1},
-      {kOp_equ_17, 2, R(0.0), R(-0.0), 1},
-      {kOp_neq_18, 2, R(NAN), R(NAN), 1},
-      {kOp_geq_19, 2, R(1.0), R(2.0), 0},
+      {Op::les, 2, R(-1.5), R(2.0), 1},
+      {Op::equ, 2, R(0.0), R(-0.0), 1},
+      {Op::neq, 2, R(NAN), R(NAN), 1},
+      {Op::geq, 2, R(1.0), R(2.0), 0},
       // addresses: equality only, both words
-      {kOp_equ_17, 1, 0x00020005, 0x00020005, 1},
-      {kOp_equ_17, 1, 0x00020005, 0x00030005, 0},
-      {kOp_neq_18, 1, 0x00020005, 0x00030005, 1},
-      {kOp_geq_19, 1, 0, 0, -1},
-      {kOp_grt_20, 1, 0, 0, -1},
-      {kOp_leq_21, 1, 0, 0, -1},
-      {kOp_les_22, 1, 0, 0, -1},
+      {Op::equ, 1, 0x00020005, 0x00020005, 1},
+      {Op::equ, 1, 0x00020005, 0x00030005, 0},
+      {Op::neq, 1, 0x00020005, 0x00030005, 1},
+      {Op::geq, 1, 0, 0, -1},
+      {Op::grt, 1, 0, 0, -1},
+      {Op::leq, 1, 0, 0, -1},
+      {Op::les, 1, 0, 0, -1},
       // sets: inclusion for leq and geq
-      {kOp_leq_21, 3, 0b10, 0b110, 1},
-      {kOp_leq_21, 3, 0b110, 0b10, 0},
-      {kOp_geq_19, 3, 0b110, 0b10, 1},
-      {kOp_equ_17, 3, 1ull << 63, 1ull << 63, 1},
-      {kOp_neq_18, 3, 1, 1ull << 63 | 1, 1},
-      {kOp_grt_20, 3, 0, 0, -1},
-      {kOp_les_22, 3, 0, 0, -1},
+      {Op::leq, 3, 0b10, 0b110, 1},
+      {Op::leq, 3, 0b110, 0b10, 0},
+      {Op::geq, 3, 0b110, 0b10, 1},
+      {Op::equ, 3, 1ull << 63, 1ull << 63, 1},
+      {Op::neq, 3, 1, 1ull << 63 | 1, 1},
+      {Op::grt, 3, 0, 0, -1},
+      {Op::les, 3, 0, 0, -1},
       // booleans: byte rules
-      {kOp_equ_17, 4, 1, 1, 1},
-      {kOp_equ_17, 4, 0, 1, 0},
-      {kOp_equ_17, 4, 0, 0, 1},
-      {kOp_equ_17, 4, 1, 0, 0},
-      {kOp_equ_17, 4, 5, 2, 5},
-      {kOp_neq_18, 4, 1, 1, 0},
-      {kOp_neq_18, 4, 1, 0, 1},
-      {kOp_neq_18, 4, 0, 1, 1},
-      {kOp_leq_21, 4, 0, 0, 1},
-      {kOp_leq_21, 4, 1, 0, 0},
-      {kOp_leq_21, 4, 1, 1, 1},
-      {kOp_leq_21, 4, 3, 7, 7},
-      {kOp_geq_19, 4, 1, 1, -1},
-      {kOp_grt_20, 4, 1, 1, -1},
-      {kOp_les_22, 4, 1, 1, -1},
+      {Op::equ, 4, 1, 1, 1},
+      {Op::equ, 4, 0, 1, 0},
+      {Op::equ, 4, 0, 0, 1},
+      {Op::equ, 4, 1, 0, 0},
+      {Op::equ, 4, 5, 2, 5},
+      {Op::neq, 4, 1, 1, 0},
+      {Op::neq, 4, 1, 0, 1},
+      {Op::neq, 4, 0, 1, 1},
+      {Op::leq, 4, 0, 0, 1},
+      {Op::leq, 4, 1, 0, 0},
+      {Op::leq, 4, 1, 1, 1},
+      {Op::leq, 4, 3, 7, 7},
+      {Op::geq, 4, 1, 1, -1},
+      {Op::grt, 4, 1, 1, -1},
+      {Op::les, 4, 1, 1, -1},
       // other type codes: only the pop
-      {kOp_equ_17, 7, 0x42, 0x42, 0x42},
-      {kOp_les_22, 12, 0x42, 0x43, 0x42},
+      {Op::equ, 7, 0x42, 0x42, 0x42},
+      {Op::les, 12, 0x42, 0x43, 0x42},
   };
   const char* messages[] = {nullptr,
                             nullptr,
@@ -288,11 +286,11 @@ TEST_F(Arith, StringComparisonsCompareQBytesUnsigned) {
     int q, op, want;
   };
   const Case cases[] = {
-      {"abc", "abd", 3, kOp_les_22, 1}, {"abc", "abd", 2, kOp_equ_17, 1},
-      {"abc", "abd", 3, kOp_grt_20, 0}, {"ab\xff", "abc", 3, kOp_grt_20, 1},
-      {"abc", "xyz", 0, kOp_equ_17, 1},  // q = 0 compares equal
-      {"abc", "abc", 3, kOp_geq_19, 1}, {"abc", "abc", 3, kOp_neq_18, 0},
-      {"b", "a", 1, kOp_leq_21, 0},
+      {"abc", "abd", 3, Op::les, 1}, {"abc", "abd", 2, Op::equ, 1},
+      {"abc", "abd", 3, Op::grt, 0}, {"ab\xff", "abc", 3, Op::grt, 1},
+      {"abc", "xyz", 0, Op::equ, 1},  // q = 0 compares equal
+      {"abc", "abc", 3, Op::geq, 1}, {"abc", "abc", 3, Op::neq, 0},
+      {"b", "a", 1, Op::leq, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -316,20 +314,20 @@ TEST_F(Arith, RangeChecks) {
     const char* error;
   };
   const Case cases[] = {
-      {kOp_chk_i_26, 1522, static_cast<uint16_t>(-5), nullptr},
-      {kOp_chk_i_26, 1522, 10, nullptr},
-      {kOp_chk_i_26, 1522, 11, "Integer value out of range."},
-      {kOp_chk_i_26, 1522, static_cast<uint16_t>(-6), "Integer value out of range."},
-      {kOp_chk_c_99, 1524, 'a', nullptr},
-      {kOp_chk_c_99, 1524, 0x17a, nullptr},  // byte 0 only
-      {kOp_chk_c_99, 1524, '{', "Boolean or char value out of range."},
-      {kOp_chk_c_99, 1524, 0xe1, "Boolean or char value out of range."},
-      {kOp_chk_a_95, 0, 0, "Pointer out of range."},
-      {kOp_chk_a_95, 0, 5, nullptr},
-      {kOp_chk_a_95, 0, 8u << 16, nullptr},  // (0, 8)
-      {kOp_chk_a_95, 0, 32767, nullptr},
-      {kOp_chk_a_95, 0, 32767 | 8u << 16, "Pointer out of range."},
-      {kOp_chk_a_95, 0, 0xffff, "Pointer out of range."},  // cell -1
+      {Op::chk, 1522, static_cast<uint16_t>(-5), nullptr},
+      {Op::chk, 1522, 10, nullptr},
+      {Op::chk, 1522, 11, "Integer value out of range."},
+      {Op::chk, 1522, static_cast<uint16_t>(-6), "Integer value out of range."},
+      {Op::chkc, 1524, 'a', nullptr},
+      {Op::chkc, 1524, 0x17a, nullptr},  // byte 0 only
+      {Op::chkc, 1524, '{', "Boolean or char value out of range."},
+      {Op::chkc, 1524, 0xe1, "Boolean or char value out of range."},
+      {Op::chka, 0, 0, "Pointer out of range."},
+      {Op::chka, 0, 5, nullptr},
+      {Op::chka, 0, 8u << 16, nullptr},  // (0, 8)
+      {Op::chka, 0, 32767, nullptr},
+      {Op::chka, 0, 32767 | 8u << 16, "Pointer out of range."},
+      {Op::chka, 0, 0xffff, "Pointer out of range."},  // cell -1
   };
   for (const Case& c : cases) {
     SetUp();
@@ -367,7 +365,7 @@ TEST_F(Arith, ZeroDivisorCheckReportsAndLeavesTheDivisor) {
     } else {
       push_real(c.real);
     }
-    std::string out = exec({{kOp_zdv_40, c.p}});
+    std::string out = exec({{Op::zdv, c.p}});
     EXPECT_EQ(m.sp, 0);
     if (c.line) {
       EXPECT_EQ(out, std::string(c.line) + "\nFatal error.\n" +
@@ -381,7 +379,7 @@ TEST_F(Arith, ZeroDivisorCheckReportsAndLeavesTheDivisor) {
 
 TEST_F(Arith, DivideErrorFlushesAndStopsWithStatusThree) {
   const int cases[][3] = {
-      {kOp_div_31, 5, 0}, {kOp_mod_49, 5, 0}, {kOp_div_31, -32768, -1}, {kOp_mod_49, -32768, -1}};
+      {Op::div, 5, 0}, {Op::mod, 5, 0}, {Op::div, -32768, -1}, {Op::mod, -32768, -1}};
   for (const auto& c : cases) {
     SetUp();
     push_int(c[1]);

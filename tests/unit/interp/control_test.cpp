@@ -15,15 +15,12 @@ class Control : public Vm {
     m.mp = 0;
     m.sp = 9;
     m.ep = 20;
-    place({{kOp_mst_11, 0},
-           {kOp_ldc_7, kTypeInteger, 42},
-           {kOp_cup_12, 1, 10},
-           {kOp_ujp_23, 0, 2001}});
-    place({{kOp_ent_13, 0, 8},
-           {kOp_ent_13, 1, 4},
-           {kOp_lod_i_0, 0, 20},  // the parameter, cell mp + 5 (word 20)
-           {kOp_str_i_2, 0, 0},   // into the result cell
-           {kOp_ret_14, ret_p, ret_q}},
+    place({{Op::mst, 0}, {Op::ldc, kTypeInteger, 42}, {Op::cup, 1, 10}, {Op::ujp, 0, 2001}});
+    place({{Op::ent, 0, 8},
+           {Op::ent, 1, 4},
+           {Op::lod, 0, 20},  // the parameter, cell mp + 5 (word 20)
+           {Op::str, 0, 0},   // into the result cell
+           {Op::ret, ret_p, ret_q}},
           10);
   }
 };
@@ -33,17 +30,16 @@ TEST_F(Control, Jumps) {
     int op, top, q, marker;  // marker: 1 when it fell through, 2 when it jumped
   };
   const Case cases[] = {
-      {kOp_fjp_24, 0, 3, 2},  {kOp_fjp_24, 1, 3, 1},
-      {kOp_fjp_24, 9, 3, 1},  {kOp_xjp_25, 2, 1, 2},  // 2 + 1 = 3
-      {kOp_xjp_25, 5, -4, 1},
+      {Op::fjp, 0, 3, 2},  {Op::fjp, 1, 3, 1}, {Op::fjp, 9, 3, 1}, {Op::xjp, 2, 1, 2},  // 2 + 1 = 3
+      {Op::xjp, 5, -4, 1},
   };
   for (const Case& c : cases) {
     SetUp();
     push_int(c.top);
     exec({{c.op, 0, c.q},
-          {kOp_ldc_7, kTypeInteger, 1},
-          {kOp_ujp_23, 0, 2001},
-          {kOp_ldc_7, kTypeInteger, 2}});
+          {Op::ldc, kTypeInteger, 1},
+          {Op::ujp, 0, 2001},
+          {Op::ldc, kTypeInteger, 2}});
     EXPECT_EQ(m.sp, 0) << "op " << c.op << " top " << c.top;  // the condition is popped
     EXPECT_EQ(top_int(), c.marker) << "op " << c.op << " top " << c.top;
   }
@@ -96,7 +92,7 @@ TEST_F(Control, MarkTakesTheStaticLinkFromOuterLevels) {
     set_W(m, 41, 0, 30);
     set_W(m, 31, 0, 20);
     set_W(m, 46, 0, 999);  // the result cell is not written
-    exec({{kOp_mst_11, level}});
+    exec({{Op::mst, level}});
     EXPECT_EQ(m.sp, 50);
     EXPECT_EQ(W(m, 46, 0), 999);
     EXPECT_EQ(W(m, 47, 0), 40 - 10 * level);
@@ -107,7 +103,7 @@ TEST_F(Control, MarkTakesTheStaticLinkFromOuterLevels) {
 
 TEST_F(Control, CallWithParametersSetsMpBelowThem) {
   m.sp = 20;
-  code({{kOp_cup_12, 3, 5}}, 0);
+  code({{Op::cup, 3, 5}}, 0);
   code({}, 5);
   exec_placed();
   EXPECT_EQ(m.mp, 13);  // 20 - (3 + 4)
@@ -135,7 +131,7 @@ TEST_F(Control, EnterChecksOnlyForms0And1) {
     SetUp();
     m.mp = 1270;
     m.sp = 1260;
-    std::string out = exec({{kOp_ent_13, c.p, c.q}});
+    std::string out = exec({{Op::ent, c.p, c.q}});
     EXPECT_EQ(m.sp, c.sp) << "p " << c.p;  // an overflowing value is kept
     EXPECT_EQ(m.ep, c.ep) << "p " << c.p;
     if (c.error) {
@@ -161,8 +157,8 @@ TEST_F(Control, BypassDepthFollowsCallsOnlyWhileDebuggingInBypassMode) {
     st.engine.bypass_mode = c.bypass;
     st.engine.bypass_depth = c.start;
     m.sp = 9;
-    place({{kOp_mst_11, 0}, {kOp_cup_12, 0, 10}, {kOp_ujp_23, 0, 2001}});
-    place({{kOp_ret_14, kTypeProcedure, c.ret_q}}, 10);
+    place({{Op::mst, 0}, {Op::cup, 0, 10}, {Op::ujp, 0, 2001}});
+    place({{Op::ret, kTypeProcedure, c.ret_q}}, 10);
     run_counted(st, 2);
     EXPECT_EQ(st.engine.bypass_depth, c.want_in_call);
     exec_placed();
@@ -173,8 +169,8 @@ TEST_F(Control, BypassDepthFollowsCallsOnlyWhileDebuggingInBypassMode) {
   st.settings.debugging = true;
   st.engine.bypass_mode = true;
   m.sp = 9;
-  place({{kOp_mst_11, 0}, {kOp_cupt_134, 0, 10}, {kOp_ujp_23, 0, 2001}});
-  place({{kOp_ujp_23, 0, 12}, {kOp_ujp_23, 0, 2001}, {kOp_ret_14, kTypeProcedure}}, 10);
+  place({{Op::mst, 0}, {Op::cupt, 0, 10}, {Op::ujp, 0, 2001}});
+  place({{Op::ujp, 0, 12}, {Op::ujp, 0, 2001}, {Op::ret, kTypeProcedure}}, 10);
   set_W(m, 4, 0, 2);  // cupt makes no frame: ret reads mp 0's return cell
   exec_placed();
   EXPECT_EQ(st.engine.bypass_depth, 0);
@@ -183,8 +179,8 @@ TEST_F(Control, BypassDepthFollowsCallsOnlyWhileDebuggingInBypassMode) {
 TEST_F(Control, CallWithoutFrameJumpsOnly) {
   m.sp = 7;
   m.mp = 3;
-  code({{kOp_cupt_134, 2, 5}});
-  code({{kOp_ldc_7, kTypeInteger, 9}}, 5);
+  code({{Op::cupt, 2, 5}});
+  code({{Op::ldc, kTypeInteger, 9}}, 5);
   exec_placed();
   EXPECT_EQ(m.mp, 3);
   EXPECT_EQ(m.sp, 8);
@@ -203,7 +199,7 @@ TEST_F(Control, HaltStatus) {
   for (const Case& c : cases) {
     SetUp();
     push_int(c.top);
-    code({{kOp_hlt_58, c.p}});
+    code({{Op::hlt, c.p}});
     EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(c.status), "")
         << "p " << c.p;
   }
@@ -216,9 +212,9 @@ TEST_F(Control, EveryNumberWithoutAnOperationReportsIllegalOpcodeAndGoesOn) {
     ++illegal;
     SetUp();
     m.sp = 3;
-    m.code[0] = Instruction{kOp_nop_125, 0, 0};
-    m.code[1] = Instruction{kOp_nop_125, 0, 0};
-    code({{op, 7, -12}, {kOp_ldc_7, kTypeInteger, 5}}, 2);
+    m.code[0] = Instruction{Op::nop, 0, 0};
+    m.code[1] = Instruction{Op::nop, 0, 0};
+    code({{op, 7, -12}, {Op::ldc, kTypeInteger, 5}}, 2);
     std::string out = exec_placed();
     EXPECT_EQ(out,
               "\nIllegal op code.\npc = 2      sp = 3     mp = 0      np = 1281   ep = 5      "
@@ -231,7 +227,7 @@ TEST_F(Control, EveryNumberWithoutAnOperationReportsIllegalOpcodeAndGoesOn) {
 }
 
 TEST_F(Control, CaseErrorReportsAndGoesOn) {
-  std::string out = exec({{kOp_ujc_61}, {kOp_ldc_7, kTypeInteger, 5}});
+  std::string out = exec({{Op::ujc}, {Op::ldc, kTypeInteger, 5}});
   EXPECT_EQ(out,
             "\nIncorrect index in case statement.\npc = 0      sp = -1    mp = 0      np = 1281   "
             "ep = 5      p = 0     q = 0    \n");
@@ -239,22 +235,22 @@ TEST_F(Control, CaseErrorReportsAndGoesOn) {
 }
 
 TEST_F(Control, RunningPastTheLastRecordEndsTheLoop) {
-  m.code[0] = Instruction{kOp_ujp_23, 0, 1999};
-  m.code[1999] = Instruction{kOp_nop_125, 0, 0};
-  m.code[2000] = Instruction{kOp_ldc_7, kTypeInteger, 8};
+  m.code[0] = Instruction{Op::ujp, 0, 1999};
+  m.code[1999] = Instruction{Op::nop, 0, 0};
+  m.code[2000] = Instruction{Op::ldc, kTypeInteger, 8};
   EXPECT_EQ(run_counted(st, 100), 3);
   EXPECT_EQ(m.pc, 2001);
   EXPECT_EQ(m.sp, 0);
   for (int to : {2001, 2002, 32767}) {
     SetUp();
-    m.code[0] = Instruction{kOp_ujp_23, 0, static_cast<int16_t>(to)};
+    m.code[0] = Instruction{Op::ujp, 0, static_cast<int16_t>(to)};
     EXPECT_EQ(run_counted(st, 100), 1);
     EXPECT_EQ(m.pc, to);
   }
 }
 
 TEST_F(Control, CountedRunStopsAtTheLimitAndResumes) {
-  code({{kOp_ldc_7, kTypeInteger, 1}, {kOp_ldc_7, kTypeInteger, 2}, {kOp_add_28, kTypeInteger}});
+  code({{Op::ldc, kTypeInteger, 1}, {Op::ldc, kTypeInteger, 2}, {Op::add, kTypeInteger}});
   EXPECT_EQ(run_counted(st, 2), 2);
   EXPECT_EQ(m.pc, 2);
   EXPECT_EQ(m.sp, 1);
@@ -265,7 +261,7 @@ TEST_F(Control, CountedRunStopsAtTheLimitAndResumes) {
 }
 
 TEST_F(Control, JumpBelowAddressZeroEndsTheRunWhateverTheCountdown) {
-  for (int op : {kOp_ujp_23, kOp_xjp_25}) {
+  for (int op : {Op::ujp, Op::xjp}) {
     SetUp();
     push_int(0);
     code({{op, 0, -5}});
@@ -276,32 +272,27 @@ TEST_F(Control, JumpBelowAddressZeroEndsTheRunWhateverTheCountdown) {
 TEST_F(Control, ErrorCountdownEndsTheRunAtItsLastReport) {
   st.settings.countdown = 5;
   push_int(7);
-  code({{kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_ujc_61}, {kOp_hlt_58, kTypeInteger}});
+  code({{Op::ujc}, {Op::ujc}, {Op::ujc}, {Op::ujc}, {Op::hlt, kTypeInteger}});
   EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(7), "");
-  code({{kOp_ujc_61},
-        {kOp_ujc_61},
-        {kOp_ujc_61},
-        {kOp_ujc_61},
-        {kOp_ujc_61},
-        {kOp_hlt_58, kTypeInteger}});
+  code({{Op::ujc}, {Op::ujc}, {Op::ujc}, {Op::ujc}, {Op::ujc}, {Op::hlt, kTypeInteger}});
   EXPECT_EXIT(as_process(st, [&] { run(st); }), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Control, ReportShowsTheIndexOfTheFailingInstruction) {
-  for (int a = 0; a < 12; ++a) m.code[a] = Instruction{kOp_nop_125, 0, 0};
+  for (int a = 0; a < 12; ++a) m.code[a] = Instruction{Op::nop, 0, 0};
   m.sp = 4;
   m.mp = 2;
   m.ep = 9;
   m.np = 700;
-  code({{kOp_ent_13, 0, 1000}}, 12);
+  code({{Op::ent, 0, 1000}}, 12);
   EXPECT_EQ(exec_placed(),
             "\nSP store overflow.\npc = 12     sp = 1002  mp = 2      np = 700    ep = 9      "
             "p = 0     q = 1000 \n");
 }
 
 TEST_F(Control, ArgumentKindsListHoldsSixtyFour) {
-  for (int i = 0; i < 64; ++i) m.code[i] = Instruction{kOp_arg_133, static_cast<uint8_t>(i + 1), 0};
-  code({{kOp_arg_133, 99}, {kOp_ldc_7, kTypeInteger, 5}}, 64);
+  for (int i = 0; i < 64; ++i) m.code[i] = Instruction{Op::arg, static_cast<uint8_t>(i + 1), 0};
+  code({{Op::arg, 99}, {Op::ldc, kTypeInteger, 5}}, 64);
   std::string out = exec_placed();
   EXPECT_EQ(m.kinds_top, 63);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(m.kinds[i], i + 1);
@@ -313,12 +304,12 @@ TEST_F(Control, StandardFunctionVariantOneCopiesTheTopIntoTheResultCell) {
   m.mp = 3;
   m.sp = 9;
   push_real(4.0);
-  exec({{kOp_csp_15, 1, 18}});  // sqt
+  exec({{Op::csp, 1, 18}});  // sqt
   EXPECT_EQ(load64(m, cell_address(3)), load64(m, cell_address(m.sp)));
 }
 
 TEST_F(Control, SourceLineMarksDoNothingWithDebuggingOff) {
-  std::string out = exec({{kOp_rem_170, ' ', 1234}, {kOp_rem_170, ' ', -1}});
+  std::string out = exec({{Op::rem, ' ', 1234}, {Op::rem, ' ', -1}});
   EXPECT_EQ(out, "");
   EXPECT_EQ(m.sp, -1);
   EXPECT_EQ(m.pc, 2001);

@@ -29,25 +29,25 @@ class Fused : public Vm {
 
   // ldoi 24 (global word 24, byte 48), ldci 3, grti, fjp 6, then a marker for each way out.
   void loop_test() {
-    place({{kOp_ldo_i_1, 0, 24},
-           {kOp_ldc_7, kTypeInteger, 3},
-           {kOp_grt_20, kTypeInteger},
-           {kOp_fjp_24, 0, 6},
-           {kOp_ldc_7, kTypeInteger, 100},  // fell through: word 24 > 3
-           {kOp_ujp_23, 0, 2001},
-           {kOp_ldc_7, kTypeInteger, 200},  // jumped
-           {kOp_ujp_23, 0, 2001}});
+    place({{Op::ldo, 0, 24},
+           {Op::ldc, kTypeInteger, 3},
+           {Op::grt, kTypeInteger},
+           {Op::fjp, 0, 6},
+           {Op::ldc, kTypeInteger, 100},  // fell through: word 24 > 3
+           {Op::ujp, 0, 2001},
+           {Op::ldc, kTypeInteger, 200},  // jumped
+           {Op::ujp, 0, 2001}});
   }
   // lao 48, ldoi 24, chki with bounds 1..10, deci 1, ixa 2: the address of a[i] for a[1..10].
   void array_element(int index) {
     set_W(m, 6, 0, index);
     set_W(m, kBoundsTableBase, 0, 1);
     set_W(m, kBoundsTableBase + 1, 0, 10);
-    code({{kOp_lao_5, 0, 48},
-          {kOp_ldo_i_1, 0, 24},
-          {kOp_chk_i_26, 0, kBoundsTableBase + 1},
-          {kOp_dec_i_57, 0, 1},
-          {kOp_ixa_16, 0, 2}});
+    code({{Op::lao, 0, 48},
+          {Op::ldo, 0, 24},
+          {Op::chk, 0, kBoundsTableBase + 1},
+          {Op::dec, 0, 1},
+          {Op::ixa, 0, 2}});
   }
 };
 
@@ -75,18 +75,14 @@ TEST_F(Fused, EveryAddressKeepsItsOwnRecordBesideTheFusedOne) {
 TEST_F(Fused, EachAddressTakesTheFewestDispatchesAlongItsLine) {
   // sroi 28, ldoi 24, inci 1, sroi 24: sroi then the loop step (2 dispatches) beats sroi-ldoi
   // fused, inci, sroi (3).
-  place({{kOp_sro_i_3, 0, 28}, {kOp_ldo_i_1, 0, 24}, {kOp_inc_i_10, 0, 1}, {kOp_sro_i_3, 0, 24}});
+  place({{Op::sro, 0, 28}, {Op::ldo, 0, 24}, {Op::inc, 0, 1}, {Op::sro, 0, 24}});
   decode_code({false, true, false});
   EXPECT_EQ(out[0].run, labels[Handler::sro_2]);
   EXPECT_EQ(out[1].run, labels[Handler::ldo2_adjust_sro2]);
 }
 
 TEST_F(Fused, SourceLineMarksAndTheJumpsToThem) {
-  place({{kOp_ujp_23, 0, 2},
-         {kOp_fjp_24, 0, 2},
-         {kOp_rem_170, ' ', 7},
-         {kOp_rem_170, ' ', 9},
-         {kOp_nop_125}});
+  place({{Op::ujp, 0, 2}, {Op::fjp, 0, 2}, {Op::rem, ' ', 7}, {Op::rem, ' ', 9}, {Op::nop}});
   decode_code({true, true, false});  // debugging: every mark calls the debug engine
   EXPECT_EQ(out[2].run, labels[Handler::rem]);
   EXPECT_EQ(out[0].a, 2);
@@ -164,15 +160,15 @@ TEST_F(Fused, JumpIntoTheMiddleRunsTheRestUnfused) {
   push_int(7);
   push_int(3);
   push_int(2);
-  place({{kOp_xjp_25, 0, 1},
-         {kOp_ldo_i_1, 0, 24},
-         {kOp_ldc_7, kTypeInteger, 3},
-         {kOp_grt_20, kTypeInteger},
-         {kOp_fjp_24, 0, 7},
-         {kOp_ldc_7, kTypeInteger, 100},
-         {kOp_ujp_23, 0, 2001},
-         {kOp_ldc_7, kTypeInteger, 200},
-         {kOp_ujp_23, 0, 2001}});
+  place({{Op::xjp, 0, 1},
+         {Op::ldo, 0, 24},
+         {Op::ldc, kTypeInteger, 3},
+         {Op::grt, kTypeInteger},
+         {Op::fjp, 0, 7},
+         {Op::ldc, kTypeInteger, 100},
+         {Op::ujp, 0, 2001},
+         {Op::ldc, kTypeInteger, 200},
+         {Op::ujp, 0, 2001}});
   exec_placed();
   EXPECT_EQ(m.sp, 0);
   EXPECT_EQ(top_int(), 100);  // 7 > 3, whatever word 24 holds
@@ -208,7 +204,7 @@ TEST_F(Fused, CountedRunCountsAFusedSequenceThatRaisesAsItsInstructions) {
 
 TEST_F(Fused, EntryOverflowsReportEachAtItsOwnEntry) {
   m.np = 20;
-  std::string out = exec({{kOp_ent_13, 0, 30}, {kOp_ent_13, 1, 4}});
+  std::string out = exec({{Op::ent, 0, 30}, {Op::ent, 1, 4}});
   EXPECT_EQ(out,
             "\nSP store overflow.\npc = 0      sp = 30    mp = 0      np = 20     ep = 5      "
             "p = 0     q = 30   \n"

@@ -22,10 +22,10 @@ struct Direct {
 };
 
 constexpr Direct kLoads[] = {
-    {kOp_lod_i_0, 2, true, 2},   {kOp_lod_a_105, 4, true, 2}, {kOp_lod_r_106, 8, true, 2},
-    {kOp_lod_s_107, 8, true, 2}, {kOp_lod_b_108, 1, true, 1}, {kOp_lod_c_109, 1, true, 1},
-    {kOp_ldo_i_1, 2, false, 2},  {kOp_ldo_a_65, 4, false, 2}, {kOp_ldo_r_66, 8, false, 2},
-    {kOp_ldo_s_67, 8, false, 2}, {kOp_ldo_b_68, 1, false, 1}, {kOp_ldo_c_69, 1, false, 1},
+    {Op::lod, 2, true, 2},   {Op::loda, 4, true, 2},  {Op::lodr, 8, true, 2},
+    {Op::lods, 8, true, 2},  {Op::lodb, 1, true, 1},  {Op::lodc, 1, true, 1},
+    {Op::ldo, 2, false, 2},  {Op::ldoa, 4, false, 2}, {Op::ldor, 8, false, 2},
+    {Op::ldos, 8, false, 2}, {Op::ldob, 1, false, 1}, {Op::ldoc, 1, false, 1},
 };
 
 TEST_F(Loads, DirectLoadsPushTheirWidthAndLeaveTheRestOfTheCell) {
@@ -46,10 +46,10 @@ TEST_F(Loads, DirectLoadsPushTheirWidthAndLeaveTheRestOfTheCell) {
 }
 
 constexpr Direct kStores[] = {
-    {kOp_str_i_2, 2, true, 2},   {kOp_str_a_70, 4, true, 2},  {kOp_str_r_71, 8, true, 2},
-    {kOp_str_s_72, 8, true, 2},  {kOp_str_b_73, 1, true, 1},  {kOp_str_c_74, 1, true, 1},
-    {kOp_sro_i_3, 2, false, 2},  {kOp_sro_a_75, 4, false, 2}, {kOp_sro_r_76, 8, false, 2},
-    {kOp_sro_s_77, 8, false, 2}, {kOp_sro_b_78, 1, false, 1}, {kOp_sro_c_79, 1, false, 1},
+    {Op::str, 2, true, 2},   {Op::stra, 4, true, 2},  {Op::strr, 8, true, 2},
+    {Op::strs, 8, true, 2},  {Op::strb, 1, true, 1},  {Op::strc, 1, true, 1},
+    {Op::sro, 2, false, 2},  {Op::sroa, 4, false, 2}, {Op::sror, 8, false, 2},
+    {Op::sros, 8, false, 2}, {Op::srob, 1, false, 1}, {Op::sroc, 1, false, 1},
 };
 
 TEST_F(Loads, DirectStoresWriteTheirWidthAndPop) {
@@ -76,7 +76,7 @@ TEST_F(Loads, LevelOperandFollowsStaticLinks) {
   set_W(m, 20 + 2, 0, 222);  // word 8 of frame 20 is cell 22 word 0
   set_W(m, 30 + 2, 0, 111);
   m.sp = 50;
-  exec({{kOp_lod_i_0, 2, 8}, {kOp_lod_i_0, 1, 8}, {kOp_lda_4, 2, 6}});
+  exec({{Op::lod, 2, 8}, {Op::lod, 1, 8}, {Op::lda, 2, 6}});
   EXPECT_EQ(W(m, 51, 0), 222);
   EXPECT_EQ(W(m, 52, 0), 111);
   EXPECT_EQ(W(m, 53, 0), 20);
@@ -85,7 +85,7 @@ TEST_F(Loads, LevelOperandFollowsStaticLinks) {
 
 TEST_F(Loads, AddressPushes) {
   m.mp = 7;
-  exec({{kOp_lda_4, 0, 6}, {kOp_lao_5, 0, 42}, {kOp_lca_56, 0, 1681}});
+  exec({{Op::lda, 0, 6}, {Op::lao, 0, 42}, {Op::lca, 0, 1681}});
   EXPECT_EQ(W(m, 0, 0), 7);
   EXPECT_EQ(W(m, 0, 1), 6);
   EXPECT_EQ(W(m, 1, 0), 0);
@@ -96,7 +96,7 @@ TEST_F(Loads, AddressPushes) {
 
 TEST_F(Loads, AddressFromLdaReachesTheWordOfLodWithHalfTheOffset) {
   m.mp = 10;
-  exec({{kOp_lda_4, 0, 6}, {kOp_ldc_7, kTypeInteger, 1234}, {kOp_sto_i_6}, {kOp_lod_i_0, 0, 3}});
+  exec({{Op::lda, 0, 6}, {Op::ldc, kTypeInteger, 1234}, {Op::sto}, {Op::lod, 0, 3}});
   EXPECT_EQ(m.sp, 0);
   EXPECT_EQ(top_int(), 1234);
   EXPECT_EQ(load16(m, 86), 1234);
@@ -107,8 +107,8 @@ TEST_F(Loads, IndirectStoresRoundWordOffsetsDownAndBytesStayExact) {
     int op, width, offset, at;
   };
   const Case cases[] = {
-      {kOp_sto_i_6, 2, 3, 82},  {kOp_sto_a_80, 4, 5, 84}, {kOp_sto_r_81, 8, 1, 80},
-      {kOp_sto_s_82, 8, 7, 86}, {kOp_sto_b_83, 1, 3, 83}, {kOp_sto_c_84, 1, 5, 85},
+      {Op::sto, 2, 3, 82},  {Op::stoa, 4, 5, 84}, {Op::stor, 8, 1, 80},
+      {Op::stos, 8, 7, 86}, {Op::stob, 1, 3, 83}, {Op::stoc, 1, 5, 85},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -129,8 +129,8 @@ TEST_F(Loads, IndirectLoadsAddQToTheOffsetThenRound) {
     int op, width, offset, q, at;
   };
   const Case cases[] = {
-      {kOp_ind_i_9, 2, 1, 2, 82},  {kOp_ind_a_85, 4, 0, 5, 84}, {kOp_ind_r_86, 8, 9, 0, 88},
-      {kOp_ind_s_87, 8, 2, 0, 82}, {kOp_ind_b_88, 1, 1, 2, 83}, {kOp_ind_c_89, 1, 9, -2, 87},
+      {Op::ind, 2, 1, 2, 82},  {Op::inda, 4, 0, 5, 84}, {Op::indr, 8, 9, 0, 88},
+      {Op::inds, 8, 2, 0, 82}, {Op::indb, 1, 1, 2, 83}, {Op::indc, 1, 9, -2, 87},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -164,7 +164,7 @@ TEST_F(Loads, ImmediateConstants) {
   for (const Case& c : cases) {
     SetUp();
     std::memset(m.mem, 0xee, 8);
-    exec({{kOp_ldc_7, c.p, c.q}});
+    exec({{Op::ldc, c.p, c.q}});
     EXPECT_EQ(m.sp, 0);
     EXPECT_EQ(top_set(), c.want) << "p " << c.p << " q " << c.q;
   }
@@ -175,11 +175,11 @@ TEST_F(Loads, TableConstants) {
   store64(m, cell_address(1441), 0x8000000000000001);
   set_W(m, 1281, 0, 0x86a0);
   set_W(m, 1281, 1, 1);  // 100000
-  exec({{kOp_lct_8, kTypeReal, 1361},
-        {kOp_lct_8, kTypeSet, 1441},
-        {kOp_lct_8, kTypeInteger, 1281},
-        {kOp_lct_8, 0, 0},  // a '.' line: nothing at all
-        {kOp_lct_8, kTypeChar, 1361}});
+  exec({{Op::lct, kTypeReal, 1361},
+        {Op::lct, kTypeSet, 1441},
+        {Op::lct, kTypeInteger, 1281},
+        {Op::lct, 0, 0},  // a '.' line: nothing at all
+        {Op::lct, kTypeChar, 1361}});
   EXPECT_EQ(m.sp, 2);
   EXPECT_EQ(load_real(m, cell_address(0)), 2.5);
   EXPECT_EQ(load64(m, cell_address(1)), 0x8000000000000001u);
@@ -192,11 +192,11 @@ TEST_F(Loads, IncrementAndDecrement) {
     int op, w0, w1, q, want_w0, want_w1;
   };
   const Case cases[] = {
-      {kOp_inc_i_10, 32767, 9, 1, -32768, 9}, {kOp_inc_a_90, 5, 2, 1, 6, 2},
-      {kOp_inc_r_91, 5, 2, 8, 5, 10},         {kOp_inc_b_93, 0, 0, 1, 1, 0},
-      {kOp_inc_c_94, 255, 0, 1, 256, 0},      {kOp_dec_i_57, -32768, 0, 1, 32767, 0},
-      {kOp_dec_a_100, 5, 2, 2, 3, 2},         {kOp_dec_r_101, 5, 2, 3, 5, -1},
-      {kOp_dec_b_103, 1, 0, 1, 0, 0},         {kOp_dec_c_104, 0x41, 0, 1, 0x40, 0},
+      {Op::inc, 32767, 9, 1, -32768, 9}, {Op::inca, 5, 2, 1, 6, 2},
+      {Op::incr, 5, 2, 8, 5, 10},        {Op::incb, 0, 0, 1, 1, 0},
+      {Op::incc, 255, 0, 1, 256, 0},     {Op::dec, -32768, 0, 1, 32767, 0},
+      {Op::deca, 5, 2, 2, 3, 2},         {Op::decr, 5, 2, 3, 5, -1},
+      {Op::decb, 1, 0, 1, 0, 0},         {Op::decc, 0x41, 0, 1, 0x40, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -211,7 +211,7 @@ TEST_F(Loads, AccessesNearTheTopOfMemoryWrap) {
   // Word 32767 is byte 65534: a real stored there runs on into bytes 0 to 5.
   m.sp = 4;
   push_set(0x0807060504030201);
-  exec({{kOp_sro_r_76, 0, 32767}, {kOp_ldo_r_66, 0, 32767}});
+  exec({{Op::sror, 0, 32767}, {Op::ldor, 0, 32767}});
   EXPECT_EQ(m.mem[65534], 1);
   EXPECT_EQ(m.mem[65535], 2);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(m.mem[k], k + 3);

@@ -20,7 +20,7 @@ TEST_F(Sets, SingletonLeavesOutElementsOutsideTheRange) {
     SetUp();
     push_set(0xffff00000000ffff);  // all of the cell is replaced
     set_W(m, m.sp, 0, c.e);
-    exec({{kOp_sgs_32}});
+    exec({{Op::sgs}});
     EXPECT_EQ(top_set(), c.want) << c.e;
   }
 }
@@ -41,7 +41,7 @@ TEST_F(Sets, RangeIsClippedToTheElements) {
     SetUp();
     push_int(c.lo);
     push_int(c.hi);
-    exec({{kOp_rng_27}});
+    exec({{Op::rng}});
     EXPECT_EQ(m.sp, 0);
     EXPECT_EQ(top_set(), c.want) << c.lo << ".." << c.hi;
   }
@@ -52,10 +52,10 @@ TEST_F(Sets, UnionIntersectionDifference) {
   const struct {
     int op;
     uint64_t left, right, want;
-  } cases[] = {{kOp_uni_47, a, b, a | bit(40)},
-               {kOp_sint_46, a, b, bit(2)},
-               {kOp_dif_45, a, b, bit(1) | bit(3) | bit(63)},
-               {kOp_dif_45, b, a, bit(40)}};
+  } cases[] = {{Op::uni, a, b, a | bit(40)},
+               {Op::int_, a, b, bit(2)},
+               {Op::dif, a, b, bit(1) | bit(3) | bit(63)},
+               {Op::dif, b, a, bit(40)}};
   for (const auto& c : cases) {
     SetUp();
     push_set(c.left);
@@ -81,7 +81,7 @@ TEST_F(Sets, Membership) {
     SetUp();
     push_int(c.e);
     push_set(c.set);
-    exec({{kOp_inn_48}});
+    exec({{Op::inn}});
     EXPECT_EQ(m.sp, 0);
     EXPECT_EQ(top_byte(), c.want) << c.e;
   }
@@ -95,7 +95,7 @@ TEST_F(Sets, IndexedAddressMovesTheByteOffset) {
     SetUp();
     push_addr(c.c, c.o);
     push_int(c.index);
-    exec({{kOp_ixa_16, 0, c.q}});
+    exec({{Op::ixa, 0, c.q}});
     EXPECT_EQ(m.sp, 0);
     EXPECT_EQ(top_int(), c.c);
     EXPECT_EQ(top_w1(), c.want_o);
@@ -117,7 +117,7 @@ TEST_F(Sets, IndexedThroughADescriptor) {
     set_W(m, 28, 0, 8);
     m.sp = 40;
     push_int(c.index);
-    exec({{kOp_ixb_41, 1, 43}});  // byte 43 >> 3 is cell 5 of the frame
+    exec({{Op::ixb, 1, 43}});  // byte 43 >> 3 is cell 5 of the frame
     EXPECT_EQ(m.sp, 41);
     EXPECT_EQ(top_int(), 100);
     EXPECT_EQ(top_w1(), c.want_o) << c.index;
@@ -136,14 +136,14 @@ TEST_F(Moves, MoveWithTypeZeroIgnoresTheSourceOffset) {
   text(80, "abcdefgh");
   push_addr(30, 1);  // destination (30, 1)
   push_addr(10, 3);  // source (10, 3)
-  exec({{kOp_mov_55, 0, 4}});
+  exec({{Op::mov, 0, 4}});
   EXPECT_EQ(m.sp, -1);
   EXPECT_EQ(bytes(241, 4), "abcd");
   SetUp();
   text(80, "abcdefgh");
   push_addr(30, 1);
   push_addr(10, 3);
-  exec({{kOp_mov_55, 6, 4}});
+  exec({{Op::mov, 6, 4}});
   EXPECT_EQ(bytes(241, 4), "defg");
 }
 
@@ -152,20 +152,20 @@ TEST_F(Moves, OverlapFollowsTheLastByteFirstOrder) {
   text(80, "abcdefgh");
   push_addr(10, 2);
   push_addr(10, 0);
-  exec({{kOp_mov_55, 6, 6}});
+  exec({{Op::mov, 6, 6}});
   EXPECT_EQ(bytes(80, 8), "ababcdef");
   // Destination below the source: source bytes are overwritten before they are read.
   SetUp();
   text(80, "abcdefgh");
   push_addr(10, 0);
   push_addr(10, 2);
-  exec({{kOp_mov_55, 6, 6}});
+  exec({{Op::mov, 6, 6}});
   EXPECT_EQ(bytes(80, 8), "ghghghgh");
   SetUp();
   text(80, "abcdefgh");
   push_addr(10, 0);
   push_addr(10, 1);
-  exec({{kOp_mov_55, 6, 0}});  // q = 0 copies nothing
+  exec({{Op::mov, 6, 0}});  // q = 0 copies nothing
   EXPECT_EQ(bytes(80, 8), "abcdefgh");
   EXPECT_EQ(m.sp, -1);
 }
@@ -176,7 +176,7 @@ TEST_F(Moves, MovesWrapAtTheTopOfMemory) {
   m.sp = 50;
   push_addr(100, 0);
   push_addr(-1, 6);  // byte 65534
-  exec({{kOp_mov_55, 6, 3}});
+  exec({{Op::mov, 6, 3}});
   EXPECT_EQ(m.sp, 50);
   EXPECT_EQ(bytes(800, 3), "xyz");
 }
@@ -185,7 +185,7 @@ TEST_F(Moves, ParameterMoveGoesFromNextToTop) {
   text(80, "abcdefgh");
   push_addr(10, 1);  // source
   push_addr(30, 5);  // destination
-  exec({{kOp_pmv_124, 0, 3}});
+  exec({{Op::pmv, 0, 3}});
   EXPECT_EQ(m.sp, -1);
   EXPECT_EQ(bytes(245, 3), "bcd");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/opcodes.h"
 #include "process/settings.h"
 
 namespace zuvu {
@@ -108,6 +109,47 @@ TEST(Assemble, InstructionLinesBecomeRecords) {
     load_program(std::string(c.line) + "\n");
     expect_record(3, c.r, c.line);
   }
+}
+
+TEST(Assemble, EveryRowsNameAssemblesToItsOwnNumber) {
+  // The operands each form reads; plain rows of typed families take their integer letter i.
+  auto operands = [](Operands form) -> std::string {
+    switch (form) {
+      case Operands::kLevelOffset:
+      case Operands::kPair:
+      case Operands::kCheck:
+      case Operands::kEnter: return form == Operands::kEnter ? " 0 l1" : " 0 5";
+      case Operands::kOffset:
+      case Operands::kLevel:
+      case Operands::kReturn:
+      case Operands::kTypedCompare:
+      case Operands::kMove: return " 5";
+      case Operands::kConstant: return " 5";
+      case Operands::kCall: return " 0 l1";
+      case Operands::kStandard: return "         wln";
+      case Operands::kJump: return " l1";
+      case Operands::kString: return "'text'";
+      case Operands::kRem: return "   1 : x";
+      default: return "";
+    }
+  };
+  int rows = 0;
+  for (int op = 0; op < 256; ++op) {
+    const OpcodeInfo& info = opcode_info(op);
+    if (info.name == nullptr) continue;
+    ++rows;
+    // Rows that no name reaches: lct (a '.' line, or a pooled constant of ldc), cxp (cup with a
+    // program's name), nop.
+    if (op == Op::lct || op == Op::cxp || op == Op::nop) continue;
+    std::string line = std::string(" ") + info.name + (info.family != 0 ? "i" : "");
+    line += operands(info.operands);
+    load_program(line + "\n");
+    EXPECT_EQ(machine().code[3].op, op) << line;
+  }
+  EXPECT_GT(rows, 100);
+  load_program(" ...\n cup 2 'child'\n");
+  EXPECT_EQ(machine().code[3].op, Op::lct);
+  EXPECT_EQ(machine().code[4].op, Op::cxp);
 }
 
 TEST(Assemble, SectionsStartAtThreeAndZero) {

@@ -74,20 +74,26 @@ TEST(Text, ContainsIgnoringTheCaseOfTheText) {
 }
 
 TEST(OpcodeTable, EveryNumberHasOneEntry) {
-  int named = 0;
   for (int op = 0; op < 256; ++op) {
     const OpcodeInfo& info = opcode_info(op);
-    if (info.name != nullptr) ++named;
     if (op > 170) {
       EXPECT_EQ(info.name, nullptr);
     }
+    if (info.name == nullptr) {
+      EXPECT_FALSE(info.runs) << op;
+    }
   }
-  EXPECT_EQ(named, 115);
   EXPECT_STREQ(opcode_info(106).name, "lodr");
   EXPECT_STREQ(opcode_info(99).name, "chkc");
   EXPECT_FALSE(opcode_info(92).runs);
   EXPECT_TRUE(opcode_info(0).runs);
   EXPECT_FALSE(opcode_info(51).runs);
+  EXPECT_STREQ(opcode_info(Op::not_).name, "not");  // the C++ spelling's _ is not the name's
+  EXPECT_EQ(Op::opnf, 64);
+  EXPECT_EQ(opcode_by_letters('s', 't', 'x'), Op::sub);  // the most specific pattern decides
+  EXPECT_EQ(opcode_by_letters('s', 't', 'o'), Op::sto);
+  EXPECT_EQ(opcode_by_letters('n', 'o', 'p'), Op::not_);
+  EXPECT_EQ(opcode_by_letters('c', 'x', 'p'), -1);
 }
 
 TEST(StandardProcedures, FirstAndThirdLetterDecide) {
@@ -100,6 +106,7 @@ TEST(StandardProcedures, FirstAndThirdLetterDecide) {
   EXPECT_EQ(standard_procedure_number('b', 'a'), -1);
   EXPECT_EQ(standard_procedure_number('r', 'x'), -1);
   EXPECT_STREQ(standard_procedure_name(33), "agv");
+  EXPECT_STREQ(standard_procedure_name(Std::new_), "new");
   EXPECT_EQ(standard_procedure_name(23), nullptr);
 }
 

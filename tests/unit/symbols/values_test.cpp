@@ -95,7 +95,7 @@ class Values : public ::testing::Test {
   void SetUp() override {
     m.reset();
     m.code_size = 100;
-    for (int a : {12, 35, 55}) m.code[a].op = kOpRem;
+    for (int a : {12, 35, 55}) m.code[a].op = Op::rem;
     // Stopped in inner (just after its mark at 35), called from fact at 19, called from the
     // program at 59.
     m.pc = 36;
