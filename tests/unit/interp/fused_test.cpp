@@ -95,14 +95,14 @@ TEST_F(Fused, SourceLineMarksAndTheJumpsToThem) {
 }
 
 TEST_F(Fused, InstructionsGoPastTheMarkAfterThemWhileMarksDoNothing) {
-  code({{kOp_sro_i_3, 0, 24},
-        {kOp_rem_170, ' ', 7},
-        {kOp_rem_170, ' ', 9},
-        {kOp_ldo_i_1, 0, 24},
-        {kOp_ldc_7, kTypeInteger, 1},
-        {kOp_add_28, kTypeInteger},
-        {kOp_rem_170, ' ', 11},
-        {kOp_sro_i_3, 0, 26}});
+  code({{Op::sro, 0, 24},
+        {Op::rem, ' ', 7},
+        {Op::rem, ' ', 9},
+        {Op::ldo, 0, 24},
+        {Op::ldc, kTypeInteger, 1},
+        {Op::add, kTypeInteger},
+        {Op::rem, ' ', 11},
+        {Op::sro, 0, 26}});
   decode_code({false, true, false});
   EXPECT_EQ(out[0].run, labels[Handler::sro2_on]);
   EXPECT_EQ(out[0].length, 2);
@@ -120,7 +120,7 @@ TEST_F(Fused, InstructionsGoPastTheMarkAfterThemWhileMarksDoNothing) {
   EXPECT_EQ(W(m, 6, 2), 6);  // word 26: 5 + 1
   SetUp();
   push_int(5);
-  code({{kOp_sro_i_3, 0, 24}, {kOp_rem_170, ' ', 7}, {kOp_rem_170, ' ', 9}});
+  code({{Op::sro, 0, 24}, {Op::rem, ' ', 7}, {Op::rem, ' ', 9}});
   EXPECT_EQ(run_counted(st, 2), 2);
   EXPECT_EQ(m.pc, 2);
   EXPECT_EQ(m.sp, -1);
