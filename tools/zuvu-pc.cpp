@@ -21,6 +21,8 @@ void usage(FILE* to) {
                "Compiles a Pascal program into a p-code file for zuvu (PROG.pcd beside the\n"
                "source unless -o names another; -o - writes to standard output).\n"
                "  -o FILE     write the p-code to FILE\n"
+               "  --relative  record the source only by the name given, not by its absolute\n"
+               "              path (for p-code that is shipped to other machines)\n"
                "  --help      show this text\n"
                "  --version   show the compiler's version\n"
                "To see the generated code with its source lines: zuvu-list PROG.pcd\n");
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
   const char* input = nullptr;
   std::string output;
   bool have_output = false;
+  bool relative = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
     if (a == "--version") {
       std::printf("zuvu-pc %s\n", zuvu::pc::kCompilerVersion);
       return 0;
+    }
+    if (a == "--relative") {
+      relative = true;
+      continue;
     }
     if (a == "-o") {
       if (i + 1 >= argc) {
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   char abs[PATH_MAX];
-  std::string absolute = realpath(input, abs) ? abs : input;
+  std::string absolute = relative ? "" : realpath(input, abs) ? abs : input;
   zuvu::pc::CompileResult r = zuvu::pc::compile_text(input, absolute, std::move(text));
   std::fputs(r.messages.c_str(), stderr);
   if (!r.ok) return 1;

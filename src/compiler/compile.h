@@ -11,7 +11,8 @@ struct CompileResult {
   std::string messages;  // diagnostics, formatted
 };
 
-// Compiles `text` as the source named `name` (`absolute` is its absolute path for the symbols).
+// Compiles `text` as the source named `name` (`absolute` is its absolute path for the symbols,
+// or empty to leave it out).
 CompileResult compile_text(const std::string& name, const std::string& absolute, std::string text);
 
 }  // namespace zuvu::pc

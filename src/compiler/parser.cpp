@@ -774,6 +774,7 @@ Type* Parser::parse_type() {
   Position at = tok().at;
   if (accept(Tok::kCaret)) {
     Type* t = st_.make(Kind::kPointer, 4, 2);
+    t->base = t_error_;
     if (is(Tok::kIdent)) {
       Symbol* s = lookup(tok().lower);
       if (s && s->kind == SymKind::kType && scope_->names.count(tok().lower)) {
@@ -2001,6 +2002,7 @@ Operand Parser::variable_ident(Symbol* s, const Token& t) {
 
 Operand Parser::designator_rest(Operand o) {
   for (;;) {
+    if (o.type == nullptr) o.type = t_error_;
     Position at = tok().at;
     if (is(Tok::kLBrack)) {
       next();
@@ -2114,6 +2116,7 @@ Operand Parser::designator_rest(Operand o) {
     }
     break;
   }
+  if (o.type == nullptr) o.type = t_error_;
   if (o.type->kind == Kind::kSubrange) {
     o.ranged = true;
     o.lo = o.type->lo;

@@ -153,7 +153,7 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   std::string out;
   out += "i symbols 1 zuvu-pc-" + std::string(kCompilerVersion) + "\n";
   out += "i source fnv1a64:" + hex64(fnv1a64(source.text)) + " " + source.name + "\n";
-  out += "i sourcepath " + absolute + "\n";
+  if (!absolute.empty()) out += "i sourcepath " + absolute + "\n";
   std::map<int, int> addresses;  // label -> code address, for operands that name one
   {
     int pc = 3;

@@ -77,12 +77,16 @@ hostile missing no-such-file.pas
 
 # The examples: compiled output runs as the hand-written p-code does.
 cp "$src/examples/poem.txt" "$work/"
-for ex in hello lines sortlist; do
-  "$pc" "$src/examples/$ex.pas" -o "$work/$ex.pcd" || { echo "FAIL $ex does not compile"; fail=1; continue; }
+cp "$src/examples/numbers.txt" "$work/"
+for ex in hello lines sortlist squares; do
+  "$pc" --relative "$src/examples/$ex.pas" -o "$work/$ex.pcd" || { echo "FAIL $ex does not compile"; fail=1; continue; }
   args=()
   [ $ex = lines ] && args=("$work/poem.txt")
-  want=$(cd "$work" && echo "5 3 9 1 0" | "$zuvu" /d- "$src/examples/$ex.pcd" "${args[@]}" 2>&1)
-  got=$(cd "$work" && echo "5 3 9 1 0" | "$zuvu" /d- "$work/$ex.pcd" "${args[@]}" 2>&1)
+  want=$(cd "$work" && "$zuvu" /d- "$src/examples/$ex.pcd" "${args[@]}" <numbers.txt 2>&1)
+  got=$(cd "$work" && "$zuvu" /d- "$work/$ex.pcd" "${args[@]}" <numbers.txt 2>&1)
+  # The committed p-code is the compiler's: the same instructions, whatever path it was made at.
+  cmp -s <(grep -v '^i source' "$src/examples/$ex.pcd") <(grep -v '^i source' "$work/$ex.pcd") ||
+    { echo "FAIL examples/$ex.pcd is not what zuvu-pc makes of $ex.pas"; fail=1; }
   [ "$want" = "$got" ] || { echo "FAIL $ex: the compiled program prints something else"; diff <(echo "$want") <(echo "$got"); fail=1; }
 done
 

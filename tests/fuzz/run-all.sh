@@ -27,8 +27,11 @@ for exe in "$build"/tests/fuzz/zuvu-fuzz-*; do
   work=$(mktemp -d)
   mkdir -p "$work/corpus"
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$work/corpus/"
-  echo "-- fuzz $name for ${seconds}s"
-  if ! (cd "$work" && "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  budget=$seconds
+  # The compiler's target runs on a shorter budget: CI's time goes to the machine's own targets.
+  [ "$name" = compiler ] && [ "$budget" -gt 20 ] && budget=20
+  echo "-- fuzz $name for ${budget}s"
+  if ! (cd "$work" && "$exe" -max_total_time="$budget" -timeout=25 -rss_limit_mb=2048 \
           -print_final_stats=1 corpus >"$work/log" 2>&1); then
     tail -40 "$work/log"
     echo "fuzz target $name found a fault; inputs in $work"
