@@ -25,8 +25,8 @@ begin
   writeln('total', total:12:4);
   readln;
   readln;
-  readln(v);
+  readln(input, v);
   writeln('after skipped line', v:6);
-  read(v, i);
+  read(input, v, i);
   writeln(v + i:6)
 end.

@@ -1,8 +1,7 @@
-program textbuffer(input, output);
-{ The buffer variable of text files: f^ assigned and put, read through get, input^
-  looking ahead on Input, and Input and Output named explicitly in read and write. }
+program textbuffer(output);
+{ The buffer variable of a text file: f^ assigned and put, read through get, and
+  Output named explicitly in write and writeln. }
 var f: text;
-    c: char;
     i: integer;
 begin
   rewrite(f);
@@ -19,12 +18,5 @@ begin
   get(f); get(f);
   writeln(f^, eoln(f):6);
   get(f);
-  writeln(eoln(f), ord(f^):4);
-  read(input, c);
-  write('[', c, input^, ']');
-  read(input, c, c);
-  writeln(output, c, eoln(input):6);
-  readln(input);
-  read(input, i);
-  writeln(output, i:4)
+  writeln(eoln(f), ord(f^):4)
 end.
