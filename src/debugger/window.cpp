@@ -158,11 +158,12 @@ void put_row_byte(int c) {
 
 // Text that is valid UTF-8 is drawn as its characters on a screen that shows them: one column
 // each, two for the wide ones; anything that is not meant to be seen shows as '?'. Otherwise
-// (and always on other screens) each byte is its code page glyph, as ever.
+// (and always on other screens) each byte is its code page glyph, as ever. A p-code file
+// without debug symbols is drawn as it always was.
 void put_row_text(const std::string& text) {
   ScreenState& s = screen_state();
   bool decode = false;
-  if (screen_shows_utf8()) {
+  if (screen_shows_utf8() && has_symbols()) {
     for (unsigned char c : text) decode = decode || c >= 0x80;
     decode = decode && valid_utf8(text);
   }
@@ -402,6 +403,8 @@ void open_debugger(State& st, const char* name) {
   d.rows = window_rows();
   d.state = &st;
   d.pcode = settings_now.pcode;
+  // Before the first drawing: the symbols decide how source lines are drawn.
+  load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
   if (!fill_window(st, 0, 1)) {
     clear_screen();
     set_cursor(1, 1);
@@ -417,7 +420,6 @@ void open_debugger(State& st, const char* name) {
     restore_terminal();
     return;
   }
-  load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
   // The whole source when it is found: the marker on the line of the first line record.
   if (load_source_file(program_symbols(), name)) {
     const int16_t first = d.window[1].line;
