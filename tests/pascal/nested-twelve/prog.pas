@@ -1,0 +1,41 @@
+program nestedtwelve(output);
+{ Procedures nested twelve deep; the innermost adds up the parameter and the local
+  variable of every enclosing level through the static links. }
+var g: integer;
+procedure p1(a1: integer);
+var v1: integer;
+  procedure p2(a2: integer);
+  var v2: integer;
+    procedure p3(a3: integer);
+    var v3: integer;
+      procedure p4(a4: integer);
+      var v4: integer;
+        procedure p5(a5: integer);
+        var v5: integer;
+          procedure p6(a6: integer);
+          var v6: integer;
+            procedure p7(a7: integer);
+            var v7: integer;
+              procedure p8(a8: integer);
+              var v8: integer;
+                procedure p9(a9: integer);
+                var v9: integer;
+                  procedure p10(a10: integer);
+                  var v10: integer;
+                    procedure p11(a11: integer);
+                    var v11: integer;
+                      procedure p12(a12: integer);
+                      var v12: integer;
+                      begin v12 := a12 * 2; g := v1 + a1 + v2 + a2 + v3 + a3 + v4 + a4 + v5 + a5 + v6 + a6 + v7 + a7 + v8 + a8 + v9 + a9 + v10 + a10 + v11 + a11 + v12 + a12; end;
+                    begin v11 := a11 * 2; p12(v11 + 1); end;
+                  begin v10 := a10 * 2; p11(v10 + 1); end;
+                begin v9 := a9 * 2; p10(v9 + 1); end;
+              begin v8 := a8 * 2; p9(v8 + 1); end;
+            begin v7 := a7 * 2; p8(v7 + 1); end;
+          begin v6 := a6 * 2; p7(v6 + 1); end;
+        begin v5 := a5 * 2; p6(v5 + 1); end;
+      begin v4 := a4 * 2; p5(v4 + 1); end;
+    begin v3 := a3 * 2; p4(v3 + 1); end;
+  begin v2 := a2 * 2; p3(v2 + 1); end;
+begin v1 := a1 * 2; p2(v1 + 1); end;
+begin g := 0; p1(1); writeln(g) end.
