@@ -434,7 +434,12 @@ bool file_eof(State& st, uint16_t key) {
   if (key == kOutputKey) runtime_error(st, "Attempt to sense EOF on stdout file.");
   FileEntry scratch;
   FileEntry& e = entry_for(st, key, scratch);
-  return e.stream == nullptr || e.bad_input || std::feof(e.stream) != 0;
+  if (e.stream == nullptr || e.bad_input) return true;
+  // The scan of a binary file's last byte already looks past it and sets the stream's end of
+  // file while that element is still in the buffer variable; the file ends only once a get
+  // has met the end (line end seen), or a read of every element would miss the last.
+  if (e.kind() == kTypeBinary) return std::feof(e.stream) != 0 && e.has(kLineEndSeen);
+  return std::feof(e.stream) != 0;
 }
 
 void write_element(State& st, uint16_t key, uint16_t var) {

@@ -416,6 +416,20 @@ TEST_F(TextIo, BinaryShortElementSetsLineEndSeenAndKeepsUnreachedBytes) {
   EXPECT_TRUE(lookup_file(st, kFile)->has(kLineEndSeen));
 }
 
+TEST_F(TextIo, BinaryEofOnlyAfterTheGetPastTheLastElement) {
+  open_with("bin", "01000200", kTypeBinary, 2);
+  simple(21, kFile);
+  simple(0, kFile);
+  EXPECT_EQ(load16(m, kFile), 1);
+  EXPECT_FALSE(eof(kFile));
+  simple(0, kFile);  // the last element: the scan has looked past it
+  EXPECT_EQ(load16(m, kFile), 2);
+  EXPECT_FALSE(eof(kFile));
+  simple(0, kFile);
+  EXPECT_TRUE(eof(kFile));
+  EXPECT_EQ(result(22, kFile), 32);
+}
+
 TEST_F(TextIo, BinaryNonHexTextEndsTheFile) {
   open_with("bin", "01zz02", kTypeBinary, 1);
   simple(21, kFile);
