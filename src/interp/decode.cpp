@@ -271,6 +271,9 @@ constexpr Sequence kSequences[] = {
     sequence(H::zdv_div_r, {H::zdv_r, H::div_r}),
     sequence(H::add_r_sro8, {H::add_r, H::sro_8}),
     sequence(H::ldo2_flt, {H::ldo_2, H::flt}),
+    sequence(H::lod2_lod2, {H::lod0_2, H::lod0_2}),
+    sequence(H::lod2_word, {H::lod0_2, H::push_word}),
+    sequence(H::mst_cup, {H::mst, H::cup}),
 };
 
 // The form of a plain handler that also goes past a mark after it; the handler itself when it

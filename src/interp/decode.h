@@ -189,7 +189,10 @@ namespace zuvu {
   X(zdv_div_r)                   \
   X(ldo8_ngt_sro8)               \
   X(add_r_sro8)                  \
-  X(ldo2_flt)
+  X(ldo2_flt)                    \
+  X(lod2_lod2)                   \
+  X(lod2_word)                   \
+  X(mst_cup)
 
 // Plain handlers in a form that also goes past a source-line mark after them: the instructions
 // that marks most often follow.

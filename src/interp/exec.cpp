@@ -446,7 +446,8 @@ FUSED(ldo2_adjust, 2, push<2>(mem, sp, A); adjust(mem, sp, 0, cur[1].a));
 FUSED(address_ldo2_chk_adjust_ixa, 5,
       push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]] RAISE_AT(2, "Integer value out of range.");
+      if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
+        RAISE_AT(2, "Integer value out of range.");
       adjust(mem, sp, 0, cur[3].a);
       index_address(mem, sp, cur[4].a));
 FUSED(chk_adjust_ixa, 3,
@@ -503,6 +504,16 @@ FUSED(zdv_div_r, 2,
       real_binary(mem, sp, kQuotient));
 FUSED(add_r_sro8, 2, real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a));
 FUSED(ldo2_flt, 2, push<2>(mem, sp, A); wrr(mem, TOP, rd16(mem, TOP)));
+  // Locals (frame 0) and calls.
+FUSED(lod2_lod2, 2, push<2>(mem, sp, in_frame0(mp, A)); push<2>(mem, sp, in_frame0(mp, cur[1].a)));
+FUSED(lod2_word, 2, push<2>(mem, sp, in_frame0(mp, A)); push_word(mem, sp, cur[1].a));
+  // mst and a cup without parameters to push: the return address is the cup's own.
+FUSED(mst_cup, 2,
+      mark(mem, sp, mp, ep, P);
+      mp = static_cast<int16_t>(sp - (cur[1].p + 4));
+      wr16(mem, cell(mp + 4), static_cast<int>(cur + 2 - code));
+      if (debugging) [[unlikely]] st.engine.note_call();
+      JUMP(cur[1].a));
   // Plain instructions that also go past the source-line mark after them.
 L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_AFTER(2);
 L_sro2_on: pop<2>(mem, sp, A); NEXT_AFTER(2);

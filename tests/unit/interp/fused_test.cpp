@@ -202,6 +202,19 @@ TEST_F(Fused, CountedRunCountsAFusedSequenceThatRaisesAsItsInstructions) {
   EXPECT_EQ(m.pc, 3);
 }
 
+TEST_F(Fused, MarkAndCallReturnAfterTheCall) {
+  m.sp = 4;
+  place({{Op::mst, 0}, {Op::cup, 0, 5}, {Op::ldc, kTypeInteger, 7}, {Op::ujp, 0, 2001}});
+  place({{Op::ent, 2, 1}, {Op::ret, kTypeProcedure}}, 5);
+  decode_code({false, true, false});
+  EXPECT_EQ(out[0].run, labels[Handler::mst_cup]);
+  exec_placed();
+  EXPECT_EQ(W(m, 9, 0), 2);  // the return address in the mark: the record after the cup
+  EXPECT_EQ(m.mp, 0);
+  EXPECT_EQ(m.sp, 5);  // the procedure left nothing; then the 7
+  EXPECT_EQ(top_int(), 7);
+}
+
 TEST_F(Fused, EntryOverflowsReportEachAtItsOwnEntry) {
   m.np = 20;
   std::string out = exec({{Op::ent, 0, 30}, {Op::ent, 1, 4}});
