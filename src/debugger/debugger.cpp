@@ -150,7 +150,7 @@ struct TerminalFrontEnd final : FrontEnd {
   void input_begins() override { program_reads_input(true); }
   void input_ends() override { program_reads_input(false); }
   // The report writes from row 1; the program's output goes on where it stood.
-  void report_begins() override { set_cursor(1, 1); }
+  void report_begins(const char*) override { set_cursor(1, 1); }
   void report_ends() override {
     std::fflush(stdout);
     set_cursor(screen_state().output_column, screen_state().output_row);

@@ -70,8 +70,9 @@ struct FrontEnd {
   // Around a standard procedure on Input, which may wait for what the user types.
   virtual void input_begins() {}
   virtual void input_ends() {}
-  // Around the run-time error report, which writes to standard output.
-  virtual void report_begins() {}
+  // Around the run-time error report, which writes to standard output; called with its message
+  // before anything of it is written.
+  virtual void report_begins(const char* message) { (void)message; }
   virtual void report_ends() {}
 };
 

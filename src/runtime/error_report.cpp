@@ -42,7 +42,7 @@ void runtime_error(State& st, const char* message) {
   Settings& s = st.settings;
   DebugEngine& e = st.engine;
   if (s.debugging) {
-    if (e.front_end != nullptr) e.front_end->report_begins();
+    if (e.front_end != nullptr) e.front_end->report_begins(message);
   } else {
     std::fputc('\n', stdout);
   }

@@ -1,0 +1,97 @@
+#include "dap/engine_link.h"
+
+#include "dap/session.h"
+#include "driver/run.h"
+#include "engine/engine.h"
+#include "loader/loader.h"
+#include "process/stop.h"
+
+namespace zuvu::dap {
+
+namespace {
+
+// The engine stays in a run to break points with none of its own set: it asks at every mark
+// whether to pause, and the session, which keeps the editor's break points and step modes,
+// answers; after a stop the run goes on the same way.
+struct AdapterFrontEnd final : FrontEnd {
+  Session* session = nullptr;
+  bool pause_requested() override { return session->should_stop(); }
+  Command stopped(StopReason, SourceLine) override {
+    session->on_stop();
+    return Command::kContinue;
+  }
+  void console_used() override { session->on_console(); }
+  void screen_disturbed() override { session->on_console(); }
+  void report_begins(const char* message) override { session->on_error(message); }
+  void report_ends() override { session->on_report_end(); }
+};
+
+AdapterFrontEnd& front_end() {
+  static AdapterFrontEnd instance;
+  return instance;
+}
+
+}  // namespace
+
+std::unique_ptr<State> new_state() {
+  auto st = std::make_unique<State>();
+  st->reset();
+  return st;
+}
+
+Machine& machine_of(State& st) {
+  return st.machine;
+}
+
+const Machine& machine_of(const State& st) {
+  return st.machine;
+}
+
+void attach(Session& s, State&) {
+  front_end().session = &s;
+}
+
+void detach(State& st) {
+  st.engine.front_end = nullptr;
+}
+
+bool load_program(State& st, std::FILE* pcode, const char* name, int argc, char** argv,
+                  int countdown, std::string& error) {
+  FrontEnd* attached = st.engine.front_end;
+  st.reset();
+  st.engine.front_end = attached;
+  Settings& s = st.settings;
+  s.debugging = true;  // the engine hears of every line and call
+  s.quiet = true;
+  s.countdown = static_cast<int16_t>(countdown);
+  s.pcode = pcode;
+  s.pcode_arg = 1;
+  s.argc = argc;
+  s.argv = argv;
+  try {
+    load(st.machine, pcode, s, name);
+  } catch (const LoadFailure& failure) {
+    error = failure.reason;
+    return false;
+  } catch (const Stopped&) {
+    error.clear();
+    return false;
+  }
+  st.engine.attach(&front_end(), pcode);
+  st.engine.run_to_break_point = true;
+  return true;
+}
+
+int run_loaded(State& st) {
+  return run_program(st);
+}
+
+int finish_run(State& st, int status) {
+  return end_run(st, Stopped{status});
+}
+
+void set_current_line(State& st, int line) {
+  st.engine.current_source_line = static_cast<int16_t>(line);
+}
+
+}  // namespace zuvu::dap

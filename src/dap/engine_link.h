@@ -1,0 +1,35 @@
+// Where the adapter meets the interpreter: the state it runs, loading, the run with its status,
+// and the debug engine's front-end hooks, which it attaches to a session.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "machine/machine.h"
+#include "runtime/state.h"
+
+namespace zuvu::dap {
+
+struct Session;
+
+std::unique_ptr<State> new_state();
+Machine& machine_of(State& st);
+const Machine& machine_of(const State& st);
+
+// The session becomes the engine's front end (debugging on), or stops being it.
+void attach(Session& s, State& st);
+void detach(State& st);
+
+// Resets the state and loads the p-code file (named `name`); false when the load stops (its
+// message is in the program's output, or in `error`).
+bool load_program(State& st, std::FILE* pcode, const char* name, int argc, char** argv,
+                  int countdown, std::string& error);
+// Runs the loaded program to its end; its exit status.
+int run_loaded(State& st);
+// Ends a run cut short (closes the program's files); the status it reports.
+int finish_run(State& st, int status);
+// The line the run-time error report names.
+void set_current_line(State& st, int line);
+
+}  // namespace zuvu::dap

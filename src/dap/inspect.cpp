@@ -1,0 +1,372 @@
+#include "dap/inspect.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zuvu::dap {
+
+namespace {
+
+constexpr int kMaxChildren = 10000;  // elements listed of one array
+constexpr int kStackCells = 16;      // cells from the top shown without symbols
+
+const SymType* type_of(const Inspection& in, int type) {
+  return in.symbols == nullptr ? nullptr : find_type(*in.symbols, type);
+}
+
+// The ordinal stored at the address for an ordinal type (words for integers and enumerations,
+// bytes for chars and booleans).
+long ordinal_at(const Inspection& in, int type, uint16_t address) {
+  const SymType* t = type_of(in, type);
+  for (int depth = 0; t != nullptr && t->kind == TypeKind::kSubrange && depth < 8; ++depth)
+    t = type_of(in, t->base);
+  if (t != nullptr && (t->kind == TypeKind::kChar || t->kind == TypeKind::kBoolean))
+    return load8(*in.machine, address);
+  return load16(*in.machine, address);
+}
+
+std::string ordinal_text(const Inspection& in, int type, long value) {
+  const SymType* t = type_of(in, type);
+  for (int depth = 0; t != nullptr && t->kind == TypeKind::kSubrange && depth < 8; ++depth)
+    t = type_of(in, t->base);
+  if (t != nullptr) {
+    if (t->kind == TypeKind::kEnum && value >= 0 && value < static_cast<long>(t->names.size()))
+      return t->names[static_cast<size_t>(value)];
+    if (t->kind == TypeKind::kChar) {
+      if (value >= 32 && value < 127 && value != '\'')
+        return std::string("'") + static_cast<char>(value) + "'";
+      return "#" + std::to_string(value);
+    }
+    if (t->kind == TypeKind::kBoolean) return value ? "true" : "false";
+  }
+  return std::to_string(value);
+}
+
+bool pointer_target(const Inspection& in, uint16_t address, uint16_t& target) {
+  int16_t cell = load16(*in.machine, address);
+  int16_t offset = load16(*in.machine, static_cast<uint16_t>(address + 2));
+  if (cell == 0 && offset == 0) return false;
+  target = static_cast<uint16_t>(cell * 8 + offset);
+  return true;
+}
+
+bool has_children(const Inspection& in, int type, uint16_t address) {
+  const SymType* t = type_of(in, type);
+  if (t == nullptr) return false;
+  uint16_t target;
+  switch (t->kind) {
+    case TypeKind::kArray: return t->hi >= t->lo;
+    case TypeKind::kRecord: return !t->fields.empty();
+    case TypeKind::kPointer:
+      return pointer_target(in, address, target) && type_of(in, t->target) != nullptr;
+    default: return false;
+  }
+}
+
+// Whether the fields of a variant arm are shown: the arm's labels hold its tag field's value
+// (every arm of a part without a tag), and so does every arm around it.
+bool arm_shown(const Inspection& in, const SymType& record, uint16_t address, int id,
+               int depth = 0) {
+  if (id == 0) return true;
+  if (depth > 16) return false;
+  for (const SymVariant& v : record.variants) {
+    if (v.id != id) continue;
+    if (!arm_shown(in, record, address, v.parent, depth + 1)) return false;
+    if (v.tag.empty()) return true;
+    for (const SymField& f : record.fields) {
+      if (!same_name(f.name, v.tag)) continue;
+      long tag = ordinal_at(in, f.type, static_cast<uint16_t>(address + f.offset));
+      for (long label : v.labels) {
+        if (label == tag) return true;
+      }
+      return false;
+    }
+    return true;
+  }
+  return true;
+}
+
+Json variable(Inspection& in, const std::string& name, int type, uint16_t address,
+              const std::string& path) {
+  Json v = {{"name", name},
+            {"value", format_value(*in.symbols, *in.machine, type, address)},
+            {"type", type_text(*in.symbols, type)},
+            {"variablesReference", 0}};
+  if (!path.empty()) v["evaluateName"] = path;
+  if (has_children(in, type, address)) {
+    Container c;
+    c.kind = Container::kValue;
+    c.type = type;
+    c.address = address;
+    c.path = path;
+    v["variablesReference"] = in.add(std::move(c));
+    const SymType* t = type_of(in, type);
+    if (t->kind == TypeKind::kArray) v["indexedVariables"] = t->hi - t->lo + 1;
+  }
+  return v;
+}
+
+Json text_variable(const std::string& name, const std::string& value) {
+  return {{"name", name}, {"value", value}, {"variablesReference", 0}};
+}
+
+Json frame_scope_variables(Inspection& in, Container& c) {
+  Json list = Json::array();
+  const Frame& frame = in.frames[static_cast<size_t>(c.frame)];
+  Frame main_frame;
+  main_frame.proc = 0;
+  main_frame.mp = 0;
+  const Frame& f = c.kind == Container::kGlobals ? main_frame : frame;
+  for (const SymVariable* v : frame_variables(*in.symbols, f)) {
+    if (v->mode == VarMode::kRoutine) {
+      list.push_back(text_variable(v->name, "<routine>"));
+      continue;
+    }
+    Location at = variable_location(*in.symbols, *in.machine, f, *v);
+    if (!at.ok) {
+      list.push_back(text_variable(v->name, at.error));
+      continue;
+    }
+    c.children.push_back({v->name, at.type, at.address, true});
+    list.push_back(variable(in, v->name, at.type, at.address, v->name));
+  }
+  return list;
+}
+
+Json value_children(Inspection& in, Container& c) {
+  Json list = Json::array();
+  const SymType* t = type_of(in, c.type);
+  if (t == nullptr) return list;
+  if (t->kind == TypeKind::kArray) {
+    long count = t->hi - t->lo + 1;
+    for (long i = 0; i < count && i < kMaxChildren; ++i) {
+      std::string index = ordinal_text(in, t->index, t->lo + i);
+      auto address = static_cast<uint16_t>(c.address + i * t->stride);
+      std::string name = "[" + index + "]";
+      c.children.push_back({name, t->elem, address, true});
+      list.push_back(variable(in, name, t->elem, address, c.path + name));
+    }
+  } else if (t->kind == TypeKind::kRecord) {
+    for (const SymField& f : t->fields) {
+      if (!arm_shown(in, *t, c.address, f.variant)) continue;
+      auto address = static_cast<uint16_t>(c.address + f.offset);
+      c.children.push_back({f.name, f.type, address, true});
+      list.push_back(variable(in, f.name, f.type, address, c.path + "." + f.name));
+    }
+  } else if (t->kind == TypeKind::kPointer) {
+    uint16_t target;
+    if (pointer_target(in, c.address, target)) {
+      std::string name = c.path.empty() ? "^" : c.path + "^";
+      c.children.push_back({name, t->target, target, true});
+      list.push_back(variable(in, name, t->target, target, c.path.empty() ? "" : name));
+    }
+  }
+  return list;
+}
+
+Json registers(const Machine& m) {
+  Json list = Json::array();
+  const std::pair<const char*, int> regs[] = {
+      {"pc", m.pc}, {"sp", m.sp}, {"mp", m.mp}, {"np", m.np}, {"ep", m.ep}, {"p", m.p}, {"q", m.q}};
+  for (const auto& [name, value] : regs) list.push_back(text_variable(name, std::to_string(value)));
+  return list;
+}
+
+Json stack_cells(const Machine& m) {
+  Json list = Json::array();
+  for (int i = 0; i < kStackCells; ++i) {
+    int cell = m.sp - i;
+    if (cell < 0 || cell >= kStoreCells) break;
+    char text[96];
+    std::snprintf(text, sizeof text, "W0 %d  W1 %d  B0 %d  (%016llx)", W(m, cell, 0), W(m, cell, 1),
+                  B0(m, cell), static_cast<unsigned long long>(load64(m, cell_address(cell))));
+    list.push_back(text_variable("cell " + std::to_string(cell), text));
+  }
+  return list;
+}
+
+bool parse_long(const std::string& text, long& value) {
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && end != text.c_str() && *end == '\0';
+}
+
+std::string trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// The ordinal that `text` names for an ordinal type, or why it names none.
+bool parse_ordinal(const Inspection& in, const SymType& t, const std::string& text, long& value,
+                   std::string& error) {
+  switch (t.kind) {
+    case TypeKind::kInteger:
+      if (!parse_long(text, value)) {
+        error = "not an integer: " + text;
+        return false;
+      }
+      if (value < -32768 || value > 32767) {
+        error = "integer out of range -32768..32767: " + text;
+        return false;
+      }
+      return true;
+    case TypeKind::kBoolean:
+      if (same_name(text, "true"))
+        value = 1;
+      else if (same_name(text, "false"))
+        value = 0;
+      else {
+        error = "not a boolean (true or false): " + text;
+        return false;
+      }
+      return true;
+    case TypeKind::kChar:
+      if (text.size() == 3 && text[0] == '\'' && text[2] == '\'')
+        value = static_cast<unsigned char>(text[1]);
+      else if (text == "''''")
+        value = '\'';
+      else if (text.size() > 1 && text[0] == '#' && parse_long(text.substr(1), value) &&
+               value >= 0 && value <= 255) {
+      } else if (text.size() == 1)
+        value = static_cast<unsigned char>(text[0]);
+      else {
+        error = "not a character ('a' or #65): " + text;
+        return false;
+      }
+      return true;
+    case TypeKind::kEnum:
+      for (size_t i = 0; i < t.names.size(); ++i) {
+        if (same_name(t.names[i], text)) {
+          value = static_cast<long>(i);
+          return true;
+        }
+      }
+      error = "not a constant of " + type_text(*in.symbols, t.number) + ": " + text;
+      return false;
+    default:
+      error = "only integers, reals, chars, booleans and enumerations can be set";
+      return false;
+  }
+}
+
+}  // namespace
+
+int Inspection::add(Container c) {
+  containers.push_back(std::move(c));
+  return static_cast<int>(containers.size());
+}
+
+Container* Inspection::find(long reference) {
+  if (reference < 1 || reference > static_cast<long>(containers.size())) return nullptr;
+  return &containers[static_cast<size_t>(reference - 1)];
+}
+
+Json scopes(Inspection& in, int index) {
+  Json list = Json::array();
+  auto scope = [&](const char* name, Container::Kind kind, bool expensive) {
+    Container c;
+    c.kind = kind;
+    c.frame = index;
+    int reference = in.add(std::move(c));
+    list.push_back({{"name", name}, {"variablesReference", reference}, {"expensive", expensive}});
+  };
+  const Frame& f = in.frames[static_cast<size_t>(index)];
+  if (in.symbols->present && f.proc >= 0) {
+    if (f.proc != 0) scope("Locals", Container::kLocals, false);
+    scope("Globals", Container::kGlobals, false);
+    scope("Registers", Container::kRegisters, true);
+  } else {
+    scope("Registers", Container::kRegisters, false);
+    scope("Stack", Container::kStack, false);
+  }
+  return list;
+}
+
+Json variables(Inspection& in, Container& c) {
+  c.children.clear();
+  switch (c.kind) {
+    case Container::kLocals:
+    case Container::kGlobals: return frame_scope_variables(in, c);
+    case Container::kRegisters: return registers(*in.machine);
+    case Container::kStack: return stack_cells(*in.machine);
+    case Container::kValue: return value_children(in, c);
+  }
+  return Json::array();
+}
+
+bool evaluate(Inspection& in, int index, const std::string& expression, Json& body,
+              std::string& error) {
+  std::string path = trimmed(expression);
+  if (!in.symbols->present) {
+    error = "this p-code file has no debug symbols: no variables to evaluate";
+    return false;
+  }
+  Location at =
+      evaluate_path(*in.symbols, *in.machine, in.frames[static_cast<size_t>(index)], path);
+  if (!at.ok) {
+    error = at.error;
+    return false;
+  }
+  Json v = variable(in, path, at.type, at.address, path);
+  body = {
+      {"result", v["value"]}, {"type", v["type"]}, {"variablesReference", v["variablesReference"]}};
+  if (v.contains("indexedVariables")) body["indexedVariables"] = v["indexedVariables"];
+  return true;
+}
+
+bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
+                  Machine& m, Json& body, std::string& error) {
+  const Container::Child* child = nullptr;
+  for (const Container::Child& k : c.children) {
+    if (k.name == name) child = &k;
+  }
+  if (child == nullptr) {
+    error = "no variable " + name + " here";
+    return false;
+  }
+  const SymType* t = type_of(in, child->type);
+  if (t == nullptr) {
+    error = "the type of " + name + " is unknown";
+    return false;
+  }
+  std::string text = trimmed(value);
+  if (t->kind == TypeKind::kReal) {
+    errno = 0;
+    char* end = nullptr;
+    double d = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(d)) {
+      error = "not a real: " + text;
+      return false;
+    }
+    store_real(m, child->address, d);
+  } else {
+    const SymType* base = t;
+    for (int depth = 0; base != nullptr && base->kind == TypeKind::kSubrange && depth < 8; ++depth)
+      base = type_of(in, base->base);
+    if (base == nullptr) {
+      error = "the type of " + name + " is unknown";
+      return false;
+    }
+    long ordinal = 0;
+    if (!parse_ordinal(in, *base, text, ordinal, error)) return false;
+    if (t->kind == TypeKind::kSubrange && (ordinal < t->lo || ordinal > t->hi)) {
+      error = "value out of range " + ordinal_text(in, child->type, t->lo) + ".." +
+              ordinal_text(in, child->type, t->hi) + ": " + text;
+      return false;
+    }
+    if (base->kind == TypeKind::kChar || base->kind == TypeKind::kBoolean)
+      store8(m, child->address, static_cast<int>(ordinal));
+    else
+      store16(m, child->address, static_cast<int>(ordinal));
+  }
+  body = {{"value", format_value(*in.symbols, *in.machine, child->type, child->address)},
+          {"type", type_text(*in.symbols, child->type)}};
+  return true;
+}
+
+}  // namespace zuvu::dap

@@ -1,0 +1,822 @@
+#include "dap/session.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dap/compile.h"
+#include "dap/engine_link.h"
+#include "machine/opcodes.h"
+#include "symbols/values.h"
+
+namespace zuvu::dap {
+
+namespace {
+
+constexpr int kThread = 1;
+constexpr int kSourceReference = 1;  // the text of the line records
+constexpr int kLines = 32768;        // line numbers are 16-bit
+
+// Unwinds a run from inside the engine's hooks when the editor ends, restarts or leaves it.
+struct EndRun {
+  enum Why { kRestart, kTerminate, kDisconnect, kGone } why;
+  Json request;
+};
+
+long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+bool ends_with_ci(const std::string& s, const std::string& suffix) {
+  if (s.size() < suffix.size()) return false;
+  return same_name(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+}
+
+std::string base_name(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool read_file(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+std::string absolute(const std::string& path, const std::string& cwd) {
+  if (path.empty() || path[0] == '/') return path;
+  std::string base = cwd;
+  if (base.empty()) {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) != nullptr) base = here;
+  }
+  return base + "/" + path;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The loader's progress dots and blank lines are no part of a load error's message.
+std::string load_message(std::string output) {
+  size_t start = output.find_first_not_of(".\n");
+  if (start == std::string::npos) return "the p-code file could not be loaded";
+  output.erase(0, start);
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+const Json& arguments_of(const Json& request) {
+  static const Json empty = Json::object();
+  auto it = request.find("arguments");
+  return it != request.end() && it->is_object() ? *it : empty;
+}
+
+bool get_int(const Json& args, const char* name, long& value) {
+  auto it = args.find(name);
+  if (it == args.end() || !it->is_number_integer()) return false;
+  value = it->get<long>();
+  return true;
+}
+
+}  // namespace
+
+bool read_launch_arguments(const Json& a, LaunchArguments& out, std::string& error) {
+  LaunchArguments l;
+  auto text = [&](const char* name, std::string& into, bool required) {
+    auto it = a.find(name);
+    if (it == a.end() || it->is_null()) {
+      if (required) error = std::string("missing argument ") + name;
+      return !required;
+    }
+    if (!it->is_string()) {
+      error = std::string("argument ") + name + " is not a string";
+      return false;
+    }
+    into = it->get<std::string>();
+    return true;
+  };
+  auto flag = [&](const char* name, bool& into) {
+    auto it = a.find(name);
+    if (it == a.end() || it->is_null()) return true;
+    if (!it->is_boolean()) {
+      error = std::string("argument ") + name + " is not true or false";
+      return false;
+    }
+    into = it->get<bool>();
+    return true;
+  };
+  if (!text("program", l.program, true) || !text("cwd", l.cwd, false) ||
+      !text("stdin", l.input, false) || !flag("stopOnEntry", l.stop_on_entry) ||
+      !flag("survive", l.survive) || !flag("noDebug", l.no_debug))
+    return false;
+  if (l.program.empty()) {
+    error = "argument program is empty";
+    return false;
+  }
+  auto args = a.find("args");
+  if (args != a.end() && !args->is_null()) {
+    if (!args->is_array()) {
+      error = "argument args is not a list of strings";
+      return false;
+    }
+    for (const Json& x : *args) {
+      if (!x.is_string()) {
+        error = "argument args is not a list of strings";
+        return false;
+      }
+      l.args.push_back(x.get<std::string>());
+    }
+  }
+  out = std::move(l);
+  return true;
+}
+
+Session::Session(Channel& c, ProgramStreams& s) : channel(c), streams(s), state(new_state()) {
+  line_break.assign(kLines, 0);
+  line_break_id.assign(kLines, 0);
+  attach(*this, *state);
+}
+
+Session::~Session() {
+  detach(*state);
+  if (pcode != nullptr) std::fclose(pcode);
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+}
+
+namespace {
+
+struct Handlers {
+  Session& s;
+  Channel& c;
+
+  // -- output ------------------------------------------------------------------------------
+
+  void flush_output() {
+    std::string out = take_output(s.streams);
+    if (!out.empty())
+      c.event("output", {{"category", s.reporting ? "stderr" : "stdout"}, {"output", out}});
+    std::string err = take_errors(s.streams);
+    if (!err.empty()) c.event("output", {{"category", "stderr"}, {"output", err}});
+    s.last_drain_ms = now_ms();
+  }
+
+  // -- loading -----------------------------------------------------------------------------
+
+  // Compiles (for a .pas), loads and prepares the launch's program; false with the message.
+  bool prepare(std::string& error) {
+    LaunchArguments& l = s.launch;
+    if (!l.cwd.empty() && chdir(l.cwd.c_str()) != 0) {
+      error = "cannot enter the folder " + l.cwd;
+      return false;
+    }
+    std::string program = absolute(l.program, l.cwd);
+    if (ends_with_ci(program, ".pas")) {
+      if (s.scratch.empty()) {
+        char pattern[] = "/tmp/zuvu-dap-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+          error = "cannot make a folder for the compiled program";
+          return false;
+        }
+        s.scratch = pattern;
+      }
+      std::string name = base_name(program);
+      std::string pcd = s.scratch + "/" + name.substr(0, name.size() - 4) + ".pcd";
+      std::string diagnostics;
+      if (!compile_pascal(compiler_path(), program, pcd, diagnostics)) {
+        while (!diagnostics.empty() && diagnostics.back() == '\n') diagnostics.pop_back();
+        error = "Compilation of " + base_name(program) + " failed:\n" + diagnostics;
+        return false;
+      }
+      program = pcd;
+    }
+    if (!read_file(program, s.pcode_text)) {
+      error = "cannot read the p-code file " + program;
+      return false;
+    }
+    if (s.pcode != nullptr) std::fclose(s.pcode);
+    s.pcode = std::fopen(program.c_str(), "re");
+    if (s.pcode == nullptr) {
+      error = "cannot open the p-code file " + program;
+      return false;
+    }
+    s.pcode_path = program;
+
+    s.argv_text = {"zuvu", program};
+    s.argv_text.insert(s.argv_text.end(), l.args.begin(), l.args.end());
+    s.argv.clear();
+    for (std::string& a : s.argv_text) s.argv.push_back(a.data());
+    s.argv.push_back(nullptr);
+
+    std::string load_error;
+    if (!load_program(*s.state, s.pcode, program.c_str(), static_cast<int>(s.argv_text.size()),
+                      s.argv.data(), l.survive ? 5 : 1, load_error)) {
+      std::string shown = load_message(take_output(s.streams));
+      error = load_error.empty() || shown.find(load_error) != std::string::npos
+                  ? shown
+                  : shown + "\n" + load_error;
+      take_errors(s.streams);
+      return false;
+    }
+    take_output(s.streams);  // the loader's progress dots
+    s.symbols = parse_symbols(s.pcode_text);
+    s.lines = read_source_lines(machine_of(*s.state), s.pcode_text);
+    find_source(program);
+
+    std::string input_error;
+    std::string input = l.input.empty() ? "" : absolute(l.input, l.cwd);
+    if (!set_program_input(input, input_error)) {
+      error = "cannot open the input file " + l.input + ": " + input_error;
+      return false;
+    }
+    resolve_function_breaks();
+    return true;
+  }
+
+  // The .pas shown for the program: the recorded one when its checksum holds, one beside the
+  // p-code file whose lines are those of the records; otherwise the records' text.
+  void find_source(const std::string& program) {
+    s.source_path.clear();
+    std::string text;
+    if (s.symbols.present) {
+      s.source_name = base_name(s.symbols.path);
+      for (const std::string& candidate :
+           {s.symbols.absolute, absolute(s.symbols.path, s.launch.cwd)}) {
+        if (!candidate.empty() && read_file(candidate, text) &&
+            checksum_text(fnv1a64(text)) == s.symbols.checksum) {
+          s.source_path = candidate;
+          return;
+        }
+      }
+    }
+    std::string beside =
+        program.substr(0, program.size() - (ends_with_ci(program, ".pcd") ? 4 : 0)) + ".pas";
+    if (s.source_name.empty()) s.source_name = base_name(beside);
+    if (s.launch.program.size() > 4 && ends_with_ci(s.launch.program, ".pas"))
+      beside = absolute(s.launch.program, s.launch.cwd);
+    if (read_file(beside, text) && s.lines.matches(text)) s.source_path = beside;
+  }
+
+  Json source() const {
+    if (!s.source_path.empty())
+      return {{"name", base_name(s.source_path)}, {"path", s.source_path}};
+    return {{"name", s.source_name}, {"sourceReference", kSourceReference}};
+  }
+
+  bool is_our_source(const Json& src) const {
+    if (!src.is_object()) return false;
+    long ref = 0;
+    if (get_int(src, "sourceReference", ref) && ref == kSourceReference) return true;
+    auto path = src.find("path");
+    if (path == src.end() || !path->is_string()) return false;
+    std::string p = path->get<std::string>();
+    if (!s.source_path.empty()) return p == s.source_path || same_file(p, s.source_path);
+    return base_name(p) == s.source_name;
+  }
+
+  // -- break points ------------------------------------------------------------------------
+
+  Json set_line_breaks(const Json& src, const std::vector<int>& wanted) {
+    std::fill(s.line_break.begin(), s.line_break.end(), 0);
+    Json list = Json::array();
+    bool ours = is_our_source(src);
+    for (int line : wanted) {
+      int id = s.next_break_id++;
+      int real = ours && line >= 0 && line < kLines ? s.lines.marked_line_from(line) : -1;
+      if (real < 0) {
+        list.push_back(
+            {{"id", id},
+             {"verified", false},
+             {"line", line},
+             {"message", ours ? "no code at or after this line" : "not a source of this program"}});
+        continue;
+      }
+      s.line_break[static_cast<size_t>(real)] = 1;
+      s.line_break_id[static_cast<size_t>(real)] = id;
+      list.push_back({{"id", id}, {"verified", true}, {"line", real}, {"source", source()}});
+    }
+    return list;
+  }
+
+  void resolve_function_breaks() {
+    for (FunctionBreakPoint& b : s.function_breaks) {
+      b.address = -1;
+      for (const SymProcedure& p : s.symbols.procs) {
+        if (p.id < 0 || !same_name(p.name, b.name)) continue;
+        const Machine& m = machine_of(*s.state);
+        for (int k = std::max(p.body, p.entry); k < p.end && k < m.code_size; ++k) {
+          if (m.code[k].op == Op::rem) {
+            b.address = k;
+            break;
+          }
+        }
+        break;
+      }
+    }
+  }
+
+  Json function_break_json(const FunctionBreakPoint& b) {
+    if (b.address < 0) {
+      return {{"id", b.id},
+              {"verified", false},
+              {"message", s.symbols.present ? "no procedure or function " + b.name
+                                            : "no debug symbols in this program"}};
+    }
+    return {{"id", b.id},
+            {"verified", true},
+            {"line", s.lines.line_at[static_cast<size_t>(b.address)]},
+            {"source", source()}};
+  }
+
+  // -- stops -------------------------------------------------------------------------------
+
+  const Machine& m() const { return machine_of(*s.state); }
+
+  void stop_here(const std::string& reason, const std::string& text, Json hit) {
+    flush_output();
+    s.step = Step::kNone;
+    s.pause_requested = false;
+    s.inspection.clear();
+    s.inspection.symbols = &s.symbols;
+    s.inspection.machine = &m();
+    s.inspection.frames = call_stack(s.symbols, m());
+    if (s.inspection.frames.empty()) {
+      Frame f;
+      f.mp = m().mp;
+      f.address = m().pc - 1;
+      s.inspection.frames.push_back(f);
+    }
+    Json body = {{"reason", reason}, {"threadId", kThread}, {"allThreadsStopped", true}};
+    if (!text.empty()) {
+      body["description"] = text;
+      body["text"] = text;
+    }
+    if (!hit.empty()) body["hitBreakpointIds"] = hit;
+    s.stopped = true;
+    c.event("stopped", body);
+    while (s.stopped) {
+      Json request;
+      if (!c.wait(request)) throw EndRun{EndRun::kGone, {}};
+      dispatch(request);
+    }
+    s.inspection.clear();
+  }
+
+  // Requests that arrived while the program runs, taken at a source-line mark.
+  void service_running() {
+    Json request;
+    bool closed = false;
+    while (c.poll(request, closed)) dispatch(request);
+    if (closed) throw EndRun{EndRun::kGone, {}};
+  }
+
+  // Decides at a source-line mark whether the run stops there, and why.
+  bool should_stop() {
+    if (c.attention.load(std::memory_order_relaxed)) service_running();
+    if (s.launch.no_debug) return false;
+    const Machine& mm = m();
+    int at = mm.pc - 1;
+    int line = at >= 0 && at < kCodeRecords ? s.lines.line_at[static_cast<size_t>(at)] : -1;
+    if (line >= 0) set_current_line(*s.state, line);
+    auto stop = [&](const char* reason, Json hits = {}) {
+      s.stop_reason = reason;
+      s.stop_hits = std::move(hits);
+      return true;
+    };
+    if (s.entry_pending) {
+      s.entry_pending = false;
+      if (s.launch.stop_on_entry) return stop("entry");
+    }
+    if (s.pause_requested) return stop("pause");
+    if (line >= 0 && s.line_break[static_cast<size_t>(line)])
+      return stop("breakpoint", Json::array({s.line_break_id[static_cast<size_t>(line)]}));
+    for (const FunctionBreakPoint& b : s.function_breaks) {
+      if (b.address == at) return stop("function breakpoint", Json::array({b.id}));
+    }
+    switch (s.step) {
+      case Step::kNone: return false;
+      case Step::kIn: return stop("step");
+      case Step::kOver: return mm.mp <= s.step_mp && stop("step");
+      case Step::kOut: return mm.mp < s.step_mp && stop("step");
+    }
+    return false;
+  }
+
+  void error(const char* message) {
+    if (c.attention.load(std::memory_order_relaxed)) service_running();
+    if (!s.launch.no_debug && s.stop_on_errors) {
+      s.exception_text = message;
+      stop_here("exception", message, {});
+    } else {
+      flush_output();
+    }
+    s.reporting = true;  // the report that follows is the program's error output
+  }
+
+  void report_end() {
+    flush_output();
+    s.reporting = false;
+  }
+
+  // -- the run -----------------------------------------------------------------------------
+
+  void run_program() {
+    for (bool again = true; again && !s.quit;) {
+      again = false;
+      s.running = true;
+      s.stopped = false;
+      s.entry_pending = true;
+      s.pause_requested = false;
+      s.reporting = false;
+      s.step = Step::kNone;
+      int status = 0;
+      bool ended = true;
+      EndRun why{EndRun::kGone, {}};
+      try {
+        status = run_loaded(*s.state);
+      } catch (const EndRun& e) {
+        ended = false;
+        why = e;
+        status = finish_run(*s.state, 0);
+      }
+      s.running = false;
+      s.stopped = false;
+      flush_output();
+      s.reporting = false;
+      if (ended) {
+        c.event("exited", {{"exitCode", status}});
+        c.event("terminated");
+        continue;
+      }
+      switch (why.why) {
+        case EndRun::kRestart: {
+          c.respond(why.request);
+          std::string error;
+          if (!prepare(error)) {
+            c.event("output", {{"category", "stderr"}, {"output", error + "\n"}});
+            c.event("terminated");
+          } else {
+            again = true;
+          }
+          break;
+        }
+        case EndRun::kTerminate:
+          c.respond(why.request);
+          c.event("terminated");
+          break;
+        case EndRun::kDisconnect:
+          c.respond(why.request);
+          s.quit = true;
+          break;
+        case EndRun::kGone: s.quit = true; break;
+      }
+    }
+  }
+
+  // -- requests ----------------------------------------------------------------------------
+
+  bool need_stop(const Json& request) {
+    if (s.stopped) return true;
+    c.fail(request, "the program is not stopped");
+    return false;
+  }
+
+  bool frame_index(const Json& request, const Json& args, int& index) {
+    long id = 0;
+    if (!get_int(args, "frameId", id)) {
+      index = 0;
+      return true;
+    }
+    if (id < 1 || id > static_cast<long>(s.inspection.frames.size())) {
+      c.fail(request, "no frame " + std::to_string(id));
+      return false;
+    }
+    index = static_cast<int>(id - 1);
+    return true;
+  }
+
+  void resume(const Json& request, Step step) {
+    if (s.stopped) {
+      s.step = step;
+      s.step_mp = m().mp;
+      s.stopped = false;
+    }
+    if (step == Step::kNone)
+      c.respond(request, {{"allThreadsContinued", true}});
+    else
+      c.respond(request);
+  }
+
+  void dispatch(const Json& request) {
+    const std::string command = request["command"].get<std::string>();
+    const Json& args = arguments_of(request);
+    if (command == "initialize") return initialize(request);
+    if (command == "launch") return do_launch(request, args);
+    if (command == "setBreakpoints") return set_breakpoints(request, args);
+    if (command == "setFunctionBreakpoints") return set_function_breakpoints(request, args);
+    if (command == "setExceptionBreakpoints") return set_exception_breakpoints(request, args);
+    if (command == "configurationDone") {
+      c.respond(request);
+      if (!s.configured && s.launched) s.start_pending = true;
+      s.configured = true;
+      return;
+    }
+    if (command == "threads") {
+      std::string name = s.symbols.present && !s.symbols.procs.empty() && s.symbols.procs[0].id == 0
+                             ? s.symbols.procs[0].name
+                             : "program";
+      return c.respond(request, {{"threads", Json::array({{{"id", kThread}, {"name", name}}})}});
+    }
+    if (command == "continue") return resume(request, Step::kNone);
+    if (command == "next") return resume(request, Step::kOver);
+    if (command == "stepIn") return resume(request, Step::kIn);
+    if (command == "stepOut") return resume(request, Step::kOut);
+    if (command == "pause") {
+      if (!s.running) return c.fail(request, "the program is not running");
+      if (!s.stopped) s.pause_requested = true;
+      return c.respond(request);
+    }
+    if (command == "stackTrace") return stack_trace(request, args);
+    if (command == "scopes") {
+      if (!need_stop(request)) return;
+      int index = 0;
+      if (!frame_index(request, args, index)) return;
+      if (!args.contains("frameId")) return c.fail(request, "missing argument frameId");
+      return c.respond(request, {{"scopes", scopes(s.inspection, index)}});
+    }
+    if (command == "variables") {
+      if (!need_stop(request)) return;
+      long ref = 0;
+      if (!get_int(args, "variablesReference", ref))
+        return c.fail(request, "missing argument variablesReference");
+      Container* box = s.inspection.find(ref);
+      if (box == nullptr)
+        return c.fail(request, "no variables with reference " + std::to_string(ref));
+      Json list = variables(s.inspection, *box);
+      long start = 0, count = 0;
+      if (get_int(args, "start", start) || get_int(args, "count", count)) {
+        Json page = Json::array();
+        for (long i = std::max(0L, start);
+             i < static_cast<long>(list.size()) && (count <= 0 || i < start + count); ++i)
+          page.push_back(list[static_cast<size_t>(i)]);
+        list = std::move(page);
+      }
+      return c.respond(request, {{"variables", list}});
+    }
+    if (command == "evaluate") {
+      if (!need_stop(request)) return;
+      auto e = args.find("expression");
+      if (e == args.end() || !e->is_string()) return c.fail(request, "missing argument expression");
+      int index = 0;
+      if (!frame_index(request, args, index)) return;
+      Json body;
+      std::string error;
+      if (!evaluate(s.inspection, index, e->get<std::string>(), body, error))
+        return c.fail(request, error);
+      return c.respond(request, body);
+    }
+    if (command == "setVariable") {
+      if (!need_stop(request)) return;
+      long ref = 0;
+      auto name = args.find("name");
+      auto value = args.find("value");
+      if (!get_int(args, "variablesReference", ref) || name == args.end() || !name->is_string() ||
+          value == args.end() || !value->is_string())
+        return c.fail(request, "missing argument variablesReference, name or value");
+      Container* box = s.inspection.find(ref);
+      if (box == nullptr)
+        return c.fail(request, "no variables with reference " + std::to_string(ref));
+      Json body;
+      std::string error;
+      if (!set_variable(s.inspection, *box, name->get<std::string>(), value->get<std::string>(),
+                        machine_of(*s.state), body, error))
+        return c.fail(request, error);
+      return c.respond(request, body);
+    }
+    if (command == "source") return source_request(request, args);
+    if (command == "exceptionInfo") {
+      if (!need_stop(request)) return;
+      return c.respond(request, {{"exceptionId", "run-time error"},
+                                 {"description", s.exception_text},
+                                 {"breakMode", "always"}});
+    }
+    if (command == "disconnect") {
+      if (s.running) throw EndRun{EndRun::kDisconnect, request};
+      c.respond(request);
+      s.quit = true;
+      return;
+    }
+    if (command == "terminate") {
+      if (s.running) throw EndRun{EndRun::kTerminate, request};
+      c.respond(request);
+      c.event("terminated");
+      return;
+    }
+    if (command == "restart") return restart(request, args);
+    c.fail(request, "unknown command " + command);
+  }
+
+  void initialize(const Json& request) {
+    c.respond(request,
+              {{"supportsConfigurationDoneRequest", true},
+               {"supportsFunctionBreakpoints", true},
+               {"supportsConditionalBreakpoints", false},
+               {"supportsHitConditionalBreakpoints", false},
+               {"supportsEvaluateForHovers", true},
+               {"supportsSetVariable", true},
+               {"supportsRestartRequest", true},
+               {"supportsTerminateRequest", true},
+               {"supportsExceptionInfoRequest", true},
+               {"supportsDelayedStackTraceLoading", true},
+               {"supportsStepBack", false},
+               {"supportsGotoTargetsRequest", false},
+               {"exceptionBreakpointFilters",
+                Json::array(
+                    {{{"filter", "runtime"}, {"label", "Run-time errors"}, {"default", true}}})}});
+  }
+
+  void do_launch(const Json& request, const Json& args) {
+    if (s.launched) return c.fail(request, "a program is already launched");
+    std::string error;
+    if (!read_launch_arguments(args, s.launch, error)) return c.fail(request, error);
+    if (!prepare(error)) return c.fail(request, error);
+    s.launched = true;
+    c.respond(request);
+    c.event("initialized");
+    if (s.configured) s.start_pending = true;  // a client that configured before launching
+  }
+
+  void set_breakpoints(const Json& request, const Json& args) {
+    auto src = args.find("source");
+    if (src == args.end() || !src->is_object()) return c.fail(request, "missing argument source");
+    std::vector<int> wanted;
+    auto bps = args.find("breakpoints");
+    if (bps != args.end() && bps->is_array()) {
+      for (const Json& b : *bps) {
+        long line = 0;
+        if (!b.is_object() || !get_int(b, "line", line))
+          return c.fail(request, "a break point without a line");
+        wanted.push_back(static_cast<int>(std::clamp(line, -1L, static_cast<long>(kLines))));
+      }
+    } else if (auto lines = args.find("lines"); lines != args.end() && lines->is_array()) {
+      for (const Json& l : *lines) {
+        if (!l.is_number_integer()) return c.fail(request, "a break point line is not a number");
+        wanted.push_back(
+            static_cast<int>(std::clamp(l.get<long>(), -1L, static_cast<long>(kLines))));
+      }
+    }
+    c.respond(request, {{"breakpoints", set_line_breaks(*src, wanted)}});
+  }
+
+  void set_function_breakpoints(const Json& request, const Json& args) {
+    auto bps = args.find("breakpoints");
+    if (bps == args.end() || !bps->is_array())
+      return c.fail(request, "missing argument breakpoints");
+    std::vector<FunctionBreakPoint> breaks;
+    for (const Json& b : *bps) {
+      auto name = b.is_object() ? b.find("name") : b.end();
+      if (!b.is_object() || name == b.end() || !name->is_string())
+        return c.fail(request, "a function break point without a name");
+      breaks.push_back({s.next_break_id++, name->get<std::string>(), -1});
+    }
+    s.function_breaks = std::move(breaks);
+    resolve_function_breaks();
+    Json list = Json::array();
+    for (const FunctionBreakPoint& b : s.function_breaks) list.push_back(function_break_json(b));
+    c.respond(request, {{"breakpoints", list}});
+  }
+
+  void set_exception_breakpoints(const Json& request, const Json& args) {
+    auto filters = args.find("filters");
+    if (filters == args.end() || !filters->is_array())
+      return c.fail(request, "missing argument filters");
+    s.stop_on_errors = false;
+    for (const Json& f : *filters) {
+      if (f == "runtime") s.stop_on_errors = true;
+    }
+    c.respond(request);
+  }
+
+  void stack_trace(const Json& request, const Json& args) {
+    if (!need_stop(request)) return;
+    long start = 0, levels = 0;
+    get_int(args, "startFrame", start);
+    get_int(args, "levels", levels);
+    const std::vector<Frame>& frames = s.inspection.frames;
+    Json list = Json::array();
+    for (long i = std::max(0L, start);
+         i < static_cast<long>(frames.size()) && (levels <= 0 || i < start + levels); ++i) {
+      const Frame& f = frames[static_cast<size_t>(i)];
+      const SymProcedure* p = f.proc >= 0 ? find_proc(s.symbols, f.proc) : nullptr;
+      std::string name;
+      if (p != nullptr) {
+        name = p->name;
+      } else if (i + 1 == static_cast<long>(frames.size())) {
+        name = "main program";
+      } else {
+        const Frame& caller = frames[static_cast<size_t>(i + 1)];
+        int entry =
+            caller.address >= 0 && caller.address < kCodeRecords ? m().code[caller.address].q : -1;
+        name = "code " + std::to_string(entry);
+      }
+      int line =
+          f.mark >= 0 && f.mark < kCodeRecords ? s.lines.line_at[static_cast<size_t>(f.mark)] : -1;
+      if (line < 0) line = s.lines.line_before(f.address, p != nullptr ? p->entry : 0);
+      Json frame = {
+          {"id", i + 1}, {"name", name}, {"line", std::max(line, 0)}, {"column", line > 0 ? 1 : 0}};
+      if (line > 0) frame["source"] = source();
+      frame["instructionPointerReference"] = std::to_string(f.address);
+      list.push_back(frame);
+    }
+    c.respond(request, {{"stackFrames", list}, {"totalFrames", frames.size()}});
+  }
+
+  void source_request(const Json& request, const Json& args) {
+    long ref = 0;
+    if (!get_int(args, "sourceReference", ref)) {
+      auto src = args.find("source");
+      if (src != args.end() && src->is_object()) get_int(*src, "sourceReference", ref);
+    }
+    if (ref == kSourceReference && s.launched) {
+      return c.respond(request, {{"content", s.lines.as_text()}, {"mimeType", "text/x-pascal"}});
+    }
+    auto src = args.find("source");
+    if (ref == 0 && src != args.end() && is_our_source(*src) && !s.source_path.empty()) {
+      std::string text;
+      if (read_file(s.source_path, text)) return c.respond(request, {{"content", text}});
+    }
+    c.fail(request, "no source with reference " + std::to_string(ref));
+  }
+
+  void restart(const Json& request, const Json& args) {
+    if (!s.launched) return c.fail(request, "nothing was launched");
+    auto config = args.find("arguments");
+    if (config != args.end() && config->is_object()) {
+      LaunchArguments l;
+      std::string error;
+      if (!read_launch_arguments(*config, l, error)) return c.fail(request, error);
+      s.launch = std::move(l);
+    }
+    if (s.running) throw EndRun{EndRun::kRestart, request};
+    std::string error;
+    if (!prepare(error)) return c.fail(request, error);
+    c.respond(request);
+    s.start_pending = true;
+  }
+};
+
+}  // namespace
+
+void Session::serve() {
+  Handlers h{*this, channel};
+  while (!quit) {
+    if (start_pending) {
+      start_pending = false;
+      h.run_program();
+      continue;
+    }
+    Json request;
+    if (!channel.wait(request)) break;
+    h.dispatch(request);
+  }
+}
+
+bool Session::should_stop() {
+  return Handlers{*this, channel}.should_stop();
+}
+
+void Session::on_stop() {
+  Handlers{*this, channel}.stop_here(stop_reason, "", stop_hits);
+}
+
+void Session::on_error(const char* message) {
+  Handlers{*this, channel}.error(message);
+}
+
+void Session::on_report_end() {
+  Handlers{*this, channel}.report_end();
+}
+
+void Session::on_console() {
+  if (now_ms() - last_drain_ms >= 50) Handlers{*this, channel}.flush_output();
+}
+
+}  // namespace zuvu::dap

@@ -1,0 +1,100 @@
+// The adapter: requests from the editor, the program's run on the debug engine, and the stops
+// it reports. One session runs one program at a time, in this process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dap/channel.h"
+#include "dap/inspect.h"
+#include "dap/program_io.h"
+#include "dap/source_lines.h"
+#include "symbols/symbols.h"
+
+namespace zuvu {
+struct State;
+}
+
+namespace zuvu::dap {
+
+struct LaunchArguments {
+  std::string program;  // a .pcd, or a .pas compiled first
+  std::string cwd;
+  std::string input;  // the file read as Input; empty: nothing
+  std::vector<std::string> args;
+  bool stop_on_entry = false;
+  bool survive = false;  // go on after four run-time errors, as "/f" does
+  bool no_debug = false;
+};
+
+// Reads the launch request's arguments; false with the reason.
+bool read_launch_arguments(const Json& arguments, LaunchArguments& out, std::string& error);
+
+enum class Step { kNone, kIn, kOver, kOut };
+
+struct FunctionBreakPoint {
+  int id = 0;
+  std::string name;
+  int address = -1;  // the mark where the procedure's body starts
+};
+
+struct Session {
+  Channel& channel;
+  ProgramStreams& streams;
+  std::unique_ptr<State> state;
+
+  // The program as launched.
+  LaunchArguments launch;
+  bool launched = false;
+  std::string scratch;     // folder of a compiled .pcd, removed at the end
+  std::string pcode_path;  // the p-code file run
+  std::string pcode_text;
+  std::FILE* pcode = nullptr;
+  Symbols symbols;
+  SourceLines lines;
+  std::string source_path;  // the .pas on disk when it is known to be the source
+  std::string source_name;
+  std::vector<std::string> argv_text;
+  std::vector<char*> argv;
+
+  // Break points, kept across restarts.
+  std::vector<int> requested_lines;  // as the editor asked
+  std::vector<char> line_break;      // by line number: stop there
+  std::vector<int> line_break_id;
+  std::vector<FunctionBreakPoint> function_breaks;
+  int next_break_id = 1;
+  bool stop_on_errors = true;
+
+  // Run control.
+  bool configured = false;
+  bool start_pending = false;  // run once the current request is done
+  bool running = false;        // a run is in progress (stopped or not)
+  bool stopped = false;        // waiting in a source-line mark or at an error
+  bool entry_pending = false;
+  bool pause_requested = false;
+  Step step = Step::kNone;
+  int16_t step_mp = 0;
+  bool reporting = false;  // between an error's stop and the end of its report
+  bool quit = false;
+  long last_drain_ms = 0;
+  std::string exception_text;
+  std::string stop_reason;  // of the stop should_stop decided
+  Json stop_hits;
+  Inspection inspection;
+
+  Session(Channel& c, ProgramStreams& s);
+  ~Session();
+
+  void serve();  // until the editor disconnects or goes away
+
+  // The engine's events while the program runs: at every source-line mark, whether to stop
+  // there (before its line runs), and the stop itself.
+  bool should_stop();
+  void on_stop();
+  void on_error(const char* message);
+  void on_report_end();
+  void on_console();
+};
+
+}  // namespace zuvu::dap

@@ -1,0 +1,4 @@
+program broken(output);
+begin
+  x := 1
+end.

@@ -1,0 +1,421 @@
+// Editor debugging sessions against zuvu-dap, driven by the protocol's own test client.
+//   node scenarios.js ZUVU_DAP PROGRAMS_DIR WORK_DIR [NAME ...]
+// Each scenario launches one of the small Pascal programs (compiled by the adapter on launch)
+// and checks what an editor would see. Scenarios run a few at a time; any failure fails the run.
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { DebugClient } = require('@vscode/debugadapter-testsupport');
+
+const [adapter, programs, work] = process.argv.slice(2, 5);
+const only = process.argv.slice(5);
+const program = (name) => path.join(programs, name);
+
+async function session(body) {
+  const dc = new DebugClient(adapter, '--stdio', 'zuvu');
+  dc.defaultTimeout = 10000;
+  await dc.start();
+  if (process.env.ZUVU_DAP_TRACE) {
+    const dispatch = dc.dispatch.bind(dc);
+    dc.dispatch = (body) => {
+      console.log(`<< ${body}`);
+      dispatch(body);
+    };
+  }
+  const child = dc._adapterProcess;
+  let exited = false;
+  child.on('exit', () => (exited = true));
+  // A request written after the adapter ended must fail that request, not the whole run.
+  child.stdin.on('error', () => {});
+  try {
+    await body(dc);
+  } finally {
+    if (!exited) {
+      // An adapter that still runs must end once the editor disconnects.
+      const gone = new Promise((resolve) => child.on('exit', resolve));
+      dc.disconnectRequest({}).catch(() => {});
+      await Promise.race([gone, new Promise((resolve) => setTimeout(resolve, 5000))]);
+      if (!exited) {
+        child.kill('SIGKILL');
+        throw new Error('the adapter did not end after disconnect');
+      }
+    }
+  }
+}
+
+// Launches, sets the break points once the adapter is initialized, and waits for the first stop.
+async function launchTo(dc, launchArgs, lines = [], file = launchArgs.program) {
+  await dc.initializeRequest({ adapterID: 'zuvu', linesStartAt1: true, columnsStartAt1: true });
+  const configured = dc.waitForEvent('initialized').then(async () => {
+    const set = await dc.setBreakpointsRequest({
+      source: { path: file },
+      breakpoints: lines.map((line) => ({ line })),
+    });
+    await dc.configurationDoneRequest();
+    return set.body.breakpoints;
+  });
+  const stopped = dc.waitForEvent('stopped');
+  await dc.launchRequest(launchArgs);
+  return { breakpoints: await configured, stopped: (await stopped).body };
+}
+
+// The configuration an editor sends once the adapter is initialized (no break points).
+async function configure(dc) {
+  await dc.waitForEvent('initialized');
+  await dc.configurationDoneRequest();
+}
+
+async function top(dc) {
+  const st = await dc.stackTraceRequest({ threadId: 1 });
+  return st.body.stackFrames;
+}
+
+async function variablesOf(dc, reference) {
+  const r = await dc.variablesRequest({ variablesReference: reference });
+  const byName = {};
+  for (const v of r.body.variables) byName[v.name] = v;
+  return byName;
+}
+
+async function scopeVariables(dc, frameId, scopeName) {
+  const scopes = (await dc.scopesRequest({ frameId })).body.scopes;
+  const scope = scopes.find((s) => s.name === scopeName);
+  assert.ok(scope, `no scope ${scopeName} in ${JSON.stringify(scopes)}`);
+  return variablesOf(dc, scope.variablesReference);
+}
+
+async function step(dc, request) {
+  const stopped = dc.waitForEvent('stopped');
+  await dc[request]({ threadId: 1 });
+  return (await stopped).body;
+}
+
+function outputsOf(dc) {
+  const seen = [];
+  dc.on('output', (e) => seen.push(e.body));
+  return seen;
+}
+
+// What arrived in one category, as one text (the adapter may cut it anywhere).
+function text(outputs, category = 'stdout') {
+  return outputs.filter((o) => o.category === category).map((o) => o.output).join('');
+}
+
+async function ends(dc, continueFirst = true) {
+  const exited = dc.waitForEvent('exited');
+  const terminated = dc.waitForEvent('terminated');
+  if (continueFirst) await dc.continueRequest({ threadId: 1 });
+  const code = (await exited).body.exitCode;
+  await terminated;
+  return code;
+}
+
+const scenarios = {
+  async 'stop on entry'(dc) {
+    const { stopped } = await launchTo(dc, { program: program('calls.pas'), stopOnEntry: true });
+    assert.strictEqual(stopped.reason, 'entry');
+    const frames = await top(dc);
+    assert.strictEqual(frames.length, 1);
+    assert.strictEqual(frames[0].name, 'calls');
+    assert.strictEqual(frames[0].line, 20); // before the first statement runs
+    assert.strictEqual(frames[0].source.path, program('calls.pas'));
+    const threads = await dc.threadsRequest();
+    assert.deepStrictEqual(threads.body.threads.map((t) => t.id), [1]);
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'break points set, moved and hit, stack inside recursion'(dc) {
+    const { breakpoints, stopped } = await launchTo(dc, { program: program('calls.pas') }, [19, 8, 3]);
+    // The comment line moves to the statement after it; the declaration has no code after
+    // it before the function's body.
+    assert.deepStrictEqual(breakpoints.map((b) => b.verified), [true, true, true]);
+    assert.strictEqual(breakpoints[0].line, 20);
+    assert.strictEqual(breakpoints[1].line, 8);
+    assert.ok(breakpoints[2].line > 3);
+    assert.strictEqual(stopped.reason, 'breakpoint');
+    // Clear all but the one inside the recursion and run to it.
+    await dc.setBreakpointsRequest({ source: { path: program('calls.pas') }, breakpoints: [{ line: 8 }] });
+    const hit = await step(dc, 'continueRequest');
+    assert.strictEqual(hit.reason, 'breakpoint');
+    const frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => f.name), ['fact', 'fact', 'fact', 'fact', 'calls']);
+    assert.deepStrictEqual(frames.map((f) => f.line), [8, 10, 10, 10, 20]);
+    // Each frame has its own k.
+    for (const [i, k] of [[0, 1], [1, 2], [3, 4]]) {
+      const locals = await scopeVariables(dc, frames[i].id, 'Locals');
+      assert.strictEqual(locals.k.value, String(k));
+      assert.strictEqual(locals.k.type, 'integer');
+    }
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'variables of every kind'(dc) {
+    await launchTo(dc, { program: program('kinds.pas') }, [36]);
+    const frames = await top(dc);
+    const g = await scopeVariables(dc, frames[0].id, 'Globals');
+    const value = (name) => g[name].value;
+    assert.strictEqual(value('i'), '42');
+    assert.strictEqual(g.i.type, 'integer');
+    assert.strictEqual(value('r'), '2.5');
+    assert.strictEqual(value('ch'), "'z'");
+    assert.strictEqual(value('b'), 'true');
+    assert.strictEqual(value('c'), 'green');
+    assert.strictEqual(g.c.type, '(red, green, blue)');
+    assert.strictEqual(value('d'), '7');
+    assert.strictEqual(g.d.type, '0..9');
+    assert.strictEqual(value('s'), '[1, 3..5]');
+    assert.strictEqual(value('none'), 'nil');
+    assert.strictEqual(g.none.variablesReference, 0);
+    assert.strictEqual(value('name'), "'hello'");
+    // Structured values expand.
+    const a = await variablesOf(dc, g.a.variablesReference);
+    assert.deepStrictEqual(Object.keys(a), ['[1]', '[2]', '[3]']);
+    assert.strictEqual(a['[2]'].value, '20');
+    assert.strictEqual(a['[2]'].evaluateName, 'a[2]');
+    const p = await variablesOf(dc, g.p.variablesReference);
+    assert.deepStrictEqual(Object.keys(p), ['x', 'y', 'c']);
+    assert.strictEqual(p.c.value, 'blue');
+    const target = await variablesOf(dc, g.list.variablesReference);
+    const cell = await variablesOf(dc, target['list^'].variablesReference);
+    assert.strictEqual(cell.key.value, '5');
+    const next = await variablesOf(dc, (await variablesOf(dc, cell.next.variablesReference))['list^.next^'].variablesReference);
+    assert.strictEqual(next.key.value, '6');
+    assert.strictEqual(next.next.value, 'nil');
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'evaluate paths and set scalars'(dc) {
+    await launchTo(dc, { program: program('kinds.pas') }, [36]);
+    const frameId = (await top(dc))[0].id;
+    const ev = async (expression) => (await dc.evaluateRequest({ expression, frameId, context: 'watch' })).body;
+    assert.strictEqual((await ev('a[3]')).result, '30');
+    assert.strictEqual((await ev('p.c')).result, 'blue');
+    assert.strictEqual((await ev('list^.next^.key')).result, '6');
+    assert.strictEqual((await ev('a[ p.x ]')).result, '10');
+    const r = await ev('p');
+    assert.ok(r.variablesReference > 0);
+    for (const bad of ['q', 'a[4]', 'none^.key', 'i +']) {
+      await assert.rejects(ev(bad), (e) => e.message.length > 0, bad);
+    }
+    const g = (await dc.scopesRequest({ frameId })).body.scopes.find((s) => s.name === 'Globals');
+    await variablesOf(dc, g.variablesReference);
+    const set = async (name, value) =>
+      (await dc.setVariableRequest({ variablesReference: g.variablesReference, name, value })).body;
+    assert.strictEqual((await set('i', '-7')).value, '-7');
+    assert.strictEqual((await set('c', 'RED')).value, 'red');
+    assert.strictEqual((await set('ch', "'q'")).value, "'q'");
+    assert.strictEqual((await set('b', 'false')).value, 'false');
+    assert.strictEqual((await set('r', '0.25')).value, '0.25');
+    await assert.rejects(set('d', '12'), /out of range/);
+    await assert.rejects(set('i', 'seven'), /integer/);
+    await assert.rejects(set('p', '1'), /only/);
+    // The program goes on with the value set.
+    const out = outputsOf(dc);
+    assert.strictEqual(await ends(dc), 0);
+    assert.ok(text(out).includes('-7'), JSON.stringify(out));
+  },
+
+  async 'step over, into and out of calls'(dc) {
+    const out = outputsOf(dc);
+    await launchTo(dc, { program: program('calls.pas') }, [21]);
+    let stop = await step(dc, 'nextRequest'); // over show(n): its output arrives first
+    assert.strictEqual(stop.reason, 'step');
+    assert.strictEqual((await top(dc))[0].line, 22);
+    assert.ok(text(out).includes('value 24'));
+    const again = dc.waitForEvent('stopped');
+    await dc.restartRequest({});
+    stop = await again;
+    assert.strictEqual((await top(dc))[0].line, 21);
+    stop = await step(dc, 'stepInRequest');
+    let frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => f.name), ['show', 'calls']);
+    assert.strictEqual(frames[0].line, 15);
+    stop = await step(dc, 'stepOutRequest');
+    frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => f.name), ['calls']);
+    assert.strictEqual(frames[0].line, 22);
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'function break point'(dc) {
+    await dc.initializeRequest();
+    const configured = dc.waitForEvent('initialized').then(async () => {
+      const r = await dc.setFunctionBreakpointsRequest({ breakpoints: [{ name: 'SHOW' }, { name: 'nothing' }] });
+      assert.deepStrictEqual(r.body.breakpoints.map((b) => b.verified), [true, false]);
+      await dc.configurationDoneRequest();
+    });
+    const stopped = dc.waitForEvent('stopped');
+    await dc.launchRequest({ program: program('calls.pas') });
+    await configured;
+    assert.strictEqual((await stopped).body.reason, 'function breakpoint');
+    assert.strictEqual((await top(dc))[0].name, 'show');
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'exception stop on a range error, then survive'(dc) {
+    const out = outputsOf(dc);
+    const { stopped } = await launchTo(dc, { program: program('fault.pas'), survive: true });
+    assert.strictEqual(stopped.reason, 'exception');
+    assert.ok(stopped.text.length > 0);
+    const frames = await top(dc);
+    assert.strictEqual(frames[0].line, 9);
+    const g = await scopeVariables(dc, frames[0].id, 'Globals');
+    assert.strictEqual(g.i.value, '5'); // the variables at the fault
+    const info = await dc.exceptionInfoRequest({ threadId: 1 });
+    assert.strictEqual(info.body.description, stopped.text);
+    assert.strictEqual(text(out, 'stderr'), ''); // the report comes after the stop
+    assert.strictEqual(await ends(dc), 0);
+    assert.ok(text(out, 'stderr').startsWith(stopped.text + '\n'), text(out, 'stderr'));
+    assert.strictEqual(text(out), 'after\n');
+  },
+
+  async 'a run-time error ends the run without survive'(dc) {
+    await launchTo(dc, { program: program('fault.pas') });
+    assert.strictEqual(await ends(dc), 1);
+  },
+
+  async 'output, input file and exit code'(dc) {
+    const input = path.join(work, 'echo-input.txt');
+    fs.writeFileSync(input, 'hi there\n');
+    const out = outputsOf(dc);
+    await dc.initializeRequest();
+    const exited = dc.waitForEvent('exited');
+    await Promise.all([configure(dc), dc.launchRequest({ program: program('echo.pas'), stdin: input, cwd: work })]);
+    assert.strictEqual((await exited).body.exitCode, 3);
+    // The machine reads the line end as a blank before eoln holds.
+    assert.strictEqual(text(out), 'hi there \nbye\n');
+  },
+
+  async 'restart'(dc) {
+    const out = outputsOf(dc);
+    await launchTo(dc, { program: program('calls.pas') }, [22]);
+    assert.ok(text(out).includes('value 24'));
+    const again = dc.waitForEvent('stopped');
+    await dc.restartRequest({});
+    assert.strictEqual((await again).body.reason, 'breakpoint');
+    assert.strictEqual(text(out).split('value 24').length, 3);
+    assert.strictEqual(await ends(dc), 0);
+  },
+
+  async 'malformed messages'(dc) {
+    const seen = [];
+    const dispatch = dc.dispatch.bind(dc);
+    dc.dispatch = (body) => {
+      seen.push(JSON.parse(body));
+      dispatch(body);
+    };
+    const raw = (text) => dc.outputStream.write(text, 'utf8');
+    raw('Content-Length: 5\r\n\r\n{"se}');
+    raw('Content-Length: nine\r\n\r\n');
+    const framed = (body) => `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
+    raw(framed('[]'));
+    raw(framed('{"seq":7,"type":"event","event":"x"}'));
+    raw(framed('{"seq":8,"type":"request"}'));
+    await assert.rejects(dc.customRequest('fly'), /unknown command fly/);
+    await assert.rejects(dc.launchRequest({}), /missing argument program/);
+    await assert.rejects(dc.launchRequest({ program: 12 }), /program/);
+    await assert.rejects(dc.variablesRequest({}), /not stopped/);
+    // One error response for each malformed message, none of them answering a request sent.
+    const errors = seen.filter((m) => m.type === 'response' && !m.success && m.command === '');
+    assert.deepStrictEqual(errors.map((m) => m.request_seq), [0, 0, 0, 7, 8], JSON.stringify(seen));
+    // And the adapter goes on.
+    const init = await dc.initializeRequest();
+    assert.strictEqual(init.body.supportsConfigurationDoneRequest, true);
+    await dc.disconnectRequest({});
+  },
+
+  async 'compile errors come back as the launch error'(dc) {
+    await dc.initializeRequest();
+    await assert.rejects(dc.launchRequest({ program: program('broken.pas') }), /x/);
+  },
+};
+
+scenarios['pause an endless loop, then disconnect'] = async (dc) => {
+  await dc.initializeRequest();
+  await Promise.all([configure(dc), dc.launchRequest({ program: program('endless.pas') })]);
+  const stopped = dc.waitForEvent('stopped');
+  await dc.pauseRequest({ threadId: 1 });
+  assert.strictEqual((await stopped).body.reason, 'pause');
+  const frames = await top(dc);
+  // Wherever the pause request found it (on a slow machine perhaps before the loop).
+  assert.ok([5, 6, 7].includes(frames[0].line), JSON.stringify(frames));
+  await dc.continueRequest({ threadId: 1 });
+  const gone = new Promise((resolve) => dc._adapterProcess.on('exit', resolve));
+  await dc.disconnectRequest({});
+  await gone; // the adapter, and the program in it, ends
+};
+
+scenarios['a p-code file without symbols'] = async (dc) => {
+  const compiled = path.join(work, 'bare.pcd');
+  const pc = spawnSync(compiler, ['-o', compiled, program('calls.pas')]);
+  assert.strictEqual(pc.status, 0, String(pc.stdout) + String(pc.stderr));
+  const text = fs.readFileSync(compiled, 'latin1');
+  assert.ok(text.startsWith('i symbols '));
+  fs.writeFileSync(compiled, 'i comment ' + text.slice(10), 'latin1');
+  const source = { name: 'calls.pas', sourceReference: 1 };
+  await dc.initializeRequest();
+  const configured = dc.waitForEvent('initialized').then(async () => {
+    const r = await dc.setBreakpointsRequest({ source, breakpoints: [{ line: 8 }] });
+    assert.deepStrictEqual(r.body.breakpoints.map((b) => [b.verified, b.line]), [[true, 8]]);
+    await dc.configurationDoneRequest();
+  });
+  const stopped = dc.waitForEvent('stopped');
+  await dc.launchRequest({ program: compiled });
+  await configured;
+  assert.strictEqual((await stopped).body.reason, 'breakpoint');
+  const frames = await top(dc);
+  assert.strictEqual(frames.length, 5);
+  assert.deepStrictEqual(frames.map((f) => f.line), [8, 10, 10, 10, 20]);
+  assert.strictEqual(frames[4].name, 'main program');
+  assert.ok(frames[0].name.startsWith('code '));
+  assert.strictEqual(frames[0].source.sourceReference, 1);
+  const content = (await dc.sourceRequest({ sourceReference: 1, source })).body.content.split('\n');
+  assert.strictEqual(content[7].trim(), 'fact := 1');
+  assert.strictEqual(content[19].trim(), 'n := fact(4);');
+  const registers = await scopeVariables(dc, frames[0].id, 'Registers');
+  assert.deepStrictEqual(Object.keys(registers).slice(0, 5), ['pc', 'sp', 'mp', 'np', 'ep']);
+  const stack = await scopeVariables(dc, frames[0].id, 'Stack');
+  assert.ok(Object.keys(stack).length > 0);
+  await assert.rejects(dc.evaluateRequest({ expression: 'n', frameId: frames[0].id }), /symbols/);
+  await dc.setBreakpointsRequest({ source, breakpoints: [] });
+  assert.strictEqual(await ends(dc), 0);
+};
+
+// Every scenario but the malformed messages compiles its program with zuvu-pc.
+const compilerFree = new Set(['malformed messages']);
+const compiler = path.join(path.dirname(adapter), 'zuvu-pc');
+
+async function main() {
+  let names = Object.keys(scenarios).filter((n) => only.length === 0 || only.includes(n));
+  if (!fs.existsSync(compiler)) {
+    const skipped = names.filter((n) => !compilerFree.has(n));
+    console.log(`(no ${compiler}: ${skipped.length} scenarios that compile Pascal not run)`);
+    names = names.filter((n) => compilerFree.has(n));
+  }
+  let failed = 0;
+  const queue = names.slice();
+  async function worker() {
+    for (let name; (name = queue.shift()) !== undefined; ) {
+      try {
+        await session(scenarios[name]);
+        console.log(`ok   ${name}`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${name}\n${e && e.stack ? e.stack : e}`);
+      }
+    }
+  }
+  // A promise that never settles would let node end quietly with status 0.
+  const guard = setTimeout(() => {
+    console.log('FAIL the scenarios did not finish in 100 s');
+    process.exit(1);
+  }, 100000);
+  await Promise.all([worker(), worker(), worker(), worker()]);
+  clearTimeout(guard);
+  console.log(`${names.length - failed} of ${names.length} scenarios passed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main();
