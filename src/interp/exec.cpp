@@ -182,8 +182,8 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
 #define A cur->a
 #define B cur->b
 #define P cur->p
-#define TOP cell(sp)
-#define BELOW cell(sp - 1)
+#define TOP cell_address(sp)
+#define BELOW cell_address(sp - 1)
 
   stop_zone = kZoneLoop;
   NEXT();
@@ -258,23 +258,23 @@ L_abs_r: real_unary(mem, sp, [](double a) { return std::fabs(a); }); NEXT();
 L_sqr_i: integer_unary(mem, sp, [](int a) { return a * a; }); NEXT();
 L_sqr_r: real_unary(mem, sp, [](double a) { return a * a; }); NEXT();
 L_zdv_i:
-  if (rd16(mem, TOP) == 0) [[unlikely]] {
+  if (load16(mem, TOP) == 0) [[unlikely]] {
     SAVE();
     std::printf("\nAttempted %s division by zero.\n", "integer");
     RAISE("Fatal error.");
   }
   NEXT();
 L_zdv_r:
-  if (rdr(mem, TOP) == 0.0) [[unlikely]] {
+  if (load_real(mem, TOP) == 0.0) [[unlikely]] {
     SAVE();
     std::printf("\nAttempted %s division by zero.\n", "real");
     RAISE("Fatal error.");
   }
   NEXT();
-L_flt: wrr(mem, TOP, rd16(mem, TOP)); NEXT();
-L_flo: wrr(mem, BELOW, rd16(mem, BELOW)); NEXT();
-L_trc: wr16(mem, TOP, truncate(rdr(mem, TOP))); NEXT();
-L_rnd: wr16(mem, TOP, round(rdr(mem, TOP))); NEXT();
+L_flt: store_real(mem, TOP, load16(mem, TOP)); NEXT();
+L_flo: store_real(mem, BELOW, load16(mem, BELOW)); NEXT();
+L_trc: store16(mem, TOP, truncate(load_real(mem, TOP))); NEXT();
+L_rnd: store16(mem, TOP, round(load_real(mem, TOP))); NEXT();
 L_odd: integer_unary(mem, sp, [](int a) { return a & 1; }); NEXT();
 L_ord: integer_unary(mem, sp, [](int a) { return a & 255; }); NEXT();  // ord and chr
 
@@ -314,12 +314,12 @@ L_ujp: JUMP(A);
 L_fjp: if (!pop_condition(mem, sp)) JUMP(A); NEXT();
 L_xjp:
   --sp;
-  JUMP(rd16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
+  JUMP(load16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
 L_ujc: RAISE("Incorrect index in case statement.");
 L_mst: mark(mem, sp, mp, ep, P); NEXT();
 L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
-  wr16(mem, cell(mp + 4), static_cast<int>(ip - code));
+  store16(mem, cell_address(mp + 4), static_cast<int>(ip - code));
   if (debugging) [[unlikely]]
     st.engine.note_call();
   JUMP(A);
@@ -347,11 +347,11 @@ L_ret: {
   JUMP(back);
 }
 L_ret_jump:
-  JUMP(rd16(mem, cell(mp + 4)));  // the frame stays: only the jump back
+  JUMP(load16(mem, cell_address(mp + 4)));  // the frame stays: only the jump back
 L_hlt:
   if (debugging) SERVICE(st.engine.halted());
   SAVE();
-  stop_process(P == kTypeInteger ? rd16(mem, TOP) : 0);
+  stop_process(P == kTypeInteger ? load16(mem, TOP) : 0);
 L_rem:
   if (debugging) [[unlikely]] {
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
@@ -366,7 +366,7 @@ L_csp:
   SERVICE(call_standard_procedure(st));
   // A standard real function passed as a functional parameter also leaves its result in the
   // frame's result cell.
-  if (P == 1) copy<8>(mem, cell(mp), TOP);
+  if (P == 1) copy<8>(mem, cell_address(mp), TOP);
   RESUME();
 L_cxp:
   sp = static_cast<int16_t>(sp - (P >> 4));
@@ -378,9 +378,9 @@ L_arg:
   m.kinds[++m.kinds_top] = P;
   NEXT();
 L_opn: {
-  uint16_t key = target(mem, TOP);
-  int name_cell = rd16(mem, BELOW), name_offset = rd16(mem, BELOW + 2);
-  int element_size = rd16(mem, cell(sp - 2));
+  uint16_t key = address_at(mem, TOP);
+  int name_cell = load16(mem, BELOW), name_offset = load16(mem, BELOW + 2);
+  int element_size = load16(mem, cell_address(sp - 2));
   sp = static_cast<int16_t>(sp - 3);
   SAVE();
   m.p = P;  // the register p shows the file kind, also in a report raised by the open
@@ -388,12 +388,12 @@ L_opn: {
   RELOAD();
   RESUME();
 }
-L_dlt: SERVICE(close_file(st, target(mem, TOP))); --sp; RESUME();
+L_dlt: SERVICE(close_file(st, address_at(mem, TOP))); --sp; RESUME();
 
   // ---- Arrays, sets and moves.
 L_ixa: index_address(mem, sp, A); NEXT();
 L_ixb: index_by_descriptor(mem, sp, mp, P, A); NEXT();
-L_sgs: wr64(mem, TOP, singleton(rd16(mem, TOP))); NEXT();
+L_sgs: store64(mem, TOP, singleton(load16(mem, TOP))); NEXT();
 L_rng: set_range(mem, sp); NEXT();
 L_uni: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a | b; }); NEXT();
 L_sint: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & b; }); NEXT();
@@ -401,11 +401,11 @@ L_dif: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; }); NEXT(
 L_inn: membership(mem, sp); NEXT();
   // p set: mov from the start of the source's cell, ignoring its offset.
 L_mov:
-  move_bytes(mem, target(mem, BELOW), P ? cell(rd16(mem, TOP)) : target(mem, TOP), A);
+  move_bytes(mem, address_at(mem, BELOW), P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP), A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
 L_pmv:
-  move_bytes(mem, target(mem, TOP), target(mem, BELOW), A);
+  move_bytes(mem, address_at(mem, TOP), address_at(mem, BELOW), A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
 
@@ -500,10 +500,10 @@ FUSED(ldo8_ngt_sro8, 3,
 FUSED(lct8_mpy_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
 FUSED(lct8_sub_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
 FUSED(zdv_div_r, 2,
-      if (rdr(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
+      if (load_real(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
       real_binary(mem, sp, kQuotient));
 FUSED(add_r_sro8, 2, real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a));
-FUSED(ldo2_flt, 2, push<2>(mem, sp, A); wrr(mem, TOP, rd16(mem, TOP)));
+FUSED(ldo2_flt, 2, push<2>(mem, sp, A); store_real(mem, TOP, load16(mem, TOP)));
   // Locals (frame 0) and calls.
 FUSED(lod2_lod2, 2, push<2>(mem, sp, in_frame0(mp, A)); push<2>(mem, sp, in_frame0(mp, cur[1].a)));
 FUSED(lod2_word, 2, push<2>(mem, sp, in_frame0(mp, A)); push_word(mem, sp, cur[1].a));
@@ -511,7 +511,7 @@ FUSED(lod2_word, 2, push<2>(mem, sp, in_frame0(mp, A)); push_word(mem, sp, cur[1
 FUSED(mst_cup, 2,
       mark(mem, sp, mp, ep, P);
       mp = static_cast<int16_t>(sp - (cur[1].p + 4));
-      wr16(mem, cell(mp + 4), static_cast<int>(cur + 2 - code));
+      store16(mem, cell_address(mp + 4), static_cast<int>(cur + 2 - code));
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[1].a));
   // Plain instructions that also go past the source-line mark after them.

@@ -1,43 +1,14 @@
-// Value helpers for the execution loop: raw access to the machine memory by 16-bit byte address,
-// and the arithmetic whose edge cases need care (16-bit wrap, real to integer, shifts, sets).
-// Everything works on the memory base pointer the loop keeps in a register.
+// Value helpers for the execution loop beside the memory access of machine.h: copies, and the
+// arithmetic whose edge cases need care (16-bit wrap, real to integer, shifts, sets). Everything
+// works on the memory base pointer the loop keeps in a register.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "machine/machine.h"
+
 namespace zuvu::ops {
-
-// Byte address of byte 0 of cell c. Cell indices are 16-bit; the product wraps with them.
-inline uint16_t cell(int c) {
-  return static_cast<uint16_t>(static_cast<unsigned>(c) * 8u);
-}
-
-inline int16_t rd16(const uint8_t* mem, uint16_t a) {
-  int16_t v;
-  std::memcpy(&v, mem + a, 2);
-  return v;
-}
-inline void wr16(uint8_t* mem, uint16_t a, int v) {
-  int16_t w = static_cast<int16_t>(v);
-  std::memcpy(mem + a, &w, 2);
-}
-inline uint64_t rd64(const uint8_t* mem, uint16_t a) {
-  uint64_t v;
-  std::memcpy(&v, mem + a, 8);
-  return v;
-}
-inline void wr64(uint8_t* mem, uint16_t a, uint64_t v) {
-  std::memcpy(mem + a, &v, 8);
-}
-inline double rdr(const uint8_t* mem, uint16_t a) {
-  double v;
-  std::memcpy(&v, mem + a, 8);
-  return v;
-}
-inline void wrr(uint8_t* mem, uint16_t a, double v) {
-  std::memcpy(mem + a, &v, 8);
-}
 
 // Copies an N-byte value. The bytes go through a register, so a source and destination that
 // overlap (possibly through the second mapping) still see the value as it was.
@@ -48,15 +19,10 @@ inline void copy(uint8_t* mem, uint16_t dst, uint16_t src) {
   std::memcpy(mem + dst, t, N);
 }
 
-// Byte address designated by the address value at `at`: 8 x word 0 + word 1.
-inline uint16_t target(const uint8_t* mem, uint16_t at) {
-  return static_cast<uint16_t>(rd16(mem, at) * 8 + rd16(mem, static_cast<uint16_t>(at + 2)));
-}
-
 // Word-sized data lies at even offsets: an offset reached through an address rounds down.
-inline uint16_t even_target(const uint8_t* mem, uint16_t at, int extra) {
-  unsigned offset = static_cast<uint16_t>(rd16(mem, static_cast<uint16_t>(at + 2)) + extra);
-  return static_cast<uint16_t>(rd16(mem, at) * 8 + (offset >> 1) * 2);
+inline uint16_t even_address_at(const uint8_t* mem, uint16_t addr, int extra) {
+  unsigned offset = static_cast<uint16_t>(load16(mem, static_cast<uint16_t>(addr + 2)) + extra);
+  return static_cast<uint16_t>(load16(mem, addr) * 8 + (offset >> 1) * 2);
 }
 
 // The real-to-integer conversion goes through a 64-bit integer: NaN gives 0, values beyond the

@@ -20,7 +20,7 @@ inline bool divide_faults(int left, int right) {
 // The static-link walk: level 0 is mp without reading the store.
 inline int16_t outer(const uint8_t* mem, int16_t mp, int level) {
   int16_t x = mp;
-  for (int i = 0; i < level; ++i) x = rd16(mem, cell(x + 1));
+  for (int i = 0; i < level; ++i) x = load16(mem, cell_address(x + 1));
   return x;
 }
 
@@ -67,7 +67,7 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
   bool result;
   switch (p) {
     case kTypeMulti:
-      result = holds<R>(compare_bytes(mem, target(mem, l), target(mem, r), q), 0);
+      result = holds<R>(compare_bytes(mem, address_at(mem, l), address_at(mem, r), q), 0);
       break;
     case kTypeAddress: {  // only equality is left here
       uint32_t a, b;
@@ -76,9 +76,9 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
       result = holds<R>(a, b);
       break;
     }
-    case kTypeReal: result = holds<R>(rdr(mem, l), rdr(mem, r)); break;
+    case kTypeReal: result = holds<R>(load_real(mem, l), load_real(mem, r)); break;
     case kTypeSet: {
-      uint64_t a = rd64(mem, l), b = rd64(mem, r);
+      uint64_t a = load64(mem, l), b = load64(mem, r);
       if (R == kGeq) {
         result = (b & ~a) == 0;
       } else if (R == kLeq) {
@@ -101,7 +101,7 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
       return nullptr;
     }
     case kTypeChar: result = holds<R>(mem[l], mem[r]); break;
-    case kTypeInteger: result = holds<R>(rd16(mem, l), rd16(mem, r)); break;
+    case kTypeInteger: result = holds<R>(load16(mem, l), load16(mem, r)); break;
     default: return nullptr;  // only the pop
   }
   mem[l] = result;
@@ -112,48 +112,48 @@ inline const char* compare(uint8_t* mem, uint16_t l, uint16_t r, int p, int q) {
 template <int W>
 inline void push(uint8_t* mem, int16_t& sp, uint16_t from) {
   ++sp;
-  copy<W>(mem, cell(sp), from);
+  copy<W>(mem, cell_address(sp), from);
 }
 template <int W>
 inline void pop(uint8_t* mem, int16_t& sp, uint16_t to) {
-  copy<W>(mem, to, cell(sp));
+  copy<W>(mem, to, cell_address(sp));
   --sp;
 }
 // A value's byte address in the frame at `level`, `offset` bytes in.
 inline uint16_t in_frame(const uint8_t* mem, int16_t mp, int level, int offset) {
-  return static_cast<uint16_t>(cell(outer(mem, mp, level)) + offset);
+  return static_cast<uint16_t>(cell_address(outer(mem, mp, level)) + offset);
 }
 inline uint16_t in_frame0(int16_t mp, int offset) {
-  return static_cast<uint16_t>(cell(mp) + offset);
+  return static_cast<uint16_t>(cell_address(mp) + offset);
 }
 // Through an address: word-sized kinds round the byte offset down to even.
 template <int W>
 inline uint16_t through(const uint8_t* mem, uint16_t at, int extra) {
-  if (W == 1) return static_cast<uint16_t>(target(mem, at) + extra);
-  return even_target(mem, at, extra);
+  if (W == 1) return static_cast<uint16_t>(address_at(mem, at) + extra);
+  return even_address_at(mem, at, extra);
 }
 template <int W>
 inline void store_indirect(uint8_t* mem, int16_t& sp) {
-  copy<W>(mem, through<W>(mem, cell(sp - 1), 0), cell(sp));
+  copy<W>(mem, through<W>(mem, cell_address(sp - 1), 0), cell_address(sp));
   sp = static_cast<int16_t>(sp - 2);
 }
 template <int W>
 inline void load_indirect(uint8_t* mem, int16_t sp, int q) {
-  copy<W>(mem, cell(sp), through<W>(mem, cell(sp), q));
+  copy<W>(mem, cell_address(sp), through<W>(mem, cell_address(sp), q));
 }
 // Word `w` of the top plus `delta`.
 inline void adjust(uint8_t* mem, int16_t sp, int w, int delta) {
-  uint16_t a = static_cast<uint16_t>(cell(sp) + 2 * w);
-  wr16(mem, a, rd16(mem, a) + delta);
+  uint16_t a = static_cast<uint16_t>(cell_address(sp) + 2 * w);
+  store16(mem, a, load16(mem, a) + delta);
 }
 inline void push_word(uint8_t* mem, int16_t& sp, int v) {
   ++sp;
-  wr16(mem, cell(sp), v);
+  store16(mem, cell_address(sp), v);
 }
 inline void push_address(uint8_t* mem, int16_t& sp, int c, int offset) {
   ++sp;
-  wr16(mem, cell(sp), c);
-  wr16(mem, static_cast<uint16_t>(cell(sp) + 2), offset);
+  store16(mem, cell_address(sp), c);
+  store16(mem, static_cast<uint16_t>(cell_address(sp) + 2), offset);
 }
 
 // ---- Arithmetic: the pop first, then the result replaces the left operand in the top.
@@ -165,57 +165,58 @@ inline constexpr auto kRemainder = [](int a, int b) { return a % b; };
 template <typename F>
 inline void integer_binary(uint8_t* mem, int16_t& sp, F f) {
   --sp;
-  uint16_t l = cell(sp);
-  wr16(mem, l, f(rd16(mem, l), rd16(mem, static_cast<uint16_t>(l + 8))));
+  uint16_t l = cell_address(sp);
+  store16(mem, l, f(load16(mem, l), load16(mem, static_cast<uint16_t>(l + 8))));
 }
 template <typename F>
 inline void real_binary(uint8_t* mem, int16_t& sp, F f) {
   --sp;
-  uint16_t l = cell(sp);
-  wrr(mem, l, f(rdr(mem, l), rdr(mem, static_cast<uint16_t>(l + 8))));
+  uint16_t l = cell_address(sp);
+  store_real(mem, l, f(load_real(mem, l), load_real(mem, static_cast<uint16_t>(l + 8))));
 }
 template <typename F>
 inline void integer_unary(uint8_t* mem, int16_t sp, F f) {
-  wr16(mem, cell(sp), f(rd16(mem, cell(sp))));
+  store16(mem, cell_address(sp), f(load16(mem, cell_address(sp))));
 }
 template <typename F>
 inline void real_unary(uint8_t* mem, int16_t sp, F f) {
-  wrr(mem, cell(sp), f(rdr(mem, cell(sp))));
+  store_real(mem, cell_address(sp), f(load_real(mem, cell_address(sp))));
 }
 // div and mod: the right operand in the cell above the top (after the pop).
 inline bool divide_faults_at(const uint8_t* mem, int16_t sp) {
-  return divide_faults(rd16(mem, cell(sp - 1)), rd16(mem, cell(sp)));
+  return divide_faults(load16(mem, cell_address(sp - 1)), load16(mem, cell_address(sp)));
 }
 template <typename F>
 inline void set_binary(uint8_t* mem, int16_t& sp, F f) {
   --sp;
-  uint16_t l = cell(sp);
-  wr64(mem, l, f(rd64(mem, l), rd64(mem, static_cast<uint16_t>(l + 8))));
+  uint16_t l = cell_address(sp);
+  store64(mem, l, f(load64(mem, l), load64(mem, static_cast<uint16_t>(l + 8))));
 }
 
 // ---- Logic on booleans (byte 0) and words.
 inline void boolean_xor(uint8_t* mem, int16_t& sp) {
   --sp;
-  if (mem[static_cast<uint16_t>(cell(sp) + 8)] != 0) mem[cell(sp)] = mem[cell(sp)] == 0;
+  if (mem[static_cast<uint16_t>(cell_address(sp) + 8)] != 0)
+    mem[cell_address(sp)] = mem[cell_address(sp)] == 0;
 }
 
 // ---- Comparisons: integers directly; every other type code through `compare`.
 template <Relation R>
 inline void compare_integers(uint8_t* mem, int16_t& sp) {
   --sp;
-  uint16_t l = cell(sp);
-  mem[l] = holds<R>(rd16(mem, l), rd16(mem, static_cast<uint16_t>(l + 8)));
+  uint16_t l = cell_address(sp);
+  mem[l] = holds<R>(load16(mem, l), load16(mem, static_cast<uint16_t>(l + 8)));
 }
 template <Relation R>
 inline const char* compare_typed(uint8_t* mem, int16_t& sp, int p, int q) {
   --sp;
-  return compare<R>(mem, cell(sp), static_cast<uint16_t>(cell(sp) + 8), p, q);
+  return compare<R>(mem, cell_address(sp), static_cast<uint16_t>(cell_address(sp) + 8), p, q);
 }
 
 // Pops the condition of fjp: true when it falls through.
 inline bool pop_condition(uint8_t* mem, int16_t& sp) {
   --sp;
-  return mem[static_cast<uint16_t>(cell(sp) + 8)] != 0;
+  return mem[static_cast<uint16_t>(cell_address(sp) + 8)] != 0;
 }
 // ldoi or lodi, ldci, an integer comparison and fjp's pop: true when fjp falls through.
 template <Relation R>
@@ -233,67 +234,67 @@ inline bool test_integers(uint8_t* mem, int16_t& sp) {
 
 // ---- Range checks: the value stays; the bounds are at byte addresses `low` and `high`.
 inline bool integer_in(const uint8_t* mem, int16_t sp, uint16_t low, uint16_t high) {
-  int v = rd16(mem, cell(sp));
-  return v >= rd16(mem, low) && v <= rd16(mem, high);
+  int v = load16(mem, cell_address(sp));
+  return v >= load16(mem, low) && v <= load16(mem, high);
 }
 inline bool char_in(const uint8_t* mem, int16_t sp, uint16_t low, uint16_t high) {
-  int v = mem[cell(sp)];
+  int v = mem[cell_address(sp)];
   return v >= mem[low] && v <= mem[high];
 }
 inline bool pointer_in(const uint8_t* mem, int16_t sp) {
-  int c = rd16(mem, cell(sp));
-  unsigned o = static_cast<uint16_t>(rd16(mem, static_cast<uint16_t>(cell(sp) + 2)));
+  int c = load16(mem, cell_address(sp));
+  unsigned o = static_cast<uint16_t>(load16(mem, static_cast<uint16_t>(cell_address(sp) + 2)));
   return static_cast<uint16_t>(c + (o >> 3)) <= 32767 && !(c == 0 && o == 0);
 }
 
 // ---- Calls and returns.
 inline void mark(uint8_t* mem, int16_t& sp, int16_t mp, int16_t ep, int level) {
-  wr16(mem, cell(sp + 2), outer(mem, mp, level));
-  wr16(mem, cell(sp + 3), mp);
-  wr16(mem, cell(sp + 4), ep);
+  store16(mem, cell_address(sp + 2), outer(mem, mp, level));
+  store16(mem, cell_address(sp + 3), mp);
+  store16(mem, cell_address(sp + 4), ep);
   sp = static_cast<int16_t>(sp + 5);
 }
 // Leaves the frame; returns the return address. A procedure leaves nothing on the stack.
 inline int16_t leave_frame(const uint8_t* mem, int16_t& sp, int16_t& mp, int16_t& ep,
                            bool procedure) {
-  int16_t back = rd16(mem, cell(mp + 4));
+  int16_t back = load16(mem, cell_address(mp + 4));
   sp = procedure ? static_cast<int16_t>(mp - 1) : mp;
-  ep = rd16(mem, cell(mp + 3));
-  mp = rd16(mem, cell(mp + 2));
+  ep = load16(mem, cell_address(mp + 3));
+  mp = load16(mem, cell_address(mp + 2));
   return back;
 }
 
 // ---- Arrays.
 inline void index_address(uint8_t* mem, int16_t& sp, int size) {
-  int index = rd16(mem, cell(sp));
+  int index = load16(mem, cell_address(sp));
   --sp;
-  uint16_t a = static_cast<uint16_t>(cell(sp) + 2);
-  wr16(mem, a,
-       static_cast<int>(static_cast<unsigned>(rd16(mem, a)) +
-                        static_cast<unsigned>(index) * static_cast<unsigned>(size)));
+  uint16_t a = static_cast<uint16_t>(cell_address(sp) + 2);
+  store16(mem, a,
+          static_cast<int>(static_cast<unsigned>(load16(mem, a)) +
+                           static_cast<unsigned>(index) * static_cast<unsigned>(size)));
 }
 // The descriptor at `descriptor_cell` cells into the frame at `level`: array address, lower
 // bound (cell 1) and element size (cell 3).
 inline void index_by_descriptor(uint8_t* mem, int16_t sp, int16_t mp, int level,
                                 int descriptor_cell) {
-  uint16_t d = cell(outer(mem, mp, level) + descriptor_cell);
-  uint16_t top = cell(sp);
-  unsigned index = static_cast<unsigned>(rd16(mem, top));
-  unsigned low = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 8)));
-  unsigned size = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 24)));
-  unsigned base = static_cast<unsigned>(rd16(mem, static_cast<uint16_t>(d + 2)));
-  wr16(mem, static_cast<uint16_t>(top + 2), static_cast<int>((index - low) * size + base));
-  wr16(mem, top, rd16(mem, d));
+  uint16_t d = cell_address(outer(mem, mp, level) + descriptor_cell);
+  uint16_t top = cell_address(sp);
+  unsigned index = static_cast<unsigned>(load16(mem, top));
+  unsigned low = static_cast<unsigned>(load16(mem, static_cast<uint16_t>(d + 8)));
+  unsigned size = static_cast<unsigned>(load16(mem, static_cast<uint16_t>(d + 24)));
+  unsigned base = static_cast<unsigned>(load16(mem, static_cast<uint16_t>(d + 2)));
+  store16(mem, static_cast<uint16_t>(top + 2), static_cast<int>((index - low) * size + base));
+  store16(mem, top, load16(mem, d));
 }
 inline void membership(uint8_t* mem, int16_t& sp) {
   --sp;
-  uint16_t top = cell(sp);
-  mem[top] = (rd64(mem, static_cast<uint16_t>(top + 8)) & singleton(rd16(mem, top))) != 0;
+  uint16_t top = cell_address(sp);
+  mem[top] = (load64(mem, static_cast<uint16_t>(top + 8)) & singleton(load16(mem, top))) != 0;
 }
 inline void set_range(uint8_t* mem, int16_t& sp) {
-  int hi = rd16(mem, cell(sp));
+  int hi = load16(mem, cell_address(sp));
   --sp;
-  wr64(mem, cell(sp), range(rd16(mem, cell(sp)), hi));
+  store64(mem, cell_address(sp), range(load16(mem, cell_address(sp)), hi));
 }
 
 }  // namespace zuvu::steps

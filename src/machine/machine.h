@@ -86,25 +86,56 @@ struct Machine {
   void start_registers();
 };
 
-// Byte-address access. Addresses are 16-bit and wrap; the double mapping makes that free.
+// Byte-address access. Addresses are 16-bit and wrap; the double mapping makes that free. Each
+// comes on the memory's base pointer (as the execution loop keeps it in a register) and on the
+// machine.
 inline uint8_t* at(Machine& m, uint16_t addr) {
   return m.mem + addr;
 }
+// Byte address of byte 0 of cell c. Cell indices are 16-bit; the product wraps with them.
 inline uint16_t cell_address(int cell) {
-  return static_cast<uint16_t>(cell * 8);
+  return static_cast<uint16_t>(static_cast<unsigned>(cell) * 8u);
 }
 inline uint16_t word_address(int cell, int word) {
-  return static_cast<uint16_t>(cell * 8 + word * 2);
+  return static_cast<uint16_t>(cell_address(cell) + word * 2);
+}
+
+inline int16_t load16(const uint8_t* mem, uint16_t addr) {
+  int16_t v;
+  std::memcpy(&v, mem + addr, 2);
+  return v;
+}
+inline void store16(uint8_t* mem, uint16_t addr, int v) {
+  int16_t w = static_cast<int16_t>(v);
+  std::memcpy(mem + addr, &w, 2);
+}
+inline double load_real(const uint8_t* mem, uint16_t addr) {
+  double d;
+  std::memcpy(&d, mem + addr, 8);
+  return d;
+}
+inline void store_real(uint8_t* mem, uint16_t addr, double d) {
+  std::memcpy(mem + addr, &d, 8);
+}
+inline uint64_t load64(const uint8_t* mem, uint16_t addr) {
+  uint64_t v;
+  std::memcpy(&v, mem + addr, 8);
+  return v;
+}
+inline void store64(uint8_t* mem, uint16_t addr, uint64_t v) {
+  std::memcpy(mem + addr, &v, 8);
+}
+// The byte the address value at byte `addr` designates: 8 x word 0 + word 1, wrapped.
+inline uint16_t address_at(const uint8_t* mem, uint16_t addr) {
+  return static_cast<uint16_t>(load16(mem, addr) * 8 +
+                               load16(mem, static_cast<uint16_t>(addr + 2)));
 }
 
 inline int16_t load16(const Machine& m, uint16_t addr) {
-  int16_t v;
-  std::memcpy(&v, m.mem + addr, 2);
-  return v;
+  return load16(m.mem, addr);
 }
 inline void store16(Machine& m, uint16_t addr, int v) {
-  int16_t w = static_cast<int16_t>(v);
-  std::memcpy(m.mem + addr, &w, 2);
+  store16(m.mem, addr, v);
 }
 inline uint8_t load8(const Machine& m, uint16_t addr) {
   return m.mem[addr];
@@ -113,20 +144,16 @@ inline void store8(Machine& m, uint16_t addr, int v) {
   m.mem[addr] = static_cast<uint8_t>(v);
 }
 inline double load_real(const Machine& m, uint16_t addr) {
-  double d;
-  std::memcpy(&d, m.mem + addr, 8);
-  return d;
+  return load_real(m.mem, addr);
 }
 inline void store_real(Machine& m, uint16_t addr, double d) {
-  std::memcpy(m.mem + addr, &d, 8);
+  store_real(m.mem, addr, d);
 }
 inline uint64_t load64(const Machine& m, uint16_t addr) {
-  uint64_t v;
-  std::memcpy(&v, m.mem + addr, 8);
-  return v;
+  return load64(m.mem, addr);
 }
 inline void store64(Machine& m, uint16_t addr, uint64_t v) {
-  std::memcpy(m.mem + addr, &v, 8);
+  store64(m.mem, addr, v);
 }
 
 // Word w and byte 0 of cell c.
@@ -145,7 +172,7 @@ inline void set_B0(Machine& m, int c, int v) {
 
 // The byte an address cell designates: 8 x word 0 + word 1, wrapped to 16 bits.
 inline uint16_t address_in_cell(const Machine& m, int c) {
-  return static_cast<uint16_t>(W(m, c, 0) * 8 + W(m, c, 1));
+  return address_at(m.mem, cell_address(c));
 }
 
 // The static-link walk: level 0 is mp itself.
