@@ -50,6 +50,18 @@ check_bad modzero "modzero.pas:3:13: error: the right operand of 'mod' must be p
 prog=$'program p(output)\nbegin\nend.\n'
 check_bad semi "semi.pas:2:1: error: expected ';', found 'begin'"
 
+# The machine's limits, named with their figures.
+prog=$(echo "program big(output);"; echo "var i: integer;"; echo "begin"
+       for k in $(seq 700); do echo "  i := i + 1;"; done; echo "  writeln(i)"; echo "end.")
+check_bad instructions "instructions.pas: error: the program needs 2,813 instructions; the machine holds 2,001"
+prog=$(echo "program reals(output);"; echo "var r: real;"; echo "begin"
+       for k in $(seq 80); do echo "  r := $k.5;"; done; echo "end.")
+check_bad reals "reals.pas: error: the program needs 80 different real constants; the machine's table holds 78"
+prog=$'program p(output);\nvar a: array [1..3000] of real;\nbegin\nend.\n'
+check_bad store "store.pas:2:8: error: the array needs 24,000 bytes; the machine's store has 16,040 bytes in all"
+prog=$'program p(output);\nbegin\n  writeln(\'0123456789012345678901234567890123456789012345678901234567890123456789012345678901\')\nend.\n'
+check_bad longstring "longstring.pas:3:11: error: the string has 82 characters; the machine's string constants hold 79"
+
 # Hostile input: a diagnostic and status 1, never a crash or a hang.
 hostile() {
   local name=$1
