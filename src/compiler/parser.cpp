@@ -102,9 +102,24 @@ struct Operand {
   bool variable = false;     // a designator (for var parameters)
   Var* root = nullptr;       // the entire variable a designator starts from
   bool eof32 = false;        // an eof result: true is 32, not 1
+  int path = 0;              // designator: 0 the variable itself, 1 through indexes only, 2 other
+  bool empty_range() const { return ranged && lo > hi; }
 };
 
 struct FileRef;
+
+// The values a variable (or all the elements of an integer array) can hold, gathered from every
+// store to it; the compilation is repeated until these agree with the assumptions it was made
+// under, so they hold for the program as compiled.
+struct Rng {
+  long long lo = 1, hi = 0;  // lo > hi: no store seen yet
+  bool full = false;
+  bool operator==(const Rng& o) const {
+    return full == o.full && (full || (lo == o.lo && hi == o.hi));
+  }
+  bool empty() const { return !full && lo > hi; }
+};
+using RangeMap = std::map<int, Rng>;
 
 struct WithEntry {
   Type* record;
@@ -115,8 +130,10 @@ struct WithEntry {
 
 class Parser {
  public:
-  Parser(const Source& src, const std::vector<Token>& toks, Diagnostics& d, Program& p)
-      : src_(src), toks_(toks), diags_(d), prog_(p), code_(p.code), st_(p.store) {}
+  Parser(const Source& src, const std::vector<Token>& toks, Diagnostics& d, Program& p,
+         const RangeMap& hints)
+      : src_(src), toks_(toks), diags_(d), prog_(p), code_(p.code), st_(p.store), hints_(hints) {}
+  RangeMap results_;
 
   void run();
 
@@ -306,6 +323,10 @@ class Parser {
   std::vector<std::pair<Type*, Position>> pending_pointers_;
   int fixed_label_ = 0, imod_label_ = 0, copy_label_ = 0;
   bool imod_used_ = false;
+  const RangeMap& hints_;
+  int range_key(const Operand& o) const;
+  void note_store(const Operand& dest, const Operand* value);
+  void apply_hint(Operand& o) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;
   std::vector<Routine*> forwards_;
@@ -1367,6 +1388,7 @@ void Parser::assignment_or_call() {
       dest.type = r->result;
       dest.place = {true, r->level, 0};
       dest.variable = true;
+      dest.root = r->result_var;
       store(dest, r->result);
       return;
     }
@@ -1409,6 +1431,14 @@ void Parser::store(Operand& dest, Type* t) {
   Operand v = expression();
   if (!assignable(t, v, at)) return;
   if (structured) {
+    if (dest.root && dest.path != 2) {
+      // A whole array assigned: its elements may now hold anything the source's do.
+      Operand e = dest;
+      e.path = 1;
+      e.type = t;
+      while (e.type->kind == Kind::kArray) e.type = e.type->base;
+      note_store(e, nullptr);
+    }
     if (v.k == Operand::kConst) {
       ldc_const(v);
     } else {
@@ -1428,6 +1458,7 @@ void Parser::store(Operand& dest, Type* t) {
   }
   load(v);
   range_check(t, v, at);
+  note_store(dest, &v);
   char l = type_letter(t);
   if (dest.place.direct) {
     const Place& p = dest.place;
@@ -1633,6 +1664,19 @@ void Parser::for_stmt() {
     range_check(vt, first, at);
   }
   store_v();
+  {
+    // The control variable runs from the initial value to one step past the final one.
+    Operand d;
+    d.root = v;
+    d.type = v->type;
+    Operand val;
+    if (first.ranged && last.ranged && !first.empty_range() && !last.empty_range()) {
+      val.ranged = true;
+      val.lo = std::min(first.lo, last.lo) - (down ? 1 : 0);
+      val.hi = std::max(first.hi, last.hi) + (down ? 0 : 1);
+    }
+    note_store(d, val.ranged && val.lo >= -32768 && val.hi <= 32767 ? &val : nullptr);
+  }
   // Booleans are compared as integers: the machine refuses < and > on them.
   bool boolean = host(vt)->kind == Kind::kBoolean;
   char cl = boolean ? 'i' : l;
@@ -1865,6 +1909,62 @@ void Parser::with_stmt() {
   with_.resize(n);
 }
 
+// ===================================================================== value ranges
+
+// The key of the range a designator's value is kept under, or -1 when it is not tracked:
+// integer variables of the program's blocks and function results (path 0), and all elements of
+// an integer array variable together (path 1).
+int Parser::range_key(const Operand& o) const {
+  if (!o.root || o.path == 2) return -1;
+  Var* v = o.root;
+  if (v->mode != Mode::kLocal && v->mode != Mode::kResult) return -1;
+  if (o.type == nullptr || o.type->kind != Kind::kInteger) return -1;
+  int index = -1;
+  for (size_t i = 0; i < st_.vars.size(); ++i) {
+    if (&st_.vars[i] == v) index = static_cast<int>(i);
+  }
+  if (index < 0) return -1;
+  if (o.path == 0) return v->type->kind == Kind::kInteger ? index * 2 : -1;
+  return index * 2 + 1;
+}
+
+// Records a store of `value` (nullptr: a value the compiler cannot see) into `dest`.
+void Parser::note_store(const Operand& dest, const Operand* value) {
+  int key = range_key(dest);
+  if (key < 0) return;
+  Rng& r = results_[key];
+  if (r.full) return;
+  if (!value || !value->ranged) {
+    r.full = true;
+    return;
+  }
+  if (value->lo > value->hi) return;  // a value from a variable not yet stored to
+  if (r.empty()) {
+    r.lo = value->lo;
+    r.hi = value->hi;
+  } else {
+    r.lo = std::min(r.lo, value->lo);
+    r.hi = std::max(r.hi, value->hi);
+  }
+}
+
+void Parser::apply_hint(Operand& o) const {
+  int key = range_key(o);
+  if (key < 0) return;
+  auto it = hints_.find(key);
+  if (it == hints_.end()) {
+    // Nothing stored yet under the current assumptions: the least assumption.
+    o.ranged = true;
+    o.lo = 1;
+    o.hi = 0;
+    return;
+  }
+  if (it->second.full) return;
+  o.ranged = true;
+  o.lo = it->second.lo;
+  o.hi = it->second.hi;
+}
+
 // ===================================================================== designators
 
 void Parser::apply_pending(Place& p) {
@@ -1996,6 +2096,8 @@ Operand Parser::variable_ident(Symbol* s, const Token& t) {
     o.ranged = true;
     o.lo = 0;
     o.hi = static_cast<long long>(host(v->type)->names.size()) - 1;
+  } else if (!v->for_control) {
+    apply_hint(o);
   }
   return o;
 }
@@ -2067,6 +2169,7 @@ Operand Parser::designator_rest(Operand o) {
           op("ixa", num(stride), -1);
         }
         o.type = a->base;
+        if (o.path == 0) o.path = 1;
       } while (accept(Tok::kComma));
       expect(Tok::kRBrack);
       continue;
@@ -2094,6 +2197,7 @@ Operand Parser::designator_rest(Operand o) {
       o.place.offset += f->offset;
       o.type = f->type;
       o.ranged = false;
+      o.path = 2;
       continue;
     }
     if (is(Tok::kCaret)) {
@@ -2112,6 +2216,7 @@ Operand Parser::designator_rest(Operand o) {
         o.type = t_error_;
       }
       o.ranged = false;
+      o.path = 2;
       continue;
     }
     break;
@@ -2123,6 +2228,10 @@ Operand Parser::designator_rest(Operand o) {
     o.hi = o.type->hi;
   } else if (!(o.root && o.root->for_control)) {
     if (o.type != (o.root ? o.root->type : nullptr)) o.ranged = false;
+  }
+  if (o.path == 1 && o.type->kind == Kind::kInteger) {
+    o.ranged = false;
+    apply_hint(o);
   }
   return o;
 }
@@ -2439,6 +2548,15 @@ Operand Parser::factor() {
           call_routine(r, at, true);
           o.k = Operand::kStack;
           o.type = r->result;
+          if (r->result_var && !r->formal) {
+            Operand res;
+            res.root = r->result_var;
+            res.type = r->result;
+            apply_hint(res);
+            o.ranged = res.ranged;
+            o.lo = res.lo;
+            o.hi = res.hi;
+          }
           if (is(Tok::kCaret)) return designator_rest(o);
           return o;
         }
@@ -2680,6 +2798,11 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     load(r);
     if (l.iv > 0) op("inci", num(l.iv));
     if (l.iv < 0) op("deci", num(-l.iv));
+    if (r.ranged && r.lo + l.iv >= -32768 && r.hi + l.iv <= 32767) {
+      out.ranged = true;
+      out.lo = r.lo + l.iv;
+      out.hi = r.hi + l.iv;
+    }
     return out;
   }
   if (k == Tok::kMod) {
@@ -2737,6 +2860,20 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     out.ranged = true;
     out.lo = l.lo / r.iv;
     out.hi = l.hi / r.iv;
+  }
+  if (k == Tok::kMinus && l.ranged && r.ranged && l.lo - r.hi >= -32768 && l.hi - r.lo <= 32767) {
+    out.ranged = true;
+    out.lo = l.lo - r.hi;
+    out.hi = l.hi - r.lo;
+  }
+  if (k == Tok::kStar && l.ranged && r.ranged) {
+    long long c[4] = {l.lo * r.lo, l.lo * r.hi, l.hi * r.lo, l.hi * r.hi};
+    long long lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
+    if (lo >= -32768 && hi <= 32767) {
+      out.ranged = true;
+      out.lo = lo;
+      out.hi = hi;
+    }
   }
   if (k == Tok::kPlus && l.ranged && r.ranged && l.lo + r.lo >= -32768 && l.hi + r.hi <= 32767) {
     out.ranged = true;
@@ -3060,6 +3197,13 @@ void Parser::call_routine(Routine* r, Position at, bool in_expr) {
           error(aat,
                 "the control variable of a running for loop cannot be passed as a var parameter");
         }
+        note_store(a, nullptr);
+        if (a.path == 0 && a.type && a.type->kind == Kind::kArray) {
+          Operand e = a;
+          e.path = 1;
+          while (e.type->kind == Kind::kArray) e.type = e.type->base;
+          note_store(e, nullptr);
+        }
         push_address(a);
         if (r->external) {
           if (t->kind == Kind::kText || t->kind == Kind::kFile) {
@@ -3324,6 +3468,7 @@ void Parser::read_args(bool line) {
         if (v.root && v.root->for_control && v.root->owner == cur_) {
           error(at, "the control variable of a running for loop cannot be read into");
         }
+        note_store(v, nullptr);
         if (!f.text) {
           push_address(v);
           push_file(f);
@@ -3521,6 +3666,12 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         int tz = temp(8);
+        {
+          Operand e = zz;
+          e.path = 1;
+          while (e.type->kind == Kind::kArray) e.type = e.type->base;
+          note_store(e, nullptr);
+        }
         push_address(zz);
         op("stra", num(0) + num(tz / 2), -1);
         op("loda", num(0) + num(tz / 2), 1);
@@ -3546,6 +3697,12 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         int tz = temp(8);
+        {
+          Operand e = arr;
+          e.path = 1;
+          while (e.type->kind == Kind::kArray) e.type = e.type->base;
+          note_store(e, nullptr);
+        }
         push_address(zz);
         op("stra", num(0) + num(tz / 2), -1);
         Type* at_ = arr.type;
@@ -3922,7 +4079,30 @@ void Parser::finish() {
 
 void parse_program(const Source& source, const std::vector<Token>& tokens, Diagnostics& diags,
                    Program& program) {
-  Parser p(source, tokens, diags, program);
+  // The first pass reports; later passes only refine the value ranges (for ISO mod without its
+  // correction and index checks that cannot fail) until they agree with what they assumed.
+  RangeMap hints;
+  for (int pass = 0;; ++pass) {
+    Program scratch;
+    Diagnostics quiet(source);
+    Parser p(source, tokens, pass == 0 ? diags : quiet, scratch, hints);
+    p.run();
+    p.finish();
+    if (diags.errors()) return;
+    if (p.results_ == hints) break;
+    RangeMap next = p.results_;
+    if (pass >= 5) {
+      // Still growing: whatever changed may hold anything.
+      for (auto& [key, r] : next) {
+        auto it = hints.find(key);
+        if (it == hints.end() || !(it->second == r)) r.full = true;
+      }
+    }
+    hints = next;
+    if (pass > 20) break;
+  }
+  Diagnostics quiet(source);
+  Parser p(source, tokens, quiet, program, hints);
   p.run();
   p.finish();
 }

@@ -9,11 +9,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
 # Where the compiled program may be larger, and why:
-#   fib, loops: `(s + x) mod 10007` with a left operand of unknown sign needs ISO's correction
-#               (three instructions); the hand-written files use the machine's mod as it is.
-#   reals:      write(r:12:8) needs the fixed-point routine (the machine writes "%g").
-declare -A static_exempt=([fib]=1 [loops]=1 [reals]=1)
-declare -A executed_exempt=([loops]=1 [reals]=1)
+#   fib:   `(s + fib(20)) mod 10007`: a recursive function's result has no range the compiler
+#          can bound, so ISO's correction of a negative remainder stays (three instructions; the
+#          hand-written file uses the machine's mod, and still executes more).
+#   reals: write(r:12:8) needs the fixed-point routine (the machine writes "%g").
+declare -A static_exempt=([fib]=1 [reals]=1)
+declare -A executed_exempt=([reals]=1)
 for b in fib loops reals sieve sort; do
   "$pc" "$src/bench/$b.pas" -o "$work/$b.pcd" || { echo "FAIL $b does not compile"; fail=1; continue; }
   mine=$("$zuvu" /d- "$work/$b.pcd" 2>&1 | tail -1 | tr -d ' ')

@@ -128,4 +128,28 @@ false  true  true"
 head -1 "$work/iso.pcd" | grep -qx 'i symbols 1 zuvu-pc-1.0.0' || { echo "FAIL symbol header"; fail=1; }
 "$pc" "$work/iso.pas" -o - | cmp -s - "$work/iso.pcd" || { echo "FAIL -o - differs"; fail=1; }
 
+# ISO mod keeps its correction wherever a negative value can reach it, whichever way it gets
+# there (the compiler drops the correction only for values it can show are not negative).
+cat > "$work/rng.pas" <<'PAS'
+program rng(input, output);
+type vec = array [1..3] of integer;
+var x, y, k: integer; a, b: vec;
+procedure neg(var v: integer); begin v := -8 end;
+function f(n: integer): integer; begin f := n - 10 end;
+begin
+  x := 5; x := x - 12; write(x mod 3:3);
+  neg(y); write(y mod 3:3);
+  read(k); write(k mod 3:3);
+  a[1] := 4; a[2] := -4; write(a[2] mod 3:3);
+  b := a; write(b[2] mod 5:3);
+  write(f(3) mod 4:3);
+  for k := 2 downto -2 do write(k mod 3:2);
+  x := 0; while x > -3 do x := x - 1; write(x mod 4:3);
+  writeln
+end.
+PAS
+"$pc" "$work/rng.pas" -o "$work/rng.pcd" || { echo "FAIL rng does not compile"; fail=1; }
+got=$(echo -7 | "$zuvu" /d- "$work/rng.pcd" 2>&1 | tail -1)
+[ "$got" = "  2  1  2  2  1  1 2 1 0 2 1  1" ] || { echo "FAIL rng output: $got"; fail=1; }
+
 exit $fail
