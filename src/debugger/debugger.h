@@ -81,6 +81,10 @@ bool has_symbols();
 const Symbols& program_symbols();
 // The box of the key v (variables), w (watches) or c (call stack).
 void inspect(const Machine& m, int key);
+// After the whole screen was drawn again: the box that is open, over it.
+void redraw_open_box();
+// The rows the watch strip takes in the screen's present layout (none on 25 rows).
+void fit_watch_strip();
 // The watches below the window, when the terminal has rows for them.
 void draw_watch_strip(const Machine& m);
 

@@ -115,46 +115,73 @@ void draw_box(const Box& box, const std::string& title, const std::vector<std::s
   put_clipped(kFullBlock, box.w + 1, box.a + box.w);
 }
 
-// Shows the lines until Esc, Enter or the box's own key; `other` gets every other key and
-// returns true when the lines must be made again (by `make`).
-void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(const Machine&, int),
-             bool (*other)(const Machine&, int), const Machine& m, const std::string& title) {
-  const ScreenState& s = screen_state();
-  Box box = box_over_window();
-  std::vector<std::string> lines = make(m, box.text_width());
+// A box on the screen: what it shows and where it has scrolled to.
+struct OpenBox {
+  const char* hint = "";
+  std::vector<std::string> (*make)(const Machine&, int) = nullptr;
+  const Machine* m = nullptr;
+  std::string title;
+  Box box{};
+  std::vector<std::string> lines;
   int first = 0;
   bool hint_shown = false;
-  for (;;) {
-    const int page = std::max(box.list_rows(), 1);
-    const int most = std::max(static_cast<int>(lines.size()) - page, 0);
-    first = std::clamp(first, 0, most);
+
+  int page() const { return std::max(box.list_rows(), 1); }
+  int most() const { return std::max(static_cast<int>(lines.size()) - page(), 0); }
+  // Draws it in the present layout, its lines made again when the layout changed (a resize).
+  void draw(bool again) {
+    Box now = box_over_window();
+    if (again || now.a != box.a || now.w != box.w || now.b != box.b || now.h != box.h) {
+      box = now;
+      lines = make(*m, box.text_width());
+      hint_shown = false;
+    }
+    first = std::clamp(first, 0, most());
     draw_box(box, title, lines, first);
     // Once: the message drops type-ahead, and keys held down must all scroll.
-    if (!hint_shown) show_message(s.last_column - 5, {hint});
+    if (!hint_shown) show_message(screen_state().last_column - 5, {hint});
     hint_shown = true;
+  }
+};
+
+OpenBox* open_box = nullptr;  // the box being shown, drawn again after a redraw of the screen
+
+// Shows the lines until Esc, Enter or the box's own key; `other` gets every other key and
+// returns true when the lines must be made again.
+void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(const Machine&, int),
+             bool (*other)(const Machine&, int), const Machine& m, const std::string& title) {
+  OpenBox b;
+  b.hint = hint;
+  b.make = make;
+  b.m = &m;
+  b.title = title;
+  b.draw(true);
+  open_box = &b;
+  for (;;) {
     int key = read_navigation_key();
     if (key == kKeyEscape || key == '\r' || lower(key) == own_key) break;
     if (key == kKeyUp) {
-      --first;
+      --b.first;
     } else if (key == kKeyDown) {
-      ++first;
+      ++b.first;
     } else if (key == kKeyPageUp) {
-      first -= page;
+      b.first -= b.page();
     } else if (key == kKeyPageDown) {
-      first += page;
+      b.first += b.page();
     } else if (key == kKeyHome) {
-      first = 0;
+      b.first = 0;
     } else if (key == kKeyEnd) {
-      first = most;
+      b.first = b.most();
     } else if (other != nullptr) {
-      if (other(m, lower(key))) {
-        lines = make(m, box.text_width());
-        box = box_over_window();  // a change of the watches may change the window
-      }
-      hint_shown = false;  // its questions used the message line
+      bool changed = other(m, lower(key));
+      b.hint_shown = false;  // its questions used the message line
+      b.draw(changed);
+      continue;
     }
+    b.draw(false);
   }
-  clear_message_line(message_row(), s.last_column - 4);
+  open_box = nullptr;
+  clear_message_line(message_row(), screen_state().last_column - 4);
   draw_window(true, 1);
   draw_watch_strip(m);
 }
@@ -284,6 +311,14 @@ void change_layout(const Machine&) {
 }
 
 }  // namespace
+
+void redraw_open_box() {
+  if (open_box != nullptr) open_box->draw(true);
+}
+
+void fit_watch_strip() {
+  screen_state().strip_rows = wanted_strip_rows();
+}
 
 void load_program_symbols(int fd) {
   InspectState& st = inspect_state();

@@ -460,10 +460,12 @@ void lay_out_window() {
 
 void redraw_debugger() {
   detect_screen();
+  fit_watch_strip();
   draw_frame();
   lay_out_window();
   DebugState& d = debug_state();
   if (d.state != nullptr) draw_watch_strip(d.state->machine);
+  redraw_open_box();
   set_cursor(1, 1);
 }
 
