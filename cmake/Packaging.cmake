@@ -11,6 +11,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS zuvu zuvu-list zuvu-pc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zuvu)
+set(ZUVU_PAGES zuvu.1 zuvu-list.1 zuvu-pc.1)
+if(TARGET zuvu-dap)
+  install(TARGETS zuvu-dap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zuvu)
+  list(APPEND ZUVU_PAGES zuvu-dap.1)
+endif()
 
 # The header for writers of external programs.
 if(EXISTS ${CMAKE_SOURCE_DIR}/include/zuvu)
@@ -21,7 +26,7 @@ endif()
 # Manual pages, compressed as Debian policy asks; -n keeps name and time out of the .gz, so the
 # same source gives the same bytes.
 find_program(ZUVU_GZIP gzip)
-foreach(page zuvu.1 zuvu-list.1 zuvu-pc.1)
+foreach(page IN LISTS ZUVU_PAGES)
   set(source ${CMAKE_SOURCE_DIR}/man/${page})
   if(ZUVU_GZIP)
     set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)

@@ -14,11 +14,12 @@
 #include "dap/channel.h"
 #include "dap/program_io.h"
 #include "dap/session.h"
+#include "driver/version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zuvu-dap [--stdio | --port N]\n"
+    "usage: zuvu-dap [--stdio | --port N | --help | --version]\n"
     "Debug Adapter Protocol server for Zuvu: speaks the protocol on standard input and output,\n"
     "or with --port on one connection to 127.0.0.1:N.\n";
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
       port = static_cast<int>(n);
     } else if (a == "--stdio") {
       port = -1;  // the default, named for clients that always pass an argument
+    } else if (a == "--version") {
+      std::printf("zuvu-dap %s\n", zuvu::kVersion);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
