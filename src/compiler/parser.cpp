@@ -2682,6 +2682,23 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
       out.set = k == Tok::kPlus   ? (l.set | r.set)
                 : k == Tok::kStar ? (l.set & r.set)
                                   : (l.set & ~r.set);
+      if (l.set_large || r.set_large) {
+        if (k != Tok::kPlus) {
+          error(at, "constant sets with members beyond 63 can only be joined with +");
+        }
+        out.set_large = true;
+        out.set_ranges = l.set_ranges;
+        out.set_ranges.insert(out.set_ranges.end(), r.set_ranges.begin(), r.set_ranges.end());
+        return out;
+      }
+      // The members as ranges too, for a membership test against the folded set.
+      for (int e = 0; e < 64; ++e) {
+        if (!(out.set >> e & 1)) continue;
+        int f = e;
+        while (f + 1 < 64 && (out.set >> (f + 1) & 1)) ++f;
+        out.set_ranges.push_back({e, f});
+        e = f;
+      }
       return out;
     }
     if (l.k == Operand::kConst) insert_const_before(l, r);
@@ -3389,6 +3406,11 @@ void Parser::write_args(bool line) {
         }
       };
       if (e.type == t_error_) continue;
+      if (k == Kind::kInteger && has_d) {
+        // An integer with a precision is written as the real it stands for.
+        op("flt");
+        k = Kind::kReal;
+      }
       if (k == Kind::kInteger) {
         load(e);
         width(11);
