@@ -5,8 +5,8 @@
 namespace zuvu::pc {
 
 // Parameters: r (cell 5), w (6), d (7), the file's address (8). The integer part and the
-// fraction are taken apart before scaling, so the digits are exact while the integer part is
-// below 2^53 and d is at most 15 (a double holds no more).
+// fraction are taken apart before scaling, so the fraction's digits are exact while d is at
+// most 15 (a double holds no more); the integer part is written exactly by the machine.
 void emit_fixed_real_routine(Code& c, int label) {
   enum {
     R = 5,
@@ -20,11 +20,10 @@ void emit_fixed_real_routine(Code& c, int label) {
     N = 13,
     B = 14,
     NEG = 15,
-    ND = 16,
-    T = 17,
-    DIG = 18,
-    CNT = 19,
-    Y = 20
+    T = 16,
+    DIG = 17,
+    CNT = 18,
+    Y = 19
   };
   auto o = [&](const char* n, const std::string& a = "", int d = 0) { c.op(n, a, d); };
   auto word = [](int cell) { return " 0 " + std::to_string(cell * 4); };
@@ -224,70 +223,38 @@ void emit_fixed_real_routine(Code& c, int label) {
   o("addr", "", -1);
   strr(IP);
   c.place(nocarry);
-  // nd digits before the point, t := 10^nd
-  o("ldci", " 1", 1);
-  stri(ND);
-  real(10);
-  strr(T);
-  int cnt = c.new_label(), cnt_end = c.new_label();
-  c.place(cnt);
-  lodr(T);
+  // The integer part, with its sign and the blanks before it, by the machine's "%*.*g": a
+  // whole number with a precision of 320 digits is written with all of its digits.
   lodr(IP);
-  o("leqr", "", -1);
-  jmp("fjp", cnt_end, -1);
-  lodi(ND);
-  o("inci", " 1");
-  stri(ND);
-  lodr(T);
-  real(10);
-  o("mpyr", "", -1);
-  strr(T);
-  jmp("ujp", cnt, 0);
-  c.place(cnt_end);
-  // leading blanks: w - (nd + d + point + sign)
-  int nopad = c.new_label();
+  int positive = c.new_label();
+  o("lodb", " 0 " + std::to_string(NEG * 8), 1);
+  jmp("fjp", positive, -1);
+  o("ngtr");
+  c.place(positive);
   lodi(W);
-  lodi(ND);
-  o("subi", "", -1);
+  int no_point = c.new_label();
   lodi(D);
   o("ldci", " 0", 1);
   o("grti", "", -1);
-  jmp("fjp", nopad + 0, -1);
+  jmp("fjp", no_point, -1);
   lodi(D);
   o("subi", "", -1);
   o("deci", " 1");
-  int after_point = c.new_label();
-  jmp("ujp", after_point, 0);
-  c.place(nopad);
-  c.adjust_depth(1);
-  c.place(after_point);
-  o("lodb", " 0 " + std::to_string(NEG * 8), 1);
-  o("ord");
-  o("subi", "", -1);
+  c.place(no_point);
+  // a width too small for the number is no width (a negative one would left-justify)
   stri(DIG);
-  int no_blanks = c.new_label();
+  int wide = c.new_label();
   lodi(DIG);
   o("ldci", " 0", 1);
-  o("grti", "", -1);
-  jmp("fjp", no_blanks, -1);
-  o("ldcc", " $20", 1);
+  o("lesi", "", -1);
+  jmp("fjp", wide, -1);
+  o("ldci", " 0", 1);
+  stri(DIG);
+  c.place(wide);
   lodi(DIG);
+  o("ldci", " 320", 1);
   file();
-  csp("wrc", -3);
-  c.place(no_blanks);
-  int nosign = c.new_label();
-  o("lodb", " 0 " + std::to_string(NEG * 8), 1);
-  jmp("fjp", nosign, -1);
-  put_char("2d");
-  c.place(nosign);
-  // the integer part's digits
-  lodr(T);
-  real(10);
-  o("divr", "", -1);
-  strr(T);
-  lodi(ND);
-  stri(CNT);
-  digits(IP);
+  csp("wrr", -4);
   // the point and the fraction's d digits
   int done = c.new_label();
   lodi(D);
