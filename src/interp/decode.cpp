@@ -339,10 +339,11 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
                       static_cast<int16_t>(d.b),
                       static_cast<uint8_t>(d.p),
                       1,
+                      0,
                       0};
     plain[at] = out[at].run;
   }
-  out[kCodeRecords] = Decoded{labels[static_cast<int>(H::end)], 0, 0, 0, 0, 0};
+  out[kCodeRecords] = Decoded{labels[static_cast<int>(H::end)], 0, 0, 0, 0, 0, 0};
   plain[kCodeRecords] = out[kCodeRecords].run;
 
   if (options.retarget) {
@@ -373,7 +374,7 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
       if (on != handlers[at] && at + 2 <= end && handlers[at + 1] == H::skip) {
         cost[at] = 1 + cost[at + 2];
         out[at].run = labels[static_cast<int>(on)];
-        out[at].length = 2;
+        out[at].marks = 1;
       }
       int h = static_cast<int>(handlers[at]);
       for (int i = kByFirst.begin[h]; i < kByFirst.begin[h + 1]; ++i) {
@@ -384,10 +385,11 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
         bool on_mark = past < end && handlers[past] == H::skip;
         if (on_mark) ++past;
         if (1 + cost[past] > cost[at]) continue;
-        if (1 + cost[past] == cost[at] && past - at <= out[at].length) continue;
+        if (1 + cost[past] == cost[at] && past - at <= out[at].length + out[at].marks) continue;
         cost[at] = 1 + cost[past];
         out[at].run = labels[static_cast<int>(s.fused) + on_mark];
-        out[at].length = static_cast<uint8_t>(past - at);
+        out[at].length = static_cast<uint8_t>(s.length);
+        out[at].marks = on_mark;
       }
     }
   }

@@ -223,9 +223,9 @@ struct Decoded {
   int16_t a;        // first operand: a pre-scaled byte address or offset, a constant, a target
   int16_t b;        // second operand
   uint8_t p;        // a level, a count, a type code or a flag
-  uint8_t length;   // the records it goes past: its instructions and a mark after them,
-                    // more than 1 when fused, 0 for the sentinel
-  uint16_t spare;
+  uint8_t length;   // the instructions it runs: more than 1 when fused, 0 for the sentinel
+  uint8_t marks;    // 1 for an _on form, which also goes past the source-line mark after them
+  uint8_t spare;
 };
 static_assert(sizeof(Decoded) == 16);
 

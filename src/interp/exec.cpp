@@ -102,13 +102,14 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     debugging = st.settings.debugging; \
   } while (0)
   // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
-  // it, the record's plain handler runs instead.
+  // it, the record's plain handler runs instead. A mark that an _on form goes past counts only
+  // when the form falls through to it, not when it jumps.
 #define NEXT()                                                \
   do {                                                        \
     if (kCounted) {                                           \
       if (count >= limit) goto leave;                         \
       if (hook) hook(hook_data, static_cast<int>(ip - code)); \
-      if (count + ip->length > limit) {                       \
+      if (count + ip->length + ip->marks > limit) {           \
         ++count;                                              \
         cur = ip++;                                           \
         goto* plain[cur - code];                              \
@@ -138,11 +139,16 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     ip = code + to_;                                 \
     NEXT();                                          \
   } while (0)
+#define NEXT_PAST_MARK(records) \
+  do {                          \
+    if (kCounted) ++count;      \
+    NEXT_AFTER((records) + 1);  \
+  } while (0)
 #define FUSED(name, records, ...) \
   L_##name : __VA_ARGS__;         \
   NEXT_AFTER(records);            \
   L_##name##_on : __VA_ARGS__;    \
-  NEXT_AFTER((records) + 1)
+  NEXT_PAST_MARK(records)
 #define RAISE(text)   \
   do {                \
     message = (text); \
@@ -515,12 +521,12 @@ FUSED(mst_cup, 2,
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[1].a));
   // Plain instructions that also go past the source-line mark after them.
-L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_AFTER(2);
-L_sro2_on: pop<2>(mem, sp, A); NEXT_AFTER(2);
-L_sro8_on: pop<8>(mem, sp, A); NEXT_AFTER(2);
-L_sto1_on: store_indirect<1>(mem, sp); NEXT_AFTER(2);
-L_sto2_on: store_indirect<2>(mem, sp); NEXT_AFTER(2);
-L_str0_2_on: pop<2>(mem, sp, in_frame0(mp, A)); NEXT_AFTER(2);
+L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_PAST_MARK(1);
+L_sro2_on: pop<2>(mem, sp, A); NEXT_PAST_MARK(1);
+L_sro8_on: pop<8>(mem, sp, A); NEXT_PAST_MARK(1);
+L_sto1_on: store_indirect<1>(mem, sp); NEXT_PAST_MARK(1);
+L_sto2_on: store_indirect<2>(mem, sp); NEXT_PAST_MARK(1);
+L_str0_2_on: pop<2>(mem, sp, in_frame0(mp, A)); NEXT_PAST_MARK(1);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal: RAISE("Illegal op code.");
@@ -564,6 +570,7 @@ leave:
 #undef NEXT
 #undef NEXT_AFTER
 #undef FUSED
+#undef NEXT_PAST_MARK
 #undef JUMP
 #undef RAISE
 #undef RAISE_AT

@@ -2,9 +2,13 @@
 // its instructions one by one when a counted run stops inside it, when one of them raises, and
 // when a jump lands in its middle.
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "interp/decode.h"
+#include "loader/loader.h"
 #include "machine/opcodes.h"
+#include "runtime/files.h"
 #include "vm.h"
 
 namespace zuvu::testing_vm {
@@ -105,14 +109,16 @@ TEST_F(Fused, InstructionsGoPastTheMarkAfterThemWhileMarksDoNothing) {
         {Op::sro, 0, 26}});
   decode_code({false, true, false});
   EXPECT_EQ(out[0].run, labels[Handler::sro2_on]);
-  EXPECT_EQ(out[0].length, 2);
+  EXPECT_EQ(out[0].length, 1);
+  EXPECT_EQ(out[0].marks, 1);
   EXPECT_EQ(out[1].run, labels[Handler::skip]);  // reached by a jump to it
   EXPECT_EQ(out[3].run, labels[Handler::ldo2_word_add_on]);
-  EXPECT_EQ(out[3].length, 4);
+  EXPECT_EQ(out[3].length, 3);
+  EXPECT_EQ(out[3].marks, 1);
   decode_code({true, true, false});  // marks that call line_hook stay in the line
   EXPECT_EQ(out[0].run, labels[Handler::sro_2]);
   EXPECT_EQ(out[3].run, labels[Handler::ldo2_word_add]);
-  EXPECT_EQ(out[3].length, 3);
+  EXPECT_EQ(out[3].marks, 0);
 
   // A counted run counts the marks it went past, and stops among them.
   push_int(5);
@@ -124,6 +130,19 @@ TEST_F(Fused, InstructionsGoPastTheMarkAfterThemWhileMarksDoNothing) {
   EXPECT_EQ(run_counted(st, 2), 2);
   EXPECT_EQ(m.pc, 2);
   EXPECT_EQ(m.sp, -1);
+  // A jump from an instruction that would go past the mark after it: the mark did not run.
+  for (int condition : {0, 1}) {
+    SetUp();
+    code({{Op::ldc, kTypeBoolean, condition},
+          {Op::fjp, 0, 4},
+          {Op::rem, ' ', 7},
+          {Op::nop},
+          {Op::ldc, kTypeInteger, 9}});
+    decode_code({false, true, false});
+    EXPECT_EQ(out[1].run, labels[Handler::fjp_on]);
+    EXPECT_EQ(run_counted(st, 100), condition ? 6 : 4) << condition;
+    EXPECT_EQ(top_int(), 9) << condition;
+  }
 }
 
 TEST_F(Fused, LoopTestRunsAsItsInstructions) {
@@ -213,6 +232,52 @@ TEST_F(Fused, MarkAndCallReturnAfterTheCall) {
   EXPECT_EQ(m.mp, 0);
   EXPECT_EQ(m.sp, 5);  // the procedure left nothing; then the 7
   EXPECT_EQ(top_int(), 7);
+}
+
+// The benchmark programs, fused and unfused (a counted run with a step hook runs unfused),
+// stopped after the same number of instructions: the same registers and the same store.
+TEST_F(Fused, BenchmarkProgramsRunAsUnfused) {
+  struct Result {
+    long count = 0;
+    int16_t pc = 0, sp = 0, mp = 0, ep = 0;
+    std::string store;
+  };
+  auto run_program = [&](const std::string& path, long limit, bool fused) {
+    SetUp();
+    Result r;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    EXPECT_NE(f, nullptr) << path;
+    if (f == nullptr) return r;
+    ::testing::internal::CaptureStdout();
+    load(m, f, st.settings);
+    std::fclose(f);
+    m.start_registers();
+    define_standard_files(st);
+    StepHook no_op = [](void*, int) {};
+    r.count = run_counted(st, limit, fused ? nullptr : no_op);
+    close_all_files(st);
+    ::testing::internal::GetCapturedStdout();
+    r.pc = m.pc;
+    r.sp = m.sp;
+    r.mp = m.mp;
+    r.ep = m.ep;
+    r.store.assign(reinterpret_cast<const char*>(m.mem), kStoreBytes);
+    return r;
+  };
+  for (const char* name : {"sieve", "fib", "loops", "reals", "sort"}) {
+    std::string path = std::string(ZUVU_TEST_DATA) + "/../bench/" + name + ".pcd";
+    for (long limit : {999983L, 2000000L}) {
+      Result unfused = run_program(path, limit, false);
+      Result fused = run_program(path, limit, true);
+      EXPECT_EQ(unfused.count, limit) << name;
+      EXPECT_EQ(fused.count, limit) << name;
+      EXPECT_EQ(fused.pc, unfused.pc) << name << " " << limit;
+      EXPECT_EQ(fused.sp, unfused.sp) << name << " " << limit;
+      EXPECT_EQ(fused.mp, unfused.mp) << name << " " << limit;
+      EXPECT_EQ(fused.ep, unfused.ep) << name << " " << limit;
+      EXPECT_TRUE(fused.store == unfused.store) << name << " " << limit;
+    }
+  }
 }
 
 TEST_F(Fused, EntryOverflowsReportEachAtItsOwnEntry) {
