@@ -216,7 +216,7 @@ std::vector<std::string> variables_lines(const Machine& m, int width) {
   return lines;
 }
 
-std::vector<std::string> stack_lines(const Machine& m, int) {
+std::vector<std::string> stack_lines(const Machine& m, int width) {
   const Symbols& s = inspect_state().symbols;
   std::vector<std::string> lines;
   int depth = 0;
@@ -225,7 +225,9 @@ std::vector<std::string> stack_lines(const Machine& m, int) {
     char number[16];
     std::snprintf(number, sizeof number, "%2d  ", ++depth);
     std::string name = p ? procedure_title(*p) : "?";
-    if (name.size() < 30) name.resize(30, ' ');
+    // The line numbers in a column, as far as the box's width allows.
+    const size_t column = static_cast<size_t>(std::clamp(width - 16, 12, 30));
+    if (name.size() < column) name.resize(column, ' ');
     lines.push_back(number + name + " line " + line_of(m, f.mark));
   }
   return lines;
@@ -272,7 +274,9 @@ bool watch_key(const Machine& m, int key) {
   const int count = screen_state().last_column - 5;
   if (key == 'a') {
     if (static_cast<int>(watches.size()) >= kMaxWatches) {
-      show_message(count, {"Eight watches are set; delete one first."});
+      show_message(count,
+                   {screen_state().last_column < 79 ? "Eight watches set; delete one."
+                                                    : "Eight watches are set; delete one first."});
       pause_seconds(1);
       return false;
     }
@@ -337,15 +341,23 @@ const Symbols& program_symbols() {
 }
 
 void inspect(const Machine& m, int key) {
+  // The 40-column screen has shorter hints, whole inside its frame.
+  const bool narrow = screen_state().last_column < 79;
   if (key == 'v') {
-    run_box('v', "Arrows, PgUp and PgDn scroll; Esc or `v' closes.", variables_lines, nullptr, m,
-            "Variables:");
+    run_box('v',
+            narrow ? "Arrows, PgUp, PgDn; Esc closes."
+                   : "Arrows, PgUp and PgDn scroll; Esc or `v' closes.",
+            variables_lines, nullptr, m, "Variables:");
   } else if (key == 'c') {
-    run_box('c', "Arrows, PgUp and PgDn scroll; Esc or `c' closes.", stack_lines, nullptr, m,
-            "Call stack, innermost first:");
+    run_box('c',
+            narrow ? "Arrows, PgUp, PgDn; Esc closes."
+                   : "Arrows, PgUp and PgDn scroll; Esc or `c' closes.",
+            stack_lines, nullptr, m, narrow ? "Call stack:" : "Call stack, innermost first:");
   } else if (key == 'w') {
-    run_box('w', "`a' adds a watch, `d' deletes one; Esc or `w' closes.", watches_lines, watch_key,
-            m, "Watches:");
+    run_box('w',
+            narrow ? "`a' add, `d' delete; Esc closes."
+                   : "`a' adds a watch, `d' deletes one; Esc or `w' closes.",
+            watches_lines, watch_key, m, "Watches:");
   }
 }
 
