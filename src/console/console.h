@@ -1,6 +1,8 @@
-// The primitives the console layer is built on, with two implementations: the real terminal
-// (terminal.cpp) and an in-memory screen for tests (memory_console.h). Everything the debugger
-// draws goes through screen.h, which is written once over this interface.
+// The primitives the console layer is built on. The system's implementations are the real
+// terminal (terminal.cpp) and the stand-in that shows nothing while no console is attached
+// (screen.cpp); the tests and the fuzz targets have an in-memory screen of their own
+// (tests/support/memory_console.h). Everything the debugger draws goes through screen.h, which
+// is written once over this interface.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "confine.h"
-#include "console/memory_console.h"
+#include "memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
 #include "driver/run.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../debugger/debugger_fixture.h"
-#include "console/memory_console.h"
+#include "memory_console.h"
 
 namespace zuvu {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
 #include "machine/machine.h"

@@ -1,5 +1,5 @@
 // An in-memory screen of 25 rows of 80 cells with a cursor and a queue of scripted keys: the
-// console of the debugger's unit tests.
+// console of the debugger's unit tests and of the debugger's fuzz target.
 #pragma once
 
 #include <cstdint>
