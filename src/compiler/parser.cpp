@@ -1127,6 +1127,8 @@ void Parser::formal_routine(Routine* r, int cell_offset) {
   v->used = true;
   v->mode = Mode::kValue;
   f->formal = v;
+  v->routine_param = true;
+  r->vars.push_back(v);
   // The parameters' own names are local to the heading.
   Scope* outer = scope_;
   push_scope();

@@ -102,7 +102,8 @@ struct Var {
   int offset = 0;  // byte offset in the frame
   Mode mode = Mode::kLocal;
   Routine* owner = nullptr;
-  bool program_file = false;  // named in the program heading
+  bool program_file = false;   // named in the program heading
+  bool routine_param = false;  // holds a procedure or function parameter
   bool used = false;
   bool for_control = false;          // the control variable of a running for loop
   long long for_lo = 0, for_hi = 0;  // its values while the loop runs (when known)

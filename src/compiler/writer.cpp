@@ -205,7 +205,10 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
     };
     if (r->result_var) var(r->result_var, "result");
     for (Var* v : r->vars) {
-      var(v, v->mode == Mode::kRef ? "ref" : v->mode == Mode::kValue ? "value" : "local");
+      var(v, v->routine_param          ? "routine"
+             : v->mode == Mode::kRef   ? "ref"
+             : v->mode == Mode::kValue ? "value"
+                                       : "local");
     }
   }
   out += "q\n mst 0\n cup 0 l" + std::to_string(prog.main_label) + "\n hlt\nq\n";
