@@ -341,10 +341,10 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
                       1,
                       0,
                       0};
-    plain[at] = out[at].run;
+    if (plain != nullptr) plain[at] = out[at].run;
   }
   out[kCodeRecords] = Decoded{labels[static_cast<int>(H::end)], 0, 0, 0, 0, 0, 0};
-  plain[kCodeRecords] = out[kCodeRecords].run;
+  if (plain != nullptr) plain[kCodeRecords] = out[kCodeRecords].run;
 
   if (options.retarget) {
     // While source-line marks do nothing, a jump to one goes on to what follows the marks.
@@ -363,16 +363,16 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
     // Each address takes the handler that runs the straight line from it with the fewest
     // dispatches: cost[at] counts them to the end of the code, taking the fall-through path.
     // No sequence starts with an empty record, so the search ends soon after the last one.
-    int cost[kCodeRecords + 1];
+    int16_t cost[kCodeRecords + 1];
     int end = used + 4 < kCodeRecords ? used + 4 : kCodeRecords;
     cost[end] = 0;
     for (int at = end - 1; at >= 0; --at) {
-      cost[at] = 1 + cost[at + 1];
+      cost[at] = static_cast<int16_t>(1 + cost[at + 1]);
       // While marks do nothing, the instructions that marks most often follow go past one, and
       // so does every fused sequence.
       H on = going_on(handlers[at]);
       if (on != handlers[at] && at + 2 <= end && handlers[at + 1] == H::skip) {
-        cost[at] = 1 + cost[at + 2];
+        cost[at] = static_cast<int16_t>(1 + cost[at + 2]);
         out[at].run = labels[static_cast<int>(on)];
         out[at].marks = 1;
       }
@@ -386,7 +386,7 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
         if (on_mark) ++past;
         if (1 + cost[past] > cost[at]) continue;
         if (1 + cost[past] == cost[at] && past - at <= out[at].length + out[at].marks) continue;
-        cost[at] = 1 + cost[past];
+        cost[at] = static_cast<int16_t>(1 + cost[past]);
         out[at].run = labels[static_cast<int>(s.fused) + on_mark];
         out[at].length = static_cast<uint8_t>(s.length);
         out[at].marks = on_mark;

@@ -235,8 +235,8 @@ struct DecodeOptions {
   bool retarget;   // static jumps to a source-line mark go past it when marks do nothing
 };
 
-// Decodes code[0..2000] into out[0..2000] and the sentinel out[2001]; `plain` gets every
-// address's plain handler as well. `labels` holds the handlers' addresses by Handler.
+// Decodes code[0..2000] into out[0..2000] and the sentinel out[2001]; `plain`, unless null,
+// gets every address's plain handler as well. `labels` holds the handlers' addresses by Handler.
 void decode(const Instruction* code, Decoded* out, const void** plain, const void* const* labels,
             DecodeOptions options);
 

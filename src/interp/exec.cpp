@@ -61,11 +61,11 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
 #undef ZUVU_LABELS_ON
   };
   Decoded code[kCodeRecords + 1];
-  const void* plain[kCodeRecords + 1];
+  const void* plain[kCounted ? kCodeRecords + 1 : 1];  // only a counted run stops inside one
   bool debugging = st.settings.debugging;
   // A counted run counts every instruction, so its jumps still stop at source-line marks; the
   // profile counts sequences, so it runs unfused.
-  decode(m.code, code, plain, labels,
+  decode(m.code, code, kCounted ? plain : nullptr, labels,
          DecodeOptions{debugging, hook == nullptr, !kCounted && !debugging});
 
   const Decoded* ip = code;  // the next record
