@@ -5,6 +5,9 @@ source "$(dirname "$0")/lib.sh"
 cp "$PROGRAMS/steps.pcd" "$WORK/"
 
 for signal in TERM HUP USR1 XCPU; do
+  # A server of its own for each round: a new session on the socket of a server that is still
+  # shutting down fails now and then ("server exited unexpectedly").
+  SOCKET=$WORK/tmux.$signal.socket
   rm -f "$WORK/status" "$WORK/stty.before" "$WORK/stty.after"
   start -- env LC_ALL=C "$ZUVU" steps.pcd
   wait_for "Pascal Source Program Window:"
