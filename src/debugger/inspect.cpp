@@ -67,6 +67,30 @@ std::string watch_line(const Machine& m, const std::string& path, int width) {
   return head + format_value(s, m, l.type, l.address, room);
 }
 
+// A long value goes on over further lines, indented, up to a few of them (then it is cut):
+// scrolling the box shows the whole of a record or an array. Lines break after a comma where
+// one is near the end.
+constexpr int kMostLinesPerValue = 12;
+
+void push_wrapped(std::vector<std::string>& lines, const std::string& prefix,
+                  const std::string& text, int width) {
+  const std::string indent(prefix.size() + 4, ' ');
+  size_t at = 0;
+  for (int k = 0; at < text.size(); ++k) {
+    const std::string& lead = k == 0 ? prefix : indent;
+    size_t room = static_cast<size_t>(std::max(width - static_cast<int>(lead.size()), 8));
+    size_t take = std::min(room, text.size() - at);
+    if (at + take < text.size()) {
+      size_t comma = text.rfind(", ", at + take - 1);
+      if (comma != std::string::npos && comma > at && comma + 2 - at > take / 2) {
+        take = comma + 2 - at;
+      }
+    }
+    lines.push_back(lead + text.substr(at, take));
+    at += take;
+  }
+}
+
 // --- the scrollable box ---------------------------------------------------------------
 
 struct Box {
@@ -207,7 +231,8 @@ std::vector<std::string> variables_lines(const Machine& m, int width) {
           (same_name(v.name, "input") || same_name(v.name, "output"))) {
         continue;
       }
-      lines.push_back("  " + variable_line(s, m, frame, v, width - 2));
+      push_wrapped(lines, "  ", variable_line(s, m, frame, v, (width - 6) * kMostLinesPerValue),
+                   width);
     }
     if (lines.size() == before) lines.emplace_back("  (no variables)");
     if (p->id == 0) break;
@@ -238,7 +263,8 @@ std::vector<std::string> watches_lines(const Machine& m, int width) {
   const std::vector<std::string>& watches = inspect_state().watches;
   if (watches.empty()) lines.emplace_back("No watches yet.");
   for (size_t i = 0; i < watches.size(); ++i) {
-    lines.push_back(std::to_string(i + 1) + "  " + watch_line(m, watches[i], width - 3));
+    push_wrapped(lines, std::to_string(i + 1) + "  ",
+                 watch_line(m, watches[i], (width - 7) * kMostLinesPerValue), width);
   }
   return lines;
 }
