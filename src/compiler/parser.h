@@ -1,6 +1,8 @@
-// Parses a Pascal program and generates its code in one pass over the tokens: each construct
-// is checked against its declarations and types as it is read, and its instructions go into
-// the in-memory list, which is written out only when the whole program is free of errors.
+// Parses a Pascal program and generates its code in one walk over the tokens: each construct is
+// checked against its declarations and types as it is read, and its instructions go into the
+// in-memory list, which is written out only when the whole program is free of errors. The walk
+// is repeated (reporting only the first time) until the value ranges of the program's integer
+// variables that the code was generated under are the ranges that its stores produce.
 #pragma once
 
 #include <string>

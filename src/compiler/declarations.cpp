@@ -1,0 +1,944 @@
+// Declarations: the program heading, blocks, constants, types, variables and routines.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "compiler/parser_state.h"
+
+namespace zuvu::pc::detail {
+
+namespace {
+
+struct StdName {
+  const char* name;
+  Std id;
+};
+constexpr StdName kStandard[] = {
+    {"write", sWrite},   {"writeln", sWriteln}, {"read", sRead},         {"readln", sReadln},
+    {"get", sGet},       {"put", sPut},         {"reset", sReset},       {"rewrite", sRewrite},
+    {"page", sPage},     {"new", sNew},         {"dispose", sDispose},   {"pack", sPack},
+    {"unpack", sUnpack}, {"mark", sMark},       {"release", sRelease},   {"argv", sArgv},
+    {"rename", sRename}, {"flush", sFlush},     {"filename", sFilename}, {"halt", sHalt},
+    {"abs", fAbs},       {"sqr", fSqr},         {"sin", fSin},           {"cos", fCos},
+    {"exp", fExp},       {"ln", fLn},           {"sqrt", fSqrt},         {"arctan", fArctan},
+    {"odd", fOdd},       {"ord", fOrd},         {"chr", fChr},           {"succ", fSucc},
+    {"pred", fPred},     {"trunc", fTrunc},     {"round", fRound},       {"eof", fEof},
+    {"eoln", fEoln},     {"argc", fArgc},       {"system", fSystem},     {"ferror", fFerror},
+};
+
+}  // namespace
+
+// ===================================================================== scopes and helpers
+
+Symbol* Parser::lookup(const std::string& lower) {
+  for (Scope* s = scope_; s; s = s->outer) {
+    auto it = s->names.find(lower);
+    if (it != s->names.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+Symbol* Parser::declare(const Token& t, SymKind k) {
+  auto [it, fresh] = scope_->names.try_emplace(t.lower);
+  if (!fresh) {
+    error(t.at, "'" + t.text + "' is already declared in this block");
+    it->second = Symbol{};
+  }
+  it->second.kind = k;
+  it->second.at = t.at;
+  return &it->second;
+}
+
+int Parser::temp(int bytes) {
+  int at = frame_top_ + temp_top_;
+  temp_top_ += (bytes + 7) / 8 * 8;
+  temp_max_ = std::max(temp_max_, temp_top_);
+  return at;
+}
+
+void Parser::ldc_const(const Operand& o) {
+  Kind k = host(o.type)->kind;
+  switch (k) {
+    case Kind::kReal: op("ldcr", " " + format_real(o.rv), 1); break;
+    case Kind::kBoolean: op("ldcb", num(o.iv), 1); break;
+    case Kind::kChar: {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " $%02llx", o.iv & 255);
+      op("ldcc", buf, 1);
+      break;
+    }
+    case Kind::kNil: op("ldcn", "", 1); break;
+    case Kind::kSet:
+    case Kind::kEmptySet: {
+      std::string s = "(";
+      if (o.set == 0) {
+        s += ")";
+      } else {
+        std::string sep = " ";
+        for (int e = 0; e < 64; ++e) {
+          if (o.set >> e & 1) {
+            s += sep + std::to_string(e);
+            sep = ", ";
+          }
+        }
+        s += ")";
+      }
+      op("ldc", s, 1);
+      break;
+    }
+    case Kind::kString:
+    case Kind::kArray: op("lca", "'" + o.sv + "'", 1); break;
+    default: ldc_int(o.iv); break;
+  }
+}
+
+// ===================================================================== program and blocks
+
+void Parser::predeclare() {
+  push_scope();
+  t_int_ = st_.make(Kind::kInteger, 2, 2);
+  t_real_ = st_.make(Kind::kReal, 8, 2);
+  t_bool_ = st_.make(Kind::kBoolean, 1, 1);
+  t_bool_->names = {"false", "true"};
+  t_char_ = st_.make(Kind::kChar, 1, 1);
+  t_text_ = st_.make(Kind::kText, 1, 1);
+  t_nil_ = st_.make(Kind::kNil, 4, 2);
+  t_empty_ = st_.make(Kind::kEmptySet, 8, 2);
+  t_error_ = st_.make(Kind::kError, 2, 2);
+  auto type = [&](const char* n, Type* t) {
+    Symbol& s = scope_->names[n];
+    s.kind = SymKind::kType;
+    s.type = t;
+  };
+  type("integer", t_int_);
+  type("real", t_real_);
+  type("boolean", t_bool_);
+  type("char", t_char_);
+  type("text", t_text_);
+  auto cnst = [&](const char* n, Type* t, long long v) {
+    Symbol& s = scope_->names[n];
+    s.kind = SymKind::kConst;
+    s.type = t;
+    s.ival = v;
+  };
+  cnst("maxint", t_int_, 32767);
+  cnst("false", t_bool_, 0);
+  cnst("true", t_bool_, 1);
+  for (const StdName& n : kStandard) {
+    Symbol& s = scope_->names[n.name];
+    s.kind = SymKind::kStandard;
+    s.standard = n.id;
+  }
+}
+
+void Parser::run() {
+  predeclare();
+  st_.routines.push_back(Routine{});
+  Routine* m = &st_.routines.back();
+  prog_.main = m;
+  m->id = 0;
+  cur_ = m;
+  if (tok().kind == Tok::kEnd) {
+    error(tok().at, "the file is empty: expected 'program'");
+    return;
+  }
+  expect(Tok::kProgram, "'program'");
+  m->name = is(Tok::kIdent) ? tok().text : "program";
+  m->lower = m->name;
+  m->at = tok().at;
+  expect(Tok::kIdent, "the program's name");
+  push_scope();
+  frame_top_ = kFirstGlobalByte;
+  std::vector<Token> heading_files;
+  if (accept(Tok::kLParen)) {
+    do {
+      if (is(Tok::kIdent)) {
+        const Token& t = tok();
+        if (t.lower == "input" || t.lower == "output") {
+          Symbol* s = declare(t, SymKind::kVar);
+          st_.vars.push_back(Var{});
+          Var* v = &st_.vars.back();
+          v->name = t.text;
+          v->lower = t.lower;
+          v->type = t_text_;
+          v->offset = t.lower == "input" ? 40 : 42;
+          v->owner = m;
+          v->program_file = true;
+          v->used = true;
+          s->var = v;
+          s->type = t_text_;
+          m->vars.push_back(v);
+        } else {
+          heading_files.push_back(t);
+        }
+      }
+      expect(Tok::kIdent, "a program parameter");
+    } while (accept(Tok::kComma));
+    expect(Tok::kRParen);
+  }
+  expect(Tok::kSemi);
+  heading_files_ = heading_files;
+  prog_.main_label = code_.new_label();
+  m->label = prog_.main_label;
+  block(m);
+  if (!accept(Tok::kDot)) {
+    error(tok().at, "expected '.' after the program's last 'end', found " + describe(tok()));
+  } else if (!is(Tok::kEnd)) {
+    diags_.warning(tok().at, "text after the program's final '.' is ignored");
+  }
+}
+
+void Parser::block(Routine* r) {
+  Depth d(*this);
+  if (!d.ok) {
+    skip_to({});
+    return;
+  }
+  auto saved_labels = labels_;
+  auto saved_placed = labels_placed_;
+  outer_labels_.push_back(labels_);
+  labels_.clear();
+  labels_placed_.clear();
+  for (;;) {
+    if (is(Tok::kLabel)) {
+      label_part();
+    } else if (is(Tok::kConst)) {
+      const_part();
+    } else if (is(Tok::kType)) {
+      type_part();
+    } else if (is(Tok::kVar)) {
+      var_part(r);
+    } else if (is(Tok::kProcedure) || is(Tok::kFunction)) {
+      routine_decl();
+    } else {
+      break;
+    }
+  }
+  if (r == prog_.main) {
+    for (const Token& t : heading_files_) {
+      Symbol* s = lookup(t.lower);
+      if (!s || s->kind != SymKind::kVar || s->var->owner != r ||
+          (s->type->kind != Kind::kText && s->type->kind != Kind::kFile)) {
+        error(t.at, "the program parameter '" + t.text + "' must be declared as a file variable");
+      } else {
+        s->var->program_file = true;
+      }
+    }
+  }
+  for (Routine* x : forwards_) {
+    if (x->parent == r && !x->defined) {
+      error(x->at, "'" + x->name + "' is declared forward but its body is missing");
+      x->defined = true;
+    }
+  }
+  // Body.
+  code_.reset_depth();
+  temp_top_ = temp_max_ = 0;
+  last_rem_line_ = -1;
+  code_.place(r->label);
+  r->entry = code_.address_of_next();
+  int frame_label = code_.new_label(), depth_label = code_.new_label();
+  code_.op("ent", " 0", 0, frame_label);
+  code_.op("ent", " 1", 0, depth_label);
+  // Structured value parameters arrive as addresses; the callee works on its own copy.
+  for (Var* v : r->vars) {
+    if (v->copy_from >= 0) {
+      op("lda", " 0" + num(v->offset), 1);
+      op("loda", " 0" + num(v->copy_from / 2), 1);
+      op("movi", num(v->type->size), -2);
+    }
+  }
+  // Files: the program's parameters are opened under their names for the run; other file
+  // variables are opened for the block's life and closed (deleting them) at its end.
+  std::vector<Var*> files;
+  for (Var* v : r->vars) {
+    if (v->mode == Mode::kLocal && (v->type->kind == Kind::kText || v->type->kind == Kind::kFile) &&
+        !(r == prog_.main && (v->lower == "input" || v->lower == "output"))) {
+      files.push_back(v);
+      int size = v->type->kind == Kind::kText ? 1 : v->type->base->size;
+      ldc_int(size);
+      std::string name = v->lower;
+      op("lca", "'" + name + "'", 1);
+      Operand f;
+      f.k = Operand::kPlace;
+      f.type = v->type;
+      f.place = {true, v->level, v->offset};
+      push_address(f);
+      op(v->type->kind == Kind::kText ? "opn" : "opnf", "", -3);
+    }
+  }
+  r->body = -1;
+  if (!is(Tok::kBegin)) {
+    error(tok().at, "expected 'begin', found " + describe(tok()));
+    skip_to({Tok::kBegin, Tok::kDot});
+  }
+  expect(Tok::kBegin);
+  body_start_ = true;
+  statements_until(Tok::kEnd_);
+  expect(Tok::kEnd_, "'end'");
+  if (r->body < 0) r->body = r->entry;
+  for (auto& [n, placed] : labels_placed_) {
+    if (!placed) error(r->at, "label " + std::to_string(n) + " is declared but never set");
+  }
+  for (Var* v : files) {
+    if (v->program_file) continue;
+    Operand f;
+    f.k = Operand::kPlace;
+    f.type = v->type;
+    f.place = {true, v->level, v->offset};
+    push_address(f);
+    op("dlt", "", -1);
+  }
+  if (r->function) {
+    if (!r->result_assigned) {
+      diags_.warning(r->at, "the function '" + r->name + "' never assigns its result");
+    }
+    op(std::string("ret") + type_letter(r->result), " 0");
+  } else {
+    op("retp", " 0");
+  }
+  r->end = code_.address_of_next();
+  int bytes = frame_top_ + temp_max_;
+  r->frame = bytes / 8 - 1;
+  code_.define(frame_label, r->frame);
+  code_.define(depth_label, code_.max_depth() + 1);
+  if (r == prog_.main) {
+    prog_.main_frame = r->frame;
+    prog_.main_depth = code_.max_depth() + 1;
+  }
+  prog_.routines.push_back(r);
+  outer_labels_.pop_back();
+  labels_ = saved_labels;
+  labels_placed_ = saved_placed;
+}
+
+void Parser::label_part() {
+  next();
+  do {
+    if (is(Tok::kInteger)) {
+      if (tok().int_value > 9999) error(tok().at, "a label is a number from 0 to 9999");
+      labels_[tok().int_value] = code_.new_label();
+      labels_placed_[tok().int_value] = false;
+    }
+    expect(Tok::kInteger, "a label number");
+  } while (accept(Tok::kComma));
+  expect(Tok::kSemi);
+}
+
+bool Parser::constant(Operand& o) {
+  size_t m = code_.mark();
+  Position at = tok().at;
+  o = expression();
+  if (o.k != Operand::kConst) {
+    if (o.type != t_error_) error(at, "a constant is needed here");
+    // Whatever code the attempt produced is no part of the program.
+    code_.entries().resize(m);
+    o = make_int(0);
+    return false;
+  }
+  return true;
+}
+
+void Parser::const_part() {
+  next();
+  while (is(Tok::kIdent)) {
+    Token name = tok();
+    next();
+    expect(Tok::kEq);
+    Operand o;
+    constant(o);
+    Symbol* s = declare(name, SymKind::kConst);
+    s->type = o.type;
+    s->ival = o.iv;
+    s->rval = o.rv;
+    s->sval = o.sv;
+    if (o.type->kind == Kind::kSet || o.type->kind == Kind::kEmptySet) {
+      error(name.at,
+            "a set constant cannot be declared (ISO constants are numbers, characters "
+            "and strings)");
+    }
+    if (!accept(Tok::kSemi)) {
+      expect(Tok::kSemi);
+      skip_to({Tok::kSemi, Tok::kType, Tok::kVar, Tok::kProcedure, Tok::kFunction, Tok::kBegin});
+      accept(Tok::kSemi);
+    }
+  }
+}
+
+void Parser::type_part() {
+  next();
+  while (is(Tok::kIdent)) {
+    Token name = tok();
+    next();
+    expect(Tok::kEq);
+    Type* t = parse_type();
+    Symbol* s = declare(name, SymKind::kType);
+    s->type = t;
+    if (!accept(Tok::kSemi)) {
+      expect(Tok::kSemi);
+      skip_to({Tok::kSemi, Tok::kVar, Tok::kProcedure, Tok::kFunction, Tok::kBegin});
+      accept(Tok::kSemi);
+    }
+  }
+  resolve_pointers();
+}
+
+void Parser::resolve_pointers() {
+  for (auto& [t, at] : pending_pointers_) {
+    Symbol* s = lookup(t->target_name);
+    if (!s || s->kind != SymKind::kType) {
+      error(t->target_at, "the pointer's target type '" + t->target_name + "' is not declared");
+      t->base = t_int_;
+    } else {
+      t->base = s->type;
+    }
+  }
+  pending_pointers_.clear();
+}
+
+int Parser::alloc_var(Routine* r, Type* t) {
+  (void)r;
+  int bytes = std::max(8, (t->size + 7) / 8 * 8);
+  int at = frame_top_;
+  frame_top_ += bytes;
+  return at;
+}
+
+void Parser::var_part(Routine* r) {
+  next();
+  while (is(Tok::kIdent)) {
+    std::vector<Token> names;
+    do {
+      if (is(Tok::kIdent)) names.push_back(tok());
+      expect(Tok::kIdent, "a variable name");
+    } while (accept(Tok::kComma));
+    expect(Tok::kColon);
+    Type* t = parse_type();
+    for (const Token& n : names) {
+      Symbol* s = declare(n, SymKind::kVar);
+      st_.vars.push_back(Var{});
+      Var* v = &st_.vars.back();
+      v->name = n.text;
+      v->lower = n.lower;
+      v->type = t;
+      v->level = r->level;
+      v->owner = r;
+      v->at = n.at;
+      v->offset = alloc_var(r, t);
+      s->var = v;
+      s->type = t;
+      r->vars.push_back(v);
+    }
+    if (!accept(Tok::kSemi)) {
+      expect(Tok::kSemi);
+      skip_to({Tok::kSemi, Tok::kProcedure, Tok::kFunction, Tok::kBegin});
+      accept(Tok::kSemi);
+    }
+  }
+  if (frame_top_ > 8 * 1200) {
+    error(tok().at, "the variables need " + with_commas(frame_top_ / 8) +
+                        " cells; the machine's store holds 1,280 for the stack and the heap");
+    frame_top_ = 8 * 6;
+  }
+}
+
+// ===================================================================== types
+
+Type* Parser::type_ident(const Token& t) {
+  Symbol* s = lookup(t.lower);
+  if (!s) {
+    error(t.at, "'" + t.text + "' is not declared");
+    return t_error_;
+  }
+  if (s->kind != SymKind::kType) {
+    error(t.at, "'" + t.text + "' is not a type");
+    return t_error_;
+  }
+  return s->type;
+}
+
+Type* Parser::parse_type() {
+  Depth d(*this);
+  if (!d.ok) {
+    skip_to({Tok::kSemi});
+    return t_error_;
+  }
+  Position at = tok().at;
+  if (accept(Tok::kCaret)) {
+    Type* t = st_.make(Kind::kPointer, 4, 2);
+    t->base = t_error_;
+    if (is(Tok::kIdent)) {
+      Symbol* s = lookup(tok().lower);
+      if (s && s->kind == SymKind::kType && scope_->names.count(tok().lower)) {
+        t->base = s->type;
+      } else {
+        // May be declared later in the same type part.
+        t->target_name = tok().lower;
+        t->target_at = tok().at;
+        pending_pointers_.push_back({t, tok().at});
+        t->base = t_int_;
+      }
+    }
+    expect(Tok::kIdent, "a type name");
+    return t;
+  }
+  bool packed = accept(Tok::kPacked);
+  if (accept(Tok::kArray)) {
+    expect(Tok::kLBrack);
+    std::vector<Type*> indexes;
+    do {
+      Type* ix = simple_type();
+      if (!is_ordinal(ix) || (host(ix)->kind == Kind::kInteger && ix->kind != Kind::kSubrange)) {
+        if (ix != t_error_) {
+          error(at, host(ix)->kind == Kind::kInteger
+                        ? "an array over all of integer does not fit the machine; give a subrange"
+                        : "an array index must be an ordinal type");
+        }
+        ix = st_.make(Kind::kSubrange, 2, 2);
+        ix->base = t_int_;
+        ix->lo = 1;
+        ix->hi = 1;
+      }
+      indexes.push_back(ix);
+    } while (accept(Tok::kComma));
+    expect(Tok::kRBrack);
+    expect(Tok::kOf);
+    Type* elem = parse_type();
+    for (size_t i = indexes.size(); i-- > 0;) {
+      Type* a = st_.make(Kind::kArray, 0, elem->align);
+      a->packed = packed;
+      a->index = indexes[i];
+      a->base = elem;
+      ordinal_bounds(indexes[i], a->lo, a->hi);
+      if (elem->kind == Kind::kText || elem->kind == Kind::kFile) {
+        error(at, "files inside arrays are not supported");
+      }
+      long long stride = (elem->size + elem->align - 1) / elem->align * elem->align;
+      long long size = (a->hi - a->lo + 1) * stride;
+      if (size > 16000) {
+        error(at, "the array needs " + with_commas(size) +
+                      " bytes; the machine's store has 16,040 bytes in all");
+        size = 2;
+      }
+      a->size = static_cast<int>(size);
+      elem = a;
+    }
+    return elem;
+  }
+  if (accept(Tok::kRecord)) return record_type(packed);
+  if (accept(Tok::kSet)) {
+    expect(Tok::kOf);
+    Type* b = simple_type();
+    Type* t = st_.make(Kind::kSet, 8, 2);
+    t->base = b;
+    long long lo, hi;
+    if (!is_ordinal(b)) {
+      if (b != t_error_) error(at, "the base type of a set must be ordinal");
+    } else {
+      ordinal_bounds(b, lo, hi);
+      if (lo < 0 || hi > 63) {
+        error(at, "sets hold the values 0..63 only; this base type's values run from " +
+                      std::to_string(lo) + " to " + std::to_string(hi));
+      }
+    }
+    t->packed = packed;
+    return t;
+  }
+  if (accept(Tok::kFile)) {
+    expect(Tok::kOf);
+    Type* e = parse_type();
+    Type* t = st_.make(Kind::kFile, std::max(1, e->size), 2);
+    t->base = e;
+    if (e->kind == Kind::kText || e->kind == Kind::kFile) error(at, "a file of files");
+    return t;
+  }
+  if (packed) error(at, "'packed' must be followed by array, record, set or file");
+  return simple_type();
+}
+
+Type* Parser::simple_type() {
+  Position at = tok().at;
+  if (accept(Tok::kLParen)) {
+    Type* t = st_.make(Kind::kEnum, 2, 2);
+    do {
+      if (is(Tok::kIdent)) {
+        Symbol* s = declare(tok(), SymKind::kConst);
+        s->type = t;
+        s->ival = static_cast<long long>(t->names.size());
+        t->names.push_back(tok().text);
+      }
+      expect(Tok::kIdent, "an enumeration constant");
+    } while (accept(Tok::kComma));
+    expect(Tok::kRParen);
+    return t;
+  }
+  if (is(Tok::kIdent) && !(ahead().kind == Tok::kDotDot)) {
+    Symbol* s = lookup(tok().lower);
+    if (s && s->kind == SymKind::kType) {
+      next();
+      return s->type;
+    }
+    if (!s) {
+      error(tok().at, "'" + tok().text + "' is not declared");
+      next();
+      return t_error_;
+    }
+  }
+  Operand lo, hi;
+  constant(lo);
+  if (!accept(Tok::kDotDot)) {
+    error(tok().at, "expected a type, found " + describe(tok()));
+    return t_error_;
+  }
+  constant(hi);
+  if (!is_ordinal(lo.type) || !is_ordinal(hi.type) || host(lo.type) != host(hi.type)) {
+    error(at, "the bounds of a subrange must be constants of the same ordinal type");
+    return t_error_;
+  }
+  if (lo.iv > hi.iv) {
+    error(at, "the subrange's lower bound is above its upper bound");
+    return t_error_;
+  }
+  Type* h = const_cast<Type*>(host(lo.type));
+  Type* t = st_.make(Kind::kSubrange, h->size, h->align);
+  t->base = h;
+  t->lo = lo.iv;
+  t->hi = hi.iv;
+  return t;
+}
+
+Type* Parser::record_type(bool packed) {
+  Type* t = st_.make(Kind::kRecord, 0, 1);
+  t->packed = packed;
+  int offset = 0;
+  field_list(t, offset, 0, 0);
+  expect(Tok::kEnd_, "'end' of the record");
+  t->size = std::max(t->size, offset);
+  for (const Variant& v : t->variants) t->size = std::max(t->size, v.size);
+  t->size = (t->size + t->align - 1) / t->align * t->align;
+  if (t->size == 0) t->size = 1;
+  return t;
+}
+
+void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
+  Depth d(*this);
+  if (!d.ok) return;
+  (void)depth;
+  auto add_field = [&](const Token& n, Type* ft) {
+    for (const Field& f : rec->fields) {
+      if (f.lower == n.lower) error(n.at, "the record already has a field '" + n.text + "'");
+    }
+    if (ft->kind == Kind::kText || ft->kind == Kind::kFile) {
+      error(n.at, "files inside records are not supported");
+    }
+    int a = ft->align;
+    offset = (offset + a - 1) / a * a;
+    rec->fields.push_back({n.text, n.lower, ft, offset, variant});
+    offset += ft->size;
+    rec->align = std::max(rec->align, a);
+  };
+  while (is(Tok::kIdent)) {
+    std::vector<Token> names;
+    do {
+      if (is(Tok::kIdent)) names.push_back(tok());
+      expect(Tok::kIdent, "a field name");
+    } while (accept(Tok::kComma));
+    expect(Tok::kColon);
+    Type* ft = parse_type();
+    for (const Token& n : names) add_field(n, ft);
+    if (!accept(Tok::kSemi)) break;
+  }
+  if (accept(Tok::kCase)) {
+    std::string tag = "-";
+    Type* tag_type = nullptr;
+    if (is(Tok::kIdent) && ahead().kind == Tok::kColon) {
+      Token n = tok();
+      next();
+      next();
+      if (is(Tok::kIdent)) tag_type = type_ident(tok());
+      expect(Tok::kIdent, "the tag's type");
+      add_field(n, tag_type);
+      tag = n.text;
+    } else {
+      if (is(Tok::kIdent)) tag_type = type_ident(tok());
+      expect(Tok::kIdent, "the tag's type");
+    }
+    expect(Tok::kOf);
+    int start = offset;
+    while (!is(Tok::kEnd_) && !is(Tok::kRParen) && !is(Tok::kEnd)) {
+      Variant v;
+      v.id = static_cast<int>(rec->variants.size()) + 1;
+      v.parent = variant;
+      v.tag = tag;
+      do {
+        Operand c;
+        constant(c);
+        v.labels.push_back(c.iv);
+      } while (accept(Tok::kComma));
+      expect(Tok::kColon);
+      expect(Tok::kLParen);
+      rec->variants.push_back(v);
+      int id = v.id;
+      int arm = start;
+      field_list(rec, arm, id, depth + 1);
+      rec->variants[id - 1].size = arm;
+      offset = std::max(offset, arm);
+      expect(Tok::kRParen);
+      if (!accept(Tok::kSemi)) break;
+    }
+    offset = std::max(offset, start);
+  }
+}
+
+// ===================================================================== routines
+
+void Parser::params(Routine* r) {
+  if (!accept(Tok::kLParen)) return;
+  int cell_offset = kFirstParamByte;
+  std::vector<Var*> copies;
+  do {
+    if (is(Tok::kProcedure) || is(Tok::kFunction)) {
+      formal_routine(r, cell_offset);
+      cell_offset += 8;
+      ++r->param_cells;
+      continue;
+    }
+    bool ref = accept(Tok::kVar);
+    std::vector<Token> names;
+    do {
+      if (is(Tok::kIdent)) names.push_back(tok());
+      expect(Tok::kIdent, "a parameter name");
+    } while (accept(Tok::kComma));
+    expect(Tok::kColon);
+    Type* t;
+    if (is(Tok::kIdent)) {
+      t = type_ident(tok());
+      next();
+    } else if ((is(Tok::kPacked) || is(Tok::kArray)) &&
+               (ahead().kind == Tok::kLBrack || ahead(2).kind == Tok::kLBrack)) {
+      // A conformant array would name its bounds as identifiers; a fixed array here is the
+      // form external procedures are declared with.
+      size_t save = pos_;
+      Position type_at = tok().at;
+      while (!is(Tok::kRBrack) && !is(Tok::kEnd)) {
+        if (is(Tok::kDotDot) && ahead().kind == Tok::kIdent && ahead(2).kind == Tok::kColon) {
+          error(type_at, "conformant array parameters (ISO level 1) are not supported");
+          break;
+        }
+        next();
+      }
+      pos_ = save;
+      t = parse_type();
+    } else {
+      error(tok().at, "expected the parameter's type name, found " + describe(tok()));
+      t = t_error_;
+      skip_to({Tok::kSemi, Tok::kRParen});
+    }
+    if (!ref && (t->kind == Kind::kText || t->kind == Kind::kFile)) {
+      error(names.empty() ? tok().at : names[0].at, "a file can only be passed as a var parameter");
+    }
+    for (const Token& n : names) {
+      Symbol* s = declare(n, SymKind::kVar);
+      st_.vars.push_back(Var{});
+      Var* v = &st_.vars.back();
+      v->name = n.text;
+      v->lower = n.lower;
+      v->type = t;
+      v->level = r->level;
+      v->owner = r;
+      v->at = n.at;
+      v->mode = ref ? Mode::kRef : Mode::kValue;
+      v->offset = cell_offset;
+      v->used = true;
+      s->var = v;
+      s->type = t;
+      r->vars.push_back(v);
+      r->params.push_back({v, ref, false});
+      if (!ref && (t->kind == Kind::kArray || t->kind == Kind::kRecord)) copies.push_back(v);
+      cell_offset += 8;
+      ++r->param_cells;
+    }
+  } while (accept(Tok::kSemi));
+  expect(Tok::kRParen);
+  frame_top_ = cell_offset;
+  for (Var* v : copies) {
+    v->copy_from = v->offset;
+    v->offset = alloc_var(r, v->type);
+  }
+}
+
+// A procedure or function parameter: its heading gives the signature calls are checked
+// against; the cell holds the routine's static link (word 0) and code address (word 1).
+void Parser::formal_routine(Routine* r, int cell_offset) {
+  bool function = is(Tok::kFunction);
+  next();
+  if (!is(Tok::kIdent)) {
+    expect(Tok::kIdent, "a parameter name");
+    skip_to({Tok::kSemi, Tok::kRParen});
+    return;
+  }
+  Token name = tok();
+  next();
+  st_.routines.push_back(Routine{});
+  Routine* f = &st_.routines.back();
+  f->name = name.text;
+  f->lower = name.lower;
+  f->function = function;
+  f->level = r->level + 1;
+  f->parent = r;
+  f->at = name.at;
+  f->id = -1;
+  st_.vars.push_back(Var{});
+  Var* v = &st_.vars.back();
+  v->name = name.text;
+  v->lower = name.lower;
+  v->level = r->level;
+  v->offset = cell_offset;
+  v->owner = r;
+  v->used = true;
+  v->mode = Mode::kValue;
+  f->formal = v;
+  v->routine_param = true;
+  r->vars.push_back(v);
+  // The parameters' own names are local to the heading.
+  Scope* outer = scope_;
+  push_scope();
+  int saved_top = frame_top_;
+  Routine* saved = cur_;
+  cur_ = f;
+  params(f);
+  cur_ = saved;
+  frame_top_ = saved_top;
+  scope_ = outer;
+  if (function) {
+    expect(Tok::kColon);
+    Type* t = t_error_;
+    if (is(Tok::kIdent)) t = type_ident(tok());
+    expect(Tok::kIdent, "the result type");
+    f->result = t;
+  }
+  Symbol* s = declare(name, SymKind::kRoutine);
+  s->routine = f;
+  s->type = f->result;
+  r->params.push_back({v, false, true, f});
+  r->formals.push_back(f);
+}
+
+void Parser::routine_decl() {
+  bool function = is(Tok::kFunction);
+  Position at = tok().at;
+  next();
+  if (!is(Tok::kIdent)) {
+    expect(Tok::kIdent, "a name");
+    skip_to({Tok::kSemi});
+    accept(Tok::kSemi);
+    return;
+  }
+  Token name = tok();
+  next();
+  Routine* r = nullptr;
+  Symbol* existing = nullptr;
+  auto it = scope_->names.find(name.lower);
+  if (it != scope_->names.end() && it->second.kind == SymKind::kRoutine &&
+      it->second.routine->forward && !it->second.routine->defined) {
+    existing = &it->second;
+    r = existing->routine;
+  }
+  Routine* saved_cur = cur_;
+  int saved_top = frame_top_, saved_temp = temp_top_, saved_max = temp_max_;
+  auto saved_with = with_;
+  with_.clear();
+  if (r) {
+    // The body of a routine declared forward: its parameters are those of the first heading.
+    if (is(Tok::kLParen))
+      error(tok().at,
+            "the parameters of '" + name.text + "' were given in its forward declaration");
+    if (function && accept(Tok::kColon)) {
+      error(tok().at,
+            "the result type of '" + name.text + "' was given in its forward declaration");
+      next();
+    }
+    expect(Tok::kSemi);
+    r->defined = true;
+    scope_ = r_scope_[r];
+    cur_ = r;
+    frame_top_ = r_frame_top_[r];
+  } else {
+    st_.routines.push_back(Routine{});
+    r = &st_.routines.back();
+    r->name = name.text;
+    r->lower = name.lower;
+    r->function = function;
+    r->level = cur_->level + 1;
+    r->parent = cur_;
+    r->at = name.at;
+    r->id = static_cast<int>(st_.routines.size()) - 1;
+    r->label = code_.new_label();
+    Symbol* s = declare(name, SymKind::kRoutine);
+    s->routine = r;
+    push_scope();
+    r_scope_[r] = scope_;
+    cur_ = r;
+    frame_top_ = kFirstParamByte;
+    params(r);
+    if (function) {
+      expect(Tok::kColon);
+      Type* t = t_error_;
+      if (is(Tok::kIdent)) t = type_ident(tok());
+      expect(Tok::kIdent, "the result type");
+      if (!is_ordinal(t) && t->kind != Kind::kReal && t->kind != Kind::kPointer && t != t_error_) {
+        error(at, "a function's result must be an ordinal, real or pointer type");
+        t = t_error_;
+      }
+      r->result = t;
+      st_.vars.push_back(Var{});
+      Var* v = &st_.vars.back();
+      v->name = r->name;
+      v->lower = r->lower;
+      v->type = t;
+      v->level = r->level;
+      v->owner = r;
+      v->mode = Mode::kResult;
+      v->offset = 0;
+      r->result_var = v;
+    }
+    expect(Tok::kSemi);
+    r_frame_top_[r] = frame_top_;
+    s->type = r->result;
+  }
+  if (is(Tok::kIdent) && tok().lower == "forward") {
+    next();
+    expect(Tok::kSemi);
+    r->forward = true;
+    forwards_.push_back(r);
+  } else if (is(Tok::kIdent) && tok().lower == "external") {
+    next();
+    r->external = true;
+    r->defined = true;
+    r->external_name = r->name;
+    if (is(Tok::kString)) {
+      r->external_name = tok().text;
+      next();
+    }
+    if (r->external_name.empty() || r->external_name.size() > 79) {
+      error(name.at, "an external program's name must have 1 to 79 characters");
+    }
+    if (r->param_cells > 15) {
+      error(name.at, "an external procedure takes at most 15 arguments on this machine");
+    }
+    expect(Tok::kSemi);
+  } else {
+    r->defined = true;
+    block(r);
+    expect(Tok::kSemi);
+  }
+  scope_ = r_scope_[r]->outer;
+  cur_ = saved_cur;
+  frame_top_ = saved_top;
+  temp_top_ = saved_temp;
+  temp_max_ = saved_max;
+  with_ = saved_with;
+  (void)existing;
+}
+
+}  // namespace zuvu::pc::detail

@@ -1,0 +1,353 @@
+// The parser and generator's shared state, for the files that hold its parts: declarations,
+// statements, expressions and the standard routines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/parser.h"
+
+namespace zuvu::pc {
+
+void emit_fixed_real_routine(Code& c, int label);
+
+namespace detail {
+
+// Nesting beyond this is refused, so hostile input cannot exhaust the compiler's own stack.
+constexpr int kMaxNesting = 200;
+constexpr int kFirstGlobalByte = 48;  // cell 6: cells 0-4 are the mark, cell 5 Input/Output
+constexpr int kFirstParamByte = 40;   // cell 5 of a procedure's frame
+
+enum Std {
+  sWrite,
+  sWriteln,
+  sRead,
+  sReadln,
+  sGet,
+  sPut,
+  sReset,
+  sRewrite,
+  sPage,
+  sNew,
+  sDispose,
+  sPack,
+  sUnpack,
+  sMark,
+  sRelease,
+  sArgv,
+  sRename,
+  sFlush,
+  sFilename,
+  sHalt,
+  fAbs,
+  fSqr,
+  fSin,
+  fCos,
+  fExp,
+  fLn,
+  fSqrt,
+  fArctan,
+  fOdd,
+  fOrd,
+  fChr,
+  fSucc,
+  fPred,
+  fTrunc,
+  fRound,
+  fEof,
+  fEoln,
+  fArgc,
+  fSystem,
+  fFerror,
+};
+
+// Where a variable's value lies: directly in a frame (level, byte offset), or at an address
+// already on the stack plus a byte offset not yet added.
+struct Place {
+  bool direct = true;
+  int level = 0;
+  int offset = 0;
+};
+
+// An expression's result as the generator holds it: a constant not yet pushed, a value on the
+// stack, or a variable not yet loaded.
+struct Operand {
+  enum K { kConst, kStack, kPlace } k = kStack;
+  Type* type = nullptr;
+  long long iv = 0;
+  double rv = 0;
+  std::string sv;
+  uint64_t set = 0;
+  bool set_large = false;  // a constant set with members beyond 63 (only for `in`)
+  std::vector<std::pair<long long, long long>> set_ranges;
+  Place place;
+  size_t mark = 0;  // code position where a constant would be pushed
+  bool ranged = false;
+  long long lo = 0, hi = 0;  // the value's range when known
+  bool variable = false;     // a designator (for var parameters)
+  Var* root = nullptr;       // the entire variable a designator starts from
+  bool eof32 = false;        // an eof result: true is 32, not 1
+  int path = 0;              // designator: 0 the variable itself, 1 through indexes only, 2 other
+  bool empty_range() const { return ranged && lo > hi; }
+};
+
+// A file operand of a standard routine: the variable, pushed again for every operation.
+struct FileRef {
+  Var* var = nullptr;  // nullptr: Input or Output by key
+  int key = 42;
+  bool text = true;
+  Type* elem = nullptr;
+};
+
+// The values a variable (or all the elements of an integer array) can hold, gathered from every
+// store to it; the compilation is repeated until these agree with the assumptions it was made
+// under, so they hold for the program as compiled.
+struct Rng {
+  long long lo = 1, hi = 0;  // lo > hi: no store seen yet
+  bool full = false;
+  bool operator==(const Rng& o) const {
+    return full == o.full && (full || (lo == o.lo && hi == o.hi));
+  }
+  bool empty() const { return !full && lo > hi; }
+};
+using RangeMap = std::map<int, Rng>;
+
+struct WithEntry {
+  Type* record;
+  Place place;    // direct record
+  bool via_temp;  // address kept in a temporary cell
+  int temp_level, temp_offset;
+};
+
+class Parser {
+ public:
+  Parser(const Source& src, const std::vector<Token>& toks, Diagnostics& d, Program& p,
+         const RangeMap& hints)
+      : src_(src), toks_(toks), diags_(d), prog_(p), code_(p.code), st_(p.store), hints_(hints) {}
+  RangeMap results_;
+
+  void run();
+
+ private:
+  // ---- tokens
+  const Token& tok() const { return toks_[pos_]; }
+  const Token& ahead(int k = 1) const {
+    size_t i = std::min(pos_ + static_cast<size_t>(k), toks_.size() - 1);
+    return toks_[i];
+  }
+  bool is(Tok t) const { return tok().kind == t; }
+  void next() {
+    if (pos_ + 1 < toks_.size()) ++pos_;
+  }
+  bool accept(Tok t) {
+    if (!is(t)) return false;
+    next();
+    return true;
+  }
+  void expect(Tok t, const char* what = nullptr) {
+    if (accept(t)) return;
+    error(tok().at, std::string("expected ") + (what ? what : token_name(t).c_str()) + ", found " +
+                        describe(tok()));
+  }
+  std::string describe(const Token& t) const {
+    if (t.kind == Tok::kIdent) return "'" + t.text + "'";
+    if (t.kind == Tok::kInteger || t.kind == Tok::kReal) return "'" + t.text + "'";
+    return token_name(t.kind);
+  }
+  void error(Position at, const std::string& m) {
+    // One message per position: recovery must not repeat itself.
+    if (at.line == last_error_.line && at.column == last_error_.column) return;
+    last_error_ = at;
+    diags_.error(at, m);
+  }
+  void skip_to(std::initializer_list<Tok> stops) {
+    while (!is(Tok::kEnd)) {
+      for (Tok s : stops) {
+        if (is(s)) return;
+      }
+      next();
+    }
+  }
+  struct Depth {
+    Parser& p;
+    bool ok;
+    explicit Depth(Parser& pp) : p(pp), ok(++pp.nesting_ <= kMaxNesting) {
+      if (!ok && !pp.too_deep_) {
+        pp.too_deep_ = true;
+        pp.error(pp.tok().at, "the program is nested too deeply (more than " +
+                                  std::to_string(kMaxNesting) + " levels)");
+      }
+    }
+    ~Depth() { --p.nesting_; }
+  };
+
+  // ---- code helpers
+  void op(const std::string& name, const std::string& operands = "", int depth = 0) {
+    code_.op(name, operands, depth);
+  }
+  void jump(const std::string& name, int label, int depth = 0) { code_.op(name, "", depth, label); }
+  static std::string num(long long v) { return " " + std::to_string(v); }
+  void ldc_int(long long v) { op("ldci", num(v), 1); }
+  void ldc_const(const Operand& o);
+  void place_label(int l) {
+    code_.place(l);
+    last_rem_line_ = -1;  // code reached by a jump shows its line again
+  }
+  int temp(int bytes);
+  void release_temps(int mark) { temp_top_ = mark; }
+
+  // ---- scopes
+  Symbol* lookup(const std::string& lower);
+  Symbol* declare(const Token& t, SymKind k);
+  void push_scope() {
+    st_.scopes.push_back(Scope{});
+    st_.scopes.back().outer = scope_;
+    scope_ = &st_.scopes.back();
+  }
+  void pop_scope() { scope_ = scope_->outer; }
+
+  // ---- declarations
+  void predeclare();
+  void block(Routine* r);
+  void label_part();
+  void const_part();
+  void type_part();
+  void var_part(Routine* r);
+  void routine_decl();
+  void params(Routine* r);
+  bool constant(Operand& o);  // a constant expression
+  Type* parse_type();
+  Type* simple_type();
+  Type* record_type(bool packed);
+  void field_list(Type* rec, int& offset, int variant, int depth);
+  int alloc_var(Routine* r, Type* t);
+  Type* type_ident(const Token& t);
+  void resolve_pointers();
+
+  // ---- statements
+  void statement();
+  void statements_until(Tok end1, Tok end2 = Tok::kEnd);
+  void rem(int line);
+  void assignment_or_call();
+  void if_stmt();
+  void while_stmt();
+  void repeat_stmt();
+  void for_stmt();
+  void case_stmt();
+  void with_stmt();
+  void goto_stmt();
+  void call_routine(Routine* r, Position at, bool in_expr);
+  void standard_proc(Std s, Position at);
+  void write_args(bool line);
+  void read_args(bool line);
+  void file_arg_default(Operand& f, bool input);
+  bool file_operand(Operand& f);
+
+  // ---- expressions
+  Operand expression();
+  Operand simple_expression();
+  Operand term();
+  Operand factor();
+  Operand designator_rest(Operand o);
+  Operand variable_ident(Symbol* s, const Token& t);
+  Operand set_constructor();
+  Operand standard_func(Std s, Position at);
+  bool field_of_with(const std::string& lower, Operand& o);
+  void load(Operand& o);
+  void load_cond(Operand& o);  // a boolean for a jump: eof's 32 is fine there
+  void push_address(Operand& o);
+  void apply_pending(Place& p);
+  void store(Operand& dest, Type* t);
+  void convert_to_real(Operand& o, bool below_top);
+  void range_check(Type* target, Operand& value, Position at);
+  bool compatible(Type* a, Type* b);
+  bool assignable(Type* target, Operand& value, Position at);
+  Operand binary(Tok op, Operand l, Operand r, Position at);
+  Operand compare(Tok op, Operand l, Operand r, Position at);
+  Operand membership(Operand l, Operand r, Position at);
+  Operand make_int(long long v) {
+    Operand o;
+    o.k = Operand::kConst;
+    o.type = t_int_;
+    o.iv = v;
+    o.ranged = true;
+    o.lo = o.hi = v;
+    o.mark = code_.mark();
+    return o;
+  }
+  long long fold16(long long v, Position at) {
+    if (v < -32768 || v > 32767) {
+      error(at, "integer overflow in a constant expression (the machine's integers are 16-bit)");
+      return 0;
+    }
+    return v;
+  }
+  void ensure_int_const_range(long long v, Position at) {
+    if (v < -32768 || v > 32767)
+      error(at, "the constant " + std::to_string(v) +
+                    " is beyond the machine's integers (-32768..32767)");
+  }
+  int level_diff(int level) const { return cur_->level - level; }
+  bool known_nonneg(const Operand& o) const { return o.ranged && o.lo >= 0; }
+  void mod_fixup_routine_call();
+  int fixed_real_routine();
+  int imod_routine();
+  int copy_text_routine();
+
+  const Source& src_;
+  const std::vector<Token>& toks_;
+  Diagnostics& diags_;
+  Program& prog_;
+  Code& code_;
+  Store& st_;
+  size_t pos_ = 0;
+  Position last_error_;
+  int nesting_ = 0;
+  bool too_deep_ = false;
+  Scope* scope_ = nullptr;
+  Routine* cur_ = nullptr;
+  int temp_top_ = 0, temp_max_ = 0;  // temporaries of the current routine, byte offsets
+  int last_rem_line_ = -1;
+  std::vector<WithEntry> with_;
+  std::map<long long, int> labels_;  // Pascal label -> code label, of the current routine
+  std::map<long long, bool> labels_placed_;
+  std::vector<std::pair<Type*, Position>> pending_pointers_;
+  int fixed_label_ = 0, imod_label_ = 0, copy_label_ = 0;
+  bool imod_used_ = false;
+  const RangeMap& hints_;
+  int range_key(const Operand& o) const;
+  void note_store(const Operand& dest, const Operand* value);
+  void apply_hint(Operand& o) const;
+  int frame_top_ = 0;
+  std::vector<Token> heading_files_;
+  std::vector<Routine*> forwards_;
+  std::map<Routine*, Scope*> r_scope_;
+  std::map<Routine*, int> r_frame_top_;
+  std::vector<std::map<long long, int>> outer_labels_;
+  Position o_at_;
+  bool body_start_ = false;
+
+ public:
+  void finish();
+
+ private:
+  bool declared_outer_label(long long n) const;
+  void insert_const_before(Operand& c, const Operand& later);
+  void push_file(const struct FileRef& f);
+  bool file_arg(struct FileRef& f, bool& consumed);
+  bool one_file_arg(struct FileRef& f, Position at, bool required);
+  void csp(const char* name, int depth);
+  void formal_routine(Routine* r, int cell_offset);
+  void routine_argument(Routine* formal, Position at);
+  int trampoline(int cells);
+  int std_wrapper(int which);
+  std::map<int, int> trampolines_;
+  std::map<int, int> wrappers_;
+  int zero_label_ = 0;
+  void copy_text(Operand& d, int ta);
+  Type *t_int_, *t_real_, *t_bool_, *t_char_, *t_text_, *t_nil_, *t_empty_, *t_error_;
+};
+
+}  // namespace detail
+}  // namespace zuvu::pc

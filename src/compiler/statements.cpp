@@ -1,0 +1,651 @@
+// Statements.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "compiler/parser_state.h"
+
+namespace zuvu::pc::detail {
+
+// ===================================================================== statements
+
+void Parser::rem(int line) {
+  if (line == last_rem_line_) return;
+  last_rem_line_ = line;
+  if (cur_->body < 0) cur_->body = code_.address_of_next();
+  std::string text(src_.line(line));
+  // The record is one line of the p-code file: bytes that would end or confuse it are shown as
+  // '?'.
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 && c != '\t') c = '?';
+  }
+  char head[32];
+  std::snprintf(head, sizeof head, " %4d : ", line);
+  code_.op("rem", head + text, 0);
+}
+
+void Parser::statements_until(Tok end1, Tok end2) {
+  for (;;) {
+    statement();
+    if (accept(Tok::kSemi)) continue;
+    if (is(end1) || is(end2) || is(Tok::kEnd)) return;
+    error(tok().at, "expected ';' or " + token_name(end1) + ", found " + describe(tok()));
+    // Recover at the next statement boundary.
+    skip_to({Tok::kSemi, end1, end2, Tok::kEnd_});
+    if (accept(Tok::kSemi)) continue;
+    return;
+  }
+}
+
+void Parser::statement() {
+  Depth d(*this);
+  if (!d.ok) {
+    skip_to({});
+    return;
+  }
+  int temps = temp_top_;
+  if (is(Tok::kInteger) && ahead().kind == Tok::kColon) {
+    long long n = tok().int_value;
+    auto it = labels_.find(n);
+    if (it == labels_.end()) {
+      error(tok().at, "label " + std::to_string(n) + " is not declared in this block");
+    } else {
+      if (labels_placed_[n]) error(tok().at, "label " + std::to_string(n) + " is set twice");
+      labels_placed_[n] = true;
+      place_label(it->second);
+    }
+    next();
+    next();
+  }
+  switch (tok().kind) {
+    case Tok::kBegin:
+      next();
+      statements_until(Tok::kEnd_);
+      expect(Tok::kEnd_, "'end'");
+      break;
+    case Tok::kIf: if_stmt(); break;
+    case Tok::kWhile: while_stmt(); break;
+    case Tok::kRepeat: repeat_stmt(); break;
+    case Tok::kFor: for_stmt(); break;
+    case Tok::kCase: case_stmt(); break;
+    case Tok::kWith: with_stmt(); break;
+    case Tok::kGoto: goto_stmt(); break;
+    case Tok::kIdent: assignment_or_call(); break;
+    case Tok::kSemi:
+    case Tok::kEnd_:
+    case Tok::kUntil:
+    case Tok::kElse: break;  // empty
+    default:
+      error(tok().at, "expected a statement, found " + describe(tok()));
+      skip_to({Tok::kSemi, Tok::kEnd_, Tok::kUntil, Tok::kElse});
+      break;
+  }
+  release_temps(temps);
+}
+
+void Parser::assignment_or_call() {
+  const Token& t = tok();
+  rem(t.at.line);
+  Operand probe;
+  if (field_of_with(t.lower, probe)) {
+    next();
+    Operand dest = designator_rest(probe);
+    Position at = tok().at;
+    expect(Tok::kAssign);
+    store(dest, dest.type);
+    (void)at;
+    return;
+  }
+  Symbol* s = lookup(t.lower);
+  if (!s) {
+    error(t.at, "'" + t.text + "' is not declared");
+    skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
+    return;
+  }
+  if (s->kind == SymKind::kStandard) {
+    next();
+    standard_proc(static_cast<Std>(s->standard), t.at);
+    return;
+  }
+  if (s->kind == SymKind::kRoutine) {
+    Routine* r = s->routine;
+    if (ahead().kind == Tok::kAssign) {
+      // Assignment of a function's result, from its own body or a routine inside it.
+      bool inside = false;
+      for (Routine* x = cur_; x; x = x->parent) inside |= x == r;
+      if (!r->function || !inside) {
+        error(t.at, "'" + t.text + "' is not a variable");
+        skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
+        return;
+      }
+      next();
+      next();
+      r->result_assigned = true;
+      Operand dest;
+      dest.k = Operand::kPlace;
+      dest.type = r->result;
+      dest.place = {true, r->level, 0};
+      dest.variable = true;
+      dest.root = r->result_var;
+      store(dest, r->result);
+      return;
+    }
+    next();
+    if (r->function) {
+      error(t.at, "'" + t.text + "' is a function: its result must be used");
+      skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
+      return;
+    }
+    call_routine(r, t.at, false);
+    return;
+  }
+  if (s->kind != SymKind::kVar) {
+    error(t.at, "'" + t.text + "' is not a variable or a procedure");
+    skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
+    return;
+  }
+  next();
+  Operand dest = designator_rest(variable_ident(s, t));
+  if (dest.root && dest.root->for_control && dest.root->owner == cur_) {
+    error(t.at, "the control variable '" + t.text + "' of a running for loop cannot be assigned");
+  }
+  if (!is(Tok::kAssign)) {
+    error(tok().at, "expected ':=', found " + describe(tok()));
+    skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
+    return;
+  }
+  next();
+  store(dest, dest.type);
+}
+
+// Assigns the expression that follows to `dest`.
+void Parser::store(Operand& dest, Type* t) {
+  Position at = tok().at;
+  if (t->kind == Kind::kText || t->kind == Kind::kFile) {
+    error(at, "a file cannot be assigned");
+  }
+  bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
+  if (structured || !dest.place.direct) push_address(dest);
+  Operand v = expression();
+  if (!assignable(t, v, at)) return;
+  if (structured) {
+    if (dest.root && dest.path != 2) {
+      // A whole array assigned: its elements may now hold anything the source's do.
+      Operand e = dest;
+      e.path = 1;
+      e.type = t;
+      while (e.type->kind == Kind::kArray) e.type = e.type->base;
+      note_store(e, nullptr);
+    }
+    if (v.k == Operand::kConst) {
+      ldc_const(v);
+    } else {
+      load(v);
+    }
+    op("movi", num(t->size), -2);
+    return;
+  }
+  if (host(t)->kind == Kind::kReal && host(v.type)->kind == Kind::kInteger) {
+    if (v.k == Operand::kConst) {
+      v.rv = static_cast<double>(v.iv);
+      v.type = t_real_;
+    } else {
+      load(v);
+      op("flt");
+    }
+  }
+  load(v);
+  range_check(t, v, at);
+  note_store(dest, &v);
+  char l = type_letter(t);
+  if (dest.place.direct) {
+    const Place& p = dest.place;
+    int q = (l == 'b' || l == 'c') ? p.offset : p.offset / 2;
+    if (p.level == 0) {
+      op(std::string("sro") + l, num(q), -1);
+    } else {
+      op(std::string("str") + l, num(level_diff(p.level)) + num(q), -1);
+    }
+  } else {
+    op(std::string("sto") + l, "", -2);
+  }
+}
+
+void Parser::load_cond(Operand& o) {
+  if (host(o.type)->kind != Kind::kBoolean) {
+    if (o.type != t_error_) error(o_at_, "a condition must be boolean, not " + type_name(o.type));
+    if (o.k == Operand::kConst)
+      ldc_int(0);
+    else
+      load(o);
+    return;
+  }
+  if (o.k == Operand::kConst) {
+    ldc_const(o);
+  } else {
+    bool e = o.eof32;
+    o.eof32 = false;  // a jump takes any non-zero byte as true
+    load(o);
+    (void)e;
+  }
+}
+
+void Parser::if_stmt() {
+  rem(tok().at.line);
+  next();
+  o_at_ = tok().at;
+  Operand c = expression();
+  c.eof32 = false;
+  load_cond(c);
+  expect(Tok::kThen);
+  int l_else = code_.new_label();
+  jump("fjp", l_else, -1);
+  statement();
+  if (accept(Tok::kElse)) {
+    int l_end = code_.new_label();
+    jump("ujp", l_end);
+    place_label(l_else);
+    statement();
+    place_label(l_end);
+  } else {
+    place_label(l_else);
+  }
+}
+
+void Parser::while_stmt() {
+  int top = code_.new_label(), out = code_.new_label();
+  place_label(top);
+  rem(tok().at.line);
+  next();
+  o_at_ = tok().at;
+  Operand c = expression();
+  c.eof32 = false;
+  load_cond(c);
+  expect(Tok::kDo);
+  jump("fjp", out, -1);
+  statement();
+  jump("ujp", top);
+  place_label(out);
+}
+
+void Parser::repeat_stmt() {
+  int top = code_.new_label();
+  place_label(top);
+  next();
+  statements_until(Tok::kUntil);
+  Position at = tok().at;
+  expect(Tok::kUntil, "'until'");
+  rem(at.line);
+  o_at_ = tok().at;
+  Operand c = expression();
+  c.eof32 = false;
+  load_cond(c);
+  jump("fjp", top, -1);
+}
+
+void Parser::goto_stmt() {
+  rem(tok().at.line);
+  next();
+  if (!is(Tok::kInteger)) {
+    expect(Tok::kInteger, "a label number");
+    return;
+  }
+  long long n = tok().int_value;
+  Position at = tok().at;
+  next();
+  auto it = labels_.find(n);
+  if (it != labels_.end()) {
+    jump("ujp", it->second);
+    return;
+  }
+  // A label of an enclosing block would need the frames between to be left.
+  if (declared_outer_label(n)) {
+    error(at, "a goto out of a procedure or function (to label " + std::to_string(n) +
+                  ") is not supported by this compiler");
+  } else {
+    error(at, "label " + std::to_string(n) + " is not declared");
+  }
+}
+
+void Parser::for_stmt() {
+  rem(tok().at.line);
+  next();
+  Position at = tok().at;
+  Var* v = nullptr;
+  if (is(Tok::kIdent)) {
+    Symbol* s = lookup(tok().lower);
+    Operand probe;
+    if (field_of_with(tok().lower, probe) || !s || s->kind != SymKind::kVar) {
+      error(at, "the control variable must be a variable declared in this block");
+    } else {
+      v = s->var;
+      if (v->mode == Mode::kRef) {
+        error(at, "the control variable '" + v->name + "' cannot be a var parameter");
+      } else if (!is_ordinal(v->type)) {
+        error(at, "the control variable must be of an ordinal type");
+        v = nullptr;
+      } else if (v->for_control) {
+        error(at, "'" + v->name + "' is already the control variable of an enclosing for loop");
+      }
+    }
+  }
+  expect(Tok::kIdent, "the control variable");
+  expect(Tok::kAssign);
+  if (!v) {
+    skip_to({Tok::kDo});
+    accept(Tok::kDo);
+    statement();
+    return;
+  }
+  v->used = true;
+  Type* vt = v->type;
+  char l = type_letter(vt);
+  bool byte = l == 'b' || l == 'c';
+  auto load_v = [&]() {
+    int q = byte ? v->offset : v->offset / 2;
+    if (v->level == 0) {
+      op(std::string("ldo") + l, num(q), 1);
+    } else {
+      op(std::string("lod") + l, num(level_diff(v->level)) + num(q), 1);
+    }
+  };
+  auto store_v = [&]() {
+    int q = byte ? v->offset : v->offset / 2;
+    if (v->level == 0) {
+      op(std::string("sro") + l, num(q), -1);
+    } else {
+      op(std::string("str") + l, num(level_diff(v->level)) + num(q), -1);
+    }
+  };
+  Operand first = expression();
+  bool down = false;
+  if (accept(Tok::kDownto)) {
+    down = true;
+  } else {
+    expect(Tok::kTo, "'to' or 'downto'");
+  }
+  // The final value is evaluated first when it needs a temporary, so the initial value can go
+  // straight into the variable.
+  Position at2 = tok().at;
+  Operand last = expression();
+  expect(Tok::kDo);
+  if (!compatible(vt, first.type) || !compatible(vt, last.type)) {
+    error(at, "the for loop's bounds must be of the control variable's type");
+    statement();
+    return;
+  }
+  (void)at2;
+  long long tlo, thi;
+  ordinal_bounds(host(vt), tlo, thi);
+  long long vlo, vhi;
+  ordinal_bounds(vt, vlo, vhi);
+  int top = code_.new_label(), out = code_.new_label();
+  bool const_last = last.k == Operand::kConst && (down ? last.iv > tlo : last.iv < thi);
+  int limit = -1;
+  if (!const_last) {
+    // Computed bound: kept in a temporary, tested before the step so the variable cannot wrap.
+    size_t m = code_.mark();
+    (void)m;
+    load(last);
+    limit = temp(8);
+    op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2), -1);
+  }
+  if (first.k == Operand::kConst) {
+    if (first.iv < vlo || first.iv > vhi) {
+      if (!(last.k == Operand::kConst && (down ? first.iv < last.iv : first.iv > last.iv))) {
+        error(at, "the initial value is outside the control variable's type");
+      }
+    }
+    ldc_const(first);
+  } else {
+    load(first);
+    range_check(vt, first, at);
+  }
+  store_v();
+  {
+    // The control variable runs from the initial value to one step past the final one.
+    Operand d;
+    d.root = v;
+    d.type = v->type;
+    Operand val;
+    if (first.ranged && last.ranged && !first.empty_range() && !last.empty_range()) {
+      val.ranged = true;
+      val.lo = std::min(first.lo, last.lo) - (down ? 1 : 0);
+      val.hi = std::max(first.hi, last.hi) + (down ? 0 : 1);
+    }
+    note_store(d, val.ranged && val.lo >= -32768 && val.hi <= 32767 ? &val : nullptr);
+  }
+  // Booleans are compared as integers: the machine refuses < and > on them.
+  bool boolean = host(vt)->kind == Kind::kBoolean;
+  char cl = boolean ? 'i' : l;
+  auto load_limit = [&]() {
+    if (const_last) {
+      if (boolean) {
+        ldc_int(last.iv);
+      } else {
+        ldc_const(last);
+      }
+    } else {
+      op(std::string("lod") + l, num(0) + num(byte ? limit : limit / 2), 1);
+      if (boolean) op("ord");
+    }
+  };
+  auto load_v_cmp = [&]() {
+    load_v();
+    if (boolean) op("ord");
+  };
+  bool known_empty = first.k == Operand::kConst && last.k == Operand::kConst &&
+                     (down ? first.iv < last.iv : first.iv > last.iv);
+  bool known_run = first.k == Operand::kConst && last.k == Operand::kConst && !known_empty;
+  if (known_empty) {
+    jump("ujp", out);
+  } else if (!known_run) {
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "geq" : "leq") + cl, "", -1);
+    jump("fjp", out, -1);
+  }
+  place_label(top);
+  v->for_control = true;
+  bool saved_range = v->for_range;
+  long long slo = v->for_lo, shi = v->for_hi;
+  v->for_range = first.k == Operand::kConst && last.k == Operand::kConst;
+  v->for_lo = down ? last.iv : first.iv;
+  v->for_hi = down ? first.iv : last.iv;
+  statement();
+  v->for_control = false;
+  v->for_range = saved_range;
+  v->for_lo = slo;
+  v->for_hi = shi;
+  if (const_last) {
+    load_v();
+    op(std::string(down ? "dec" : "inc") + l, num(1));
+    store_v();
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "les" : "grt") + cl, "", -1);
+    jump("fjp", top, -1);
+  } else {
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "grt" : "les") + cl, "", -1);
+    jump("fjp", out, -1);
+    load_v();
+    op(std::string(down ? "dec" : "inc") + l, num(1));
+    store_v();
+    jump("ujp", top);
+  }
+  place_label(out);
+}
+
+void Parser::case_stmt() {
+  rem(tok().at.line);
+  Position at = tok().at;
+  next();
+  o_at_ = tok().at;
+  Operand sel = expression();
+  expect(Tok::kOf);
+  if (!is_ordinal(sel.type)) {
+    if (sel.type != t_error_) error(at, "the case selector must be of an ordinal type");
+    sel = make_int(0);
+  }
+  if (sel.k == Operand::kConst) {
+    ldc_const(sel);
+    sel.k = Operand::kStack;
+  } else {
+    load(sel);
+  }
+  if (is_byte(sel.type)) op("ord", "");
+  int selector_temp = -1;
+  size_t arms_start = code_.mark();
+  int out = code_.new_label();
+  std::map<long long, int> arm_of;  // label value -> code label
+  std::vector<int> arm_labels;
+  int depth_at_arms = 0;
+  (void)depth_at_arms;
+  code_.adjust_depth(-1);  // the dispatch consumes the selector
+  while (!is(Tok::kEnd_) && !is(Tok::kEnd)) {
+    int l = code_.new_label();
+    do {
+      Position cat = tok().at;
+      Operand c;
+      constant(c);
+      if (!compatible(sel.type, c.type)) {
+        error(cat, "the case label's type does not match the selector's");
+      } else if (arm_of.count(c.iv)) {
+        error(cat, "the case label " + std::to_string(c.iv) + " occurs twice");
+      } else {
+        arm_of[c.iv] = l;
+      }
+      if (accept(Tok::kDotDot)) error(cat, "a range of case labels is not ISO Pascal");
+    } while (accept(Tok::kComma));
+    expect(Tok::kColon);
+    place_label(l);
+    arm_labels.push_back(l);
+    statement();
+    jump("ujp", out);
+    if (!accept(Tok::kSemi)) break;
+  }
+  expect(Tok::kEnd_, "'end' of the case statement");
+  size_t arms_end = code_.mark();
+  // The last arm falls through to the end.
+  if (arms_end > arms_start && code_.entries()[arms_end - 1].kind == Entry::kOp &&
+      code_.entries()[arms_end - 1].name == "ujp" && code_.entries()[arms_end - 1].label == out) {
+    code_.entries().erase(code_.entries().begin() + static_cast<long>(arms_end - 1));
+    code_.op_count_adjust(-1);
+    --arms_end;
+  }
+  if (arm_of.empty()) {
+    op("fjp", "", 0);
+    code_.entries().back().label = out;
+    place_label(out);
+    return;
+  }
+  code_.adjust_depth(1);
+  long long lo = arm_of.begin()->first, hi = arm_of.rbegin()->first;
+  long long span = hi - lo + 1;
+  long long count = static_cast<long long>(arm_of.size());
+  if (span <= 3 * count + 8) {
+    if (lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
+    if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
+      // A selector that matches no label reaches ujc, the machine's case error.
+      int t = temp(8) / 2, bad = code_.new_label(), good = code_.new_label();
+      op("stri", num(0) + num(t), -1);
+      op("lodi", num(0) + num(t), 1);
+      if (span <= 64) {
+        Operand all;
+        all.k = Operand::kConst;
+        all.type = t_empty_;
+        all.set = span == 64 ? ~0ULL : ((1ULL << span) - 1);
+        ldc_const(all);
+        op("inn", "", -1);
+      } else {
+        ldc_int(0);
+        op("geqi", "", -1);
+        op("lodi", num(0) + num(t), 1);
+        ldc_int(span);
+        op("lesi", "", -1);
+        op("andi", "", -1);
+      }
+      jump("fjp", bad, -1);
+      op("lodi", num(0) + num(t), 1);
+      jump("ujp", good);
+      code_.place(bad);
+      op("ujc");
+      code_.place(good);
+    }
+    int table = code_.new_label();
+    jump("xjp", table, -1);
+    code_.place(table);
+    for (long long v = lo; v <= hi; ++v) {
+      auto it = arm_of.find(v);
+      if (it == arm_of.end()) {
+        op("ujc");
+      } else {
+        jump("ujp", it->second);
+      }
+    }
+  } else {
+    selector_temp = temp(8);
+    op("stri", num(0) + num(selector_temp / 2), -1);
+    for (auto& [v, l] : arm_of) {
+      op("lodi", num(0) + num(selector_temp / 2), 1);
+      ldc_int(v);
+      op("neqi", "", -1);
+      jump("fjp", l, -1);
+    }
+    op("ujc");
+  }
+  // The dispatch was generated after the arms; the arms move behind it.
+  code_.move_to_end(arms_start, arms_end);
+  place_label(out);
+}
+
+void Parser::with_stmt() {
+  rem(tok().at.line);
+  next();
+  size_t n = with_.size();
+  do {
+    Position at = tok().at;
+    Operand r;
+    if (is(Tok::kIdent)) {
+      Token t = tok();
+      Operand probe;
+      Symbol* s = nullptr;
+      if (field_of_with(t.lower, probe)) {
+        next();
+        r = designator_rest(probe);
+      } else if ((s = lookup(t.lower)) && s->kind == SymKind::kVar) {
+        next();
+        r = designator_rest(variable_ident(s, t));
+      } else {
+        error(at, "a record variable is needed after 'with'");
+        next();
+        r.type = t_error_;
+      }
+    } else {
+      expect(Tok::kIdent, "a record variable");
+      r.type = t_error_;
+    }
+    if (r.type->kind != Kind::kRecord) {
+      if (r.type != t_error_) error(at, "'with' needs a record variable, not " + type_name(r.type));
+      continue;
+    }
+    WithEntry w{r.type, r.place, false, 0, 0};
+    if (!r.place.direct) {
+      apply_pending(r.place);
+      int t = temp(8);
+      op("stra", num(0) + num(t / 2), -1);
+      w.via_temp = true;
+      w.temp_level = cur_->level;
+      w.temp_offset = t;
+    }
+    with_.push_back(w);
+  } while (accept(Tok::kComma));
+  expect(Tok::kDo);
+  statement();
+  with_.resize(n);
+}
+
+}  // namespace zuvu::pc::detail
