@@ -181,6 +181,11 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
   b.title = title;
   b.draw(true);
   open_box = &b;
+  // A run that ends while the box is up (a stop unwinds through here) must not leave a later
+  // redraw drawing a box that no longer exists.
+  struct Forget {
+    ~Forget() { open_box = nullptr; }
+  } forget;
   for (;;) {
     int key = read_navigation_key();
     if (key == kKeyEscape || key == '\r' || lower(key) == own_key) break;
