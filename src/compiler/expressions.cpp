@@ -17,11 +17,16 @@ int Parser::range_key(const Operand& o) const {
   Var* v = o.root;
   if (v->mode != Mode::kLocal && v->mode != Mode::kResult) return -1;
   if (o.type == nullptr || o.type->kind != Kind::kInteger) return -1;
-  int index = -1;
-  for (size_t i = 0; i < st_.vars.size(); ++i) {
-    if (&st_.vars[i] == v) index = static_cast<int>(i);
+  // Variables are numbered by their place in the store, the same in every walk.
+  auto it = var_index_.find(v);
+  if (it == var_index_.end()) {
+    for (size_t i = var_index_.size(); i < st_.vars.size(); ++i) {
+      var_index_[&st_.vars[i]] = static_cast<int>(i);
+    }
+    it = var_index_.find(v);
+    if (it == var_index_.end()) return -1;
   }
-  if (index < 0) return -1;
+  int index = it->second;
   if (o.path == 0) return v->type->kind == Kind::kInteger ? index * 2 : -1;
   return index * 2 + 1;
 }

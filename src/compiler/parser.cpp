@@ -17,6 +17,8 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
     p.finish();
     if (diags.errors()) return;
     if (p.results_ == hints) break;
+    // A program the machine cannot hold is reported as it is; refining it gains nothing.
+    if (scratch.code.instructions() + 3 > 2001) break;
     detail::RangeMap next = p.results_;
     if (pass >= 5) {
       // Still growing: whatever changed may hold anything.

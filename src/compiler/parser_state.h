@@ -316,6 +316,7 @@ class Parser {
   int fixed_label_ = 0, imod_label_ = 0, copy_label_ = 0;
   bool imod_used_ = false;
   const RangeMap& hints_;
+  mutable std::map<const Var*, int> var_index_;
   int range_key(const Operand& o) const;
   void note_store(const Operand& dest, const Operand* value);
   void apply_hint(Operand& o) const;
