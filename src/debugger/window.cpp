@@ -403,9 +403,17 @@ void open_debugger(State& st, const char* name) {
   d.rows = window_rows();
   d.state = &st;
   d.pcode = settings_now.pcode;
-  // Before the first drawing: the symbols decide how source lines are drawn.
+  // Before the first drawing: the symbols decide how source lines are drawn, and whether the
+  // window shows the whole source, from its top, with the marker on the first line record.
   load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
-  if (!fill_window(st, 0, 1)) {
+  const Machine& m = st.machine;
+  int mark = 0;
+  while (mark < m.code_size && m.code[mark].op != Op::rem) ++mark;
+  if (mark < m.code_size && load_source_file(program_symbols(), name)) {
+    const int16_t first = read_line_number(line_record_position(m, mark, m.code[mark].q));
+    show_source_from(first <= d.rows - 2 ? 1 : source_top_for(first), first);
+    st.engine.current_source_line = first;
+  } else if (!fill_window(st, 0, 1)) {
     clear_screen();
     set_cursor(1, 1);
     show_message(s.last_column,
@@ -419,11 +427,6 @@ void open_debugger(State& st, const char* name) {
     set_cursor(1, 1);
     restore_terminal();
     return;
-  }
-  // The whole source when it is found: the marker on the line of the first line record.
-  if (load_source_file(program_symbols(), name)) {
-    const int16_t first = d.window[1].line;
-    show_source_from(first <= d.rows - 2 ? 1 : source_top_for(first), first);
   }
   st.engine.reset_run_state();
   st.engine.attach(&terminal_front_end(), settings_now.pcode);
