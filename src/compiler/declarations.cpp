@@ -300,6 +300,11 @@ void Parser::block(Routine* r) {
   r->end = code_.address_of_next();
   int bytes = frame_top_ + temp_max_;
   r->frame = bytes / 8 - 1;
+  if (r != prog_.main && r->frame + code_.max_depth() + 1 > 1200) {
+    error(r->at, "'" + r->name + "' needs " + with_commas(r->frame + code_.max_depth() + 1) +
+                     " cells for one activation; the machine's store holds 1,280 for the stack "
+                     "and the heap");
+  }
   code_.define(frame_label, r->frame);
   code_.define(depth_label, code_.max_depth() + 1);
   if (r == prog_.main) {
