@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zuvu-dap [--stdio | --port N | --help | --version]\n"
     "Debug Adapter Protocol server for Zuvu: speaks the protocol on standard input and output,\n"
-    "or with --port on one connection to 127.0.0.1:N.\n";
+    "or with --port on one connection to 127.0.0.1:N (0: any free port, named on standard "
+    "error).\n";
 
 // Waits for one connection on the loopback address; its socket, or -1.
 int accept_one(int port) {
@@ -33,11 +34,16 @@ int accept_one(int port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, 1) != 0) {
+      listen(listener, 1) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     close(listener);
     return -1;
   }
+  // Port 0 takes any free one; the line says which, and that the editor may connect now.
+  std::fprintf(stderr, "zuvu-dap: listening on 127.0.0.1:%d\n", ntohs(address.sin_port));
+  std::fflush(stderr);
   int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   close(listener);
   return connection;
@@ -46,13 +52,13 @@ int accept_one(int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int port = -1;
+  int port = -1;  // -1: standard input and output
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--port" || a == "-p") && i + 1 < argc) {
       char* end = nullptr;
       long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 1 || n > 65535) {
+      if (*end != '\0' || end == argv[i] || n < 0 || n > 65535) {
         std::fprintf(stderr, "zuvu-dap: not a port number: %s\n", argv[i]);
         return 2;
       }
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
 
   zuvu::dap::ProgramStreams streams;
   zuvu::dap::Channel channel;
-  if (port > 0) {
+  if (port >= 0) {
     int connection = accept_one(port);
     if (connection < 0) {
       std::fprintf(stderr, "zuvu-dap: cannot listen on 127.0.0.1:%d: %s\n", port,
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
-  if (port <= 0) {
+  if (port < 0) {
     channel.in_fd = in_fd;
     channel.out_fd = out_fd;
   }

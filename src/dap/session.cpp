@@ -447,6 +447,7 @@ struct Handlers {
       s.pause_requested = false;
       s.reporting = false;
       s.step = Step::kNone;
+      s.last_drain_ms = now_ms();  // output gathers for a moment before its first event
       int status = 0;
       bool ended = true;
       EndRun why{EndRun::kGone, {}};

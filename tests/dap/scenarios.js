@@ -6,7 +6,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const { DebugClient } = require('@vscode/debugadapter-testsupport');
 
 const [adapter, programs, work] = process.argv.slice(2, 5);
@@ -383,9 +383,51 @@ scenarios['a p-code file without symbols'] = async (dc) => {
   assert.strictEqual(await ends(dc), 0);
 };
 
+scenarios['over a TCP port'] = null;
+
 // Every scenario but the malformed messages compiles its program with zuvu-pc.
 const compilerFree = new Set(['malformed messages']);
 const compiler = path.join(path.dirname(adapter), 'zuvu-pc');
+
+scenarios['arguments bind the program\'s files'] = async (dc) => {
+  fs.writeFileSync(path.join(work, 'mydata.txt'), 'abc\n');
+  const out = outputsOf(dc);
+  await dc.initializeRequest();
+  const exited = dc.waitForEvent('exited');
+  await Promise.all([configure(dc), dc.launchRequest({ program: program('count.pas'), args: ['mydata.txt'], cwd: work })]);
+  assert.strictEqual((await exited).body.exitCode, 0);
+  assert.strictEqual(text(out), 'chars 4\n');
+};
+
+scenarios['the editor going away ends the program and the adapter'] = async (dc) => {
+  await dc.initializeRequest();
+  await Promise.all([configure(dc), dc.launchRequest({ program: program('endless.pas') })]);
+  const gone = new Promise((resolve) => dc._adapterProcess.on('exit', resolve));
+  dc._adapterProcess.stdin.end(); // no disconnect: the stream just closes
+  await gone;
+};
+
+// Over a TCP connection: the adapter names the free port it took, the client connects there.
+async function overPort() {
+  const child = spawn(adapter, ['--port', '0'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const gone = new Promise((resolve) => child.on('exit', resolve));
+  const port = await new Promise((resolve, reject) => {
+    let seen = '';
+    child.stderr.on('data', (d) => {
+      seen += d;
+      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(seen);
+      if (m) resolve(Number(m[1]));
+    });
+    child.on('exit', () => reject(new Error(`the adapter ended: ${seen}`)));
+  });
+  const dc = new DebugClient(adapter, '--stdio', 'zuvu');
+  await dc.start(port);
+  const { stopped } = await launchTo(dc, { program: program('calls.pas'), stopOnEntry: true });
+  assert.strictEqual(stopped.reason, 'entry');
+  assert.strictEqual(await ends(dc), 0);
+  await dc.disconnectRequest({});
+  await gone;
+}
 
 async function main() {
   let names = Object.keys(scenarios).filter((n) => only.length === 0 || only.includes(n));
@@ -399,7 +441,7 @@ async function main() {
   async function worker() {
     for (let name; (name = queue.shift()) !== undefined; ) {
       try {
-        await session(scenarios[name]);
+        await (name === 'over a TCP port' ? overPort() : session(scenarios[name]));
         console.log(`ok   ${name}`);
       } catch (e) {
         failed++;
