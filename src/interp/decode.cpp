@@ -274,6 +274,9 @@ constexpr Sequence kSequences[] = {
     sequence(H::lod2_lod2, {H::lod0_2, H::lod0_2}),
     sequence(H::lod2_word, {H::lod0_2, H::push_word}),
     sequence(H::mst_cup, {H::mst, H::cup}),
+    sequence(H::mst_lod2_adjust_cup, {H::mst, H::lod0_2, H::adjust0, H::cup}),
+    sequence(H::lod2_str2, {H::lod0_2, H::str0_2}),
+    sequence(H::add_str2, {H::add_i, H::str0_2}),
 };
 
 // The form of a plain handler that also goes past a mark after it; the handler itself when it

@@ -192,7 +192,10 @@ namespace zuvu {
   X(ldo2_flt)                    \
   X(lod2_lod2)                   \
   X(lod2_word)                   \
-  X(mst_cup)
+  X(mst_cup)                     \
+  X(mst_lod2_adjust_cup)         \
+  X(lod2_str2)                   \
+  X(add_str2)
 
 // Plain handlers in a form that also goes past a source-line mark after them: the instructions
 // that marks most often follow.

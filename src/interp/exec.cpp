@@ -407,7 +407,8 @@ L_dif: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; }); NEXT(
 L_inn: membership(mem, sp); NEXT();
   // p set: mov from the start of the source's cell, ignoring its offset.
 L_mov:
-  move_bytes(mem, address_at(mem, BELOW), P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP), A);
+  move_bytes(mem, address_at(mem, BELOW),
+             P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP), A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
 L_pmv:
@@ -520,6 +521,17 @@ FUSED(mst_cup, 2,
       store16(mem, cell_address(mp + 4), static_cast<int>(cur + 2 - code));
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[1].a));
+  // A call with one parameter, a local's value moved by a constant: fib(n - 1).
+FUSED(mst_lod2_adjust_cup, 4,
+      mark(mem, sp, mp, ep, P);
+      push<2>(mem, sp, in_frame0(mp, cur[1].a));
+      adjust(mem, sp, 0, cur[2].a);
+      mp = static_cast<int16_t>(sp - (cur[3].p + 4));
+      store16(mem, cell_address(mp + 4), static_cast<int>(cur + 4 - code));
+      if (debugging) [[unlikely]] st.engine.note_call();
+      JUMP(cur[3].a));
+FUSED(lod2_str2, 2, push<2>(mem, sp, in_frame0(mp, A)); pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
+FUSED(add_str2, 2, integer_binary(mem, sp, kPlus); pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
   // Plain instructions that also go past the source-line mark after them.
 L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_PAST_MARK(1);
 L_sro2_on: pop<2>(mem, sp, A); NEXT_PAST_MARK(1);
