@@ -22,6 +22,7 @@ constexpr int kMinWindowBesideStrip = 10;  // the strip never leaves the window 
 struct InspectState {
   Symbols symbols;
   std::vector<std::string> watches;
+  int shown_frame = 0;  // the variables box shows this frame of the call stack (0 innermost)
 };
 
 InspectState& inspect_state() {
@@ -109,18 +110,19 @@ Box box_over_window() {
   return box;
 }
 
-void box_row(const Box& box, int y, int left, int fill, int right, const std::string& text) {
+// A row of the box: its edges, the text, and before the text a blank or the marker.
+void box_row(const Box& box, int y, int left, int mark, int right, const std::string& text) {
   const int limit = box.a + box.w;
   set_cursor(box.a, y);
   put_clipped(left, 1, limit);
-  put_clipped(kBlank, 1, limit);
+  put_clipped(mark, 1, limit);
   for (char c : text) put_clipped(static_cast<unsigned char>(c), 1, limit - 1);
-  put_clipped(fill, box.a + box.w - screen_state().write_column, limit - 1);
+  put_clipped(kBlank, box.a + box.w - screen_state().write_column, limit - 1);
   put_clipped(right, 1, limit);
 }
 
 void draw_box(const Box& box, const std::string& title, const std::vector<std::string>& lines,
-              int first) {
+              int first, int selected) {
   set_cursor(box.a, box.b);
   put_clipped(kLowerHalf, box.w + 1, box.a + box.w);
   std::string heading = title;
@@ -132,7 +134,7 @@ void draw_box(const Box& box, const std::string& title, const std::vector<std::s
   box_row(box, box.b + 1, kLeftHalf, kBlank, kRightHalf, heading);
   for (int i = 0; i < box.list_rows(); ++i) {
     int k = first + i;
-    box_row(box, box.b + 2 + i, kLeftHalf, kBlank, kRightHalf,
+    box_row(box, box.b + 2 + i, kLeftHalf, k == selected ? kMarker : kBlank, kRightHalf,
             k < static_cast<int>(lines.size()) ? lines[k] : std::string());
   }
   set_cursor(box.a, box.b + box.h - 1);
@@ -148,6 +150,7 @@ struct OpenBox {
   Box box{};
   std::vector<std::string> lines;
   int first = 0;
+  int selected = -1;  // the chosen line when the box lets one be chosen
   bool hint_shown = false;
 
   int page() const { return std::max(box.list_rows(), 1); }
@@ -160,8 +163,13 @@ struct OpenBox {
       lines = make(*m, box.text_width());
       hint_shown = false;
     }
+    if (selected >= 0) {
+      // The chosen line stays in view.
+      selected = std::clamp(selected, 0, std::max(static_cast<int>(lines.size()) - 1, 0));
+      first = std::clamp(first, selected - page() + 1, selected);
+    }
     first = std::clamp(first, 0, most());
-    draw_box(box, title, lines, first);
+    draw_box(box, title, lines, first, selected);
     // Once: the message drops type-ahead, and keys held down must all scroll.
     if (!hint_shown) show_message(screen_state().last_column - 5, {hint});
     hint_shown = true;
@@ -171,36 +179,42 @@ struct OpenBox {
 OpenBox* open_box = nullptr;  // the box being shown, drawn again after a redraw of the screen
 
 // Shows the lines until Esc, Enter or the box's own key; `other` gets every other key and
-// returns true when the lines must be made again.
+// returns true when the lines must be made again. With `choose`, the arrows choose a line
+// instead and Enter hands it to `choose` rather than closing the box.
 void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(const Machine&, int),
-             bool (*other)(const Machine&, int), const Machine& m, const std::string& title) {
+             bool (*other)(const Machine&, int), const Machine& m, const std::string& title,
+             void (*choose)(const Machine&, int) = nullptr) {
   OpenBox b;
   b.hint = hint;
   b.make = make;
   b.m = &m;
   b.title = title;
+  if (choose != nullptr) b.selected = 0;
   b.draw(true);
+  OpenBox* outer = open_box;
   open_box = &b;
-  // A run that ends while the box is up (a stop unwinds through here) must not leave a later
-  // redraw drawing a box that no longer exists.
-  struct Forget {
-    ~Forget() { open_box = nullptr; }
-  } forget;
   for (;;) {
     int key = read_navigation_key();
-    if (key == kKeyEscape || key == '\r' || lower(key) == own_key) break;
+    if (key == kKeyEscape || lower(key) == own_key) break;
+    if (key == '\r') {
+      if (choose == nullptr) break;
+      choose(m, b.selected);
+      b.draw(true);
+      continue;
+    }
+    int& at = choose != nullptr ? b.selected : b.first;
     if (key == kKeyUp) {
-      --b.first;
+      --at;
     } else if (key == kKeyDown) {
-      ++b.first;
+      ++at;
     } else if (key == kKeyPageUp) {
-      b.first -= b.page();
+      at -= b.page();
     } else if (key == kKeyPageDown) {
-      b.first += b.page();
+      at += b.page();
     } else if (key == kKeyHome) {
-      b.first = 0;
+      at = 0;
     } else if (key == kKeyEnd) {
-      b.first = b.most();
+      at = choose != nullptr ? static_cast<int>(b.lines.size()) - 1 : b.most();
     } else if (other != nullptr) {
       bool changed = other(m, lower(key));
       b.hint_shown = false;  // its questions used the message line
@@ -209,7 +223,7 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
     }
     b.draw(false);
   }
-  open_box = nullptr;
+  open_box = outer;
   clear_message_line(message_row(), screen_state().last_column - 4);
   draw_window(true, 1);
   draw_watch_strip(m);
@@ -220,6 +234,10 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
 std::vector<std::string> variables_lines(const Machine& m, int width) {
   const Symbols& s = inspect_state().symbols;
   Frame frame = current_frame(s, m);
+  if (int k = inspect_state().shown_frame; k > 0) {
+    std::vector<Frame> frames = call_stack(s, m);
+    if (k < static_cast<int>(frames.size())) frame = frames[k];
+  }
   std::vector<std::string> lines;
   // The procedure that runs, the ones around it, and the program.
   const SymProcedure* p = find_proc(s, frame.proc);
@@ -371,19 +389,34 @@ const Symbols& program_symbols() {
   return inspect_state().symbols;
 }
 
+namespace {
+
+const char* variables_hint() {
+  return screen_state().last_column < 79 ? "Arrows, PgUp, PgDn; Esc closes."
+                                         : "Arrows, PgUp and PgDn scroll; Esc or `v' closes.";
+}
+
+// Enter in the call stack: the variables as that activation sees them.
+void show_frame_variables(const Machine& m, int k) {
+  inspect_state().shown_frame = k;
+  run_box('v', variables_hint(), variables_lines, nullptr, m,
+          k == 0 ? std::string("Variables:") : "Variables of frame " + std::to_string(k + 1) + ":");
+  inspect_state().shown_frame = 0;
+}
+
+}  // namespace
+
 void inspect(const Machine& m, int key) {
   // The 40-column screen has shorter hints, whole inside its frame.
   const bool narrow = screen_state().last_column < 79;
   if (key == 'v') {
-    run_box('v',
-            narrow ? "Arrows, PgUp, PgDn; Esc closes."
-                   : "Arrows, PgUp and PgDn scroll; Esc or `v' closes.",
-            variables_lines, nullptr, m, "Variables:");
+    run_box('v', variables_hint(), variables_lines, nullptr, m, "Variables:");
   } else if (key == 'c') {
     run_box('c',
-            narrow ? "Arrows, PgUp, PgDn; Esc closes."
-                   : "Arrows, PgUp and PgDn scroll; Esc or `c' closes.",
-            stack_lines, nullptr, m, narrow ? "Call stack:" : "Call stack, innermost first:");
+            narrow ? "Enter: its variables; Esc closes."
+                   : "Arrows choose; Enter shows its variables; Esc or `c' closes.",
+            stack_lines, nullptr, m,
+            narrow ? "Call stack:" : "Call stack, innermost first:", show_frame_variables);
   } else if (key == 'w') {
     run_box('w',
             narrow ? "`a' add, `d' delete; Esc closes."
