@@ -409,6 +409,27 @@ void Parser::read_args(bool line) {
           continue;
         }
         Kind k = host(v.type)->kind;
+        bool input = !f.var && f.key == kInputKey;
+        if (input && looks_ && (k == Kind::kInteger || k == Kind::kReal)) {
+          // Input may hold a character already (a look by eoln, eof or input^): the number is
+          // then read from it on by a routine of the program's own; otherwise by the machine.
+          push_address(v);
+          int t = temp(8) / 2;
+          op("stra", num(0) + num(t), -1);
+          int plain = code_.new_label(), done = code_.new_label();
+          op("ldob", num(kLookedByte), 1);
+          jump("fjp", plain, -1);
+          op("mst", " 0", 5);
+          op("loda", num(0) + num(t), 1);
+          code_.op("cup", " 1", -6, k == Kind::kInteger ? read_int_routine() : read_real_routine());
+          jump("ujp", done);
+          code_.place(plain);
+          op("loda", num(0) + num(t), 1);
+          push_file(f);
+          csp(k == Kind::kInteger ? "rdi" : "rdr", -2);
+          code_.place(done);
+          continue;
+        }
         push_address(v);
         push_file(f);
         if (k == Kind::kInteger) {
@@ -417,6 +438,7 @@ void Parser::read_args(bool line) {
           csp("rdr", -2);
         } else if (k == Kind::kChar) {
           csp("rdc", -2);
+          if (input && looks_) forget_look();
         } else {
           error(at, "cannot read " + type_name(v.type));
         }
@@ -428,7 +450,40 @@ void Parser::read_args(bool line) {
     if (!f.text) error(tok().at, "readln needs a text file");
     push_file(f);
     csp("rln", -1);
+    if (!f.var && f.key == kInputKey && looks_) forget_look();
   }
+}
+
+// ISO's Input holds its next character in input^ whenever the program looks; the machine reads
+// Input only when a character is needed. A look takes the character into the buffer once and
+// notes that it did (a byte of cell 5 no file uses), until a read takes the character.
+void Parser::look_at_input() {
+  results_[kInputLookKey].full = true;
+  if (!looks_) return;
+  int held = code_.new_label();
+  op("ldob", num(kLookedByte), 1);
+  op("notb");
+  jump("fjp", held, -1);
+  op("lao", num(kInputKey), 1);
+  csp("get", -1);
+  op("ldcb", " 1", 1);
+  op("srob", num(kLookedByte), -1);
+  code_.place(held);
+}
+
+void Parser::forget_look() {
+  op("ldcb", " 0", 1);
+  op("srob", num(kLookedByte), -1);
+}
+
+int Parser::read_int_routine() {
+  if (!read_int_label_) read_int_label_ = code_.new_label();
+  return read_int_label_;
+}
+
+int Parser::read_real_routine() {
+  if (!read_real_label_) read_real_label_ = code_.new_label();
+  return read_real_label_;
 }
 
 bool Parser::one_file_arg(FileRef& f, Position at, bool required) {
@@ -473,6 +528,9 @@ void Parser::standard_proc(Std s, Position at) {
       if (is(Tok::kRParen)) next();
       if (s == sPage && !f.var && f.key == 40) f.key = 42;
       if (s == sGet) {
+        bool input = !f.var && f.key == kInputKey;
+        // ISO's get moves past input^: the machine's Input has to take that character first.
+        if (input) look_at_input();
         push_file(f);
         csp("get", -1);
       }
@@ -752,6 +810,7 @@ Operand Parser::standard_func(Std s, Position at) {
     } else if (s == fFerror) {
       error(at, "ferror needs a file");
     }
+    if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
     push_file(f);
     if (s == fEof) {
       csp("eof", 0);
@@ -985,6 +1044,8 @@ int Parser::fixed_real_routine() {
 
 void Parser::finish() {
   if (fixed_label_) emit_fixed_real_routine(code_, fixed_label_);
+  if (read_int_label_) emit_read_int_routine(code_, read_int_label_);
+  if (read_real_label_) emit_read_real_routine(code_, read_real_label_);
   // A call through a procedure parameter: the trampoline puts the parameter's static link into
   // the new mark and jumps to its code address (xjp adds the label's value, 0).
   for (auto& [cells, label] : trampolines_) {

@@ -313,6 +313,7 @@ Operand Parser::designator_rest(Operand o) {
         o.place = {false, 0, 0};
         o.type = t->base;
       } else if (t->kind == Kind::kText || t->kind == Kind::kFile) {
+        if (o.root && o.root->program_file && o.root->lower == "input") look_at_input();
         o.type = t->kind == Kind::kText ? t_char_ : t->base;
       } else {
         if (t != t_error_) error(at, "'^' needs a pointer or a file");

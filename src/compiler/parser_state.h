@@ -11,6 +11,8 @@
 namespace zuvu::pc {
 
 void emit_fixed_real_routine(Code& c, int label);
+void emit_read_int_routine(Code& c, int label);
+void emit_read_real_routine(Code& c, int label);
 
 namespace detail {
 
@@ -124,7 +126,14 @@ class Parser {
  public:
   Parser(const Source& src, const std::vector<Token>& toks, Diagnostics& d, Program& p,
          const RangeMap& hints)
-      : src_(src), toks_(toks), diags_(d), prog_(p), code_(p.code), st_(p.store), hints_(hints) {}
+      : src_(src),
+        toks_(toks),
+        diags_(d),
+        prog_(p),
+        code_(p.code),
+        st_(p.store),
+        hints_(hints),
+        looks_(hints.count(kInputLookKey) > 0) {}
   RangeMap results_;
 
   void run();
@@ -317,6 +326,17 @@ class Parser {
   bool imod_used_ = false;
   const RangeMap& hints_;
   mutable std::map<const Var*, int> var_index_;
+  // Input looked at: whether the program does (found by an earlier walk), the byte that says
+  // whether input^ holds a character now, and the key under which a walk reports looks.
+  static constexpr int kInputKey = 40;
+  static constexpr int kLookedByte = 44;
+  static constexpr int kInputLookKey = -2;
+  bool looks_ = false;
+  int read_int_label_ = 0, read_real_label_ = 0;
+  void look_at_input();
+  void forget_look();
+  int read_int_routine();
+  int read_real_routine();
   int range_key(const Operand& o) const;
   void note_store(const Operand& dest, const Operand* value);
   void apply_hint(Operand& o) const;

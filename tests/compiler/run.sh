@@ -128,6 +128,32 @@ false  true  true"
 head -1 "$work/iso.pcd" | grep -qx 'i symbols 1 zuvu-pc-1.0.0' || { echo "FAIL symbol header"; fail=1; }
 "$pc" "$work/iso.pas" -o - | cmp -s - "$work/iso.pcd" || { echo "FAIL -o - differs"; fail=1; }
 
+# Input as ISO defines it: eoln, eof and input^ look at the next character, and the numbers and
+# characters read after a look start from that character (the same output as fpc -Miso).
+cat > "$work/look.pas" <<'PAS'
+program look(input, output);
+var i: integer; r: real; c: char;
+begin
+  while not eoln do begin read(i); write(i:4) end;
+  readln; writeln;
+  read(r); write(r:8:3);
+  read(r); writeln(r:10:4);
+  readln;
+  c := input^; read(c); write('[', c, input^, ']');
+  get(input); writeln('[', input^, ']');
+  readln;
+  while not eof do begin readln(i); write(i:3) end;
+  writeln
+end.
+PAS
+"$pc" "$work/look.pas" -o "$work/look.pcd" || { echo "FAIL look does not compile"; fail=1; }
+got=$(printf '12 5 -30\n2.5e1 -0.125\nabcd\n1\n2\n3\n' | "$zuvu" /d- "$work/look.pcd" 2>&1 | tail -4)
+want="  12   5 -30
+  25.000   -0.1250
+[ab][c]
+  1  2  3"
+[ "$got" = "$want" ] || { echo "FAIL look output:"; echo "$got"; fail=1; }
+
 # ISO mod keeps its correction wherever a negative value can reach it, whichever way it gets
 # there (the compiler drops the correction only for values it can show are not negative).
 cat > "$work/rng.pas" <<'PAS'
