@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "loader/loader.h"
 #include "process/stop.h"
+#include "runtime/files.h"
 
 namespace zuvu::dap {
 
@@ -88,6 +89,16 @@ int run_loaded(State& st) {
 
 int finish_run(State& st, int status) {
   return end_run(st, Stopped{status});
+}
+
+std::string file_binding(State& st, uint16_t key) {
+  const FileEntry* e = lookup_file(st, key);
+  if (e == nullptr || e->stream == nullptr) return "not open";
+  if (e->stream == stdin) return "standard input";
+  if (e->stream == stdout) return "standard output";
+  std::string name;
+  if (!external_name(st, *e, name) || name.empty()) return "open";
+  return "'" + name + "'";
 }
 
 void set_current_line(State& st, int line) {

@@ -88,10 +88,19 @@ bool arm_shown(const Inspection& in, const SymType& record, uint16_t address, in
   return true;
 }
 
+// A value as Pascal text; a file variable also says what it is bound to.
+std::string value_text(const Inspection& in, int type, uint16_t address) {
+  std::string text = format_value(*in.symbols, *in.machine, type, address);
+  const SymType* t = type_of(in, type);
+  if (t != nullptr && (t->kind == TypeKind::kText || t->kind == TypeKind::kFile) && in.file_binding)
+    text += " " + in.file_binding(address);
+  return text;
+}
+
 Json variable(Inspection& in, const std::string& name, int type, uint16_t address,
               const std::string& path) {
   Json v = {{"name", name},
-            {"value", format_value(*in.symbols, *in.machine, type, address)},
+            {"value", value_text(in, type, address)},
             {"type", type_text(*in.symbols, type)},
             {"variablesReference", 0}};
   if (!path.empty()) v["evaluateName"] = path;

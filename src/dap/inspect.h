@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Container {
 struct Inspection {
   const Symbols* symbols = nullptr;
   const Machine* machine = nullptr;
+  std::function<std::string(uint16_t key)> file_binding;  // what a file variable is bound to
   std::vector<Frame> frames;
   // variablesReference k is containers[k - 1]; a deque, so that listing a container's
   // children (which adds theirs) leaves references to it valid.

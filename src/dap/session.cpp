@@ -305,13 +305,14 @@ struct Handlers {
         list.push_back(
             {{"id", id},
              {"verified", false},
-             {"line", line},
+             {"line", line - s.line_offset},
              {"message", ours ? "no code at or after this line" : "not a source of this program"}});
         continue;
       }
       s.line_break[static_cast<size_t>(real)] = 1;
       s.line_break_id[static_cast<size_t>(real)] = id;
-      list.push_back({{"id", id}, {"verified", true}, {"line", real}, {"source", source()}});
+      list.push_back(
+          {{"id", id}, {"verified", true}, {"line", real - s.line_offset}, {"source", source()}});
     }
     return list;
   }
@@ -342,7 +343,7 @@ struct Handlers {
     }
     return {{"id", b.id},
             {"verified", true},
-            {"line", s.lines.line_at[static_cast<size_t>(b.address)]},
+            {"line", s.lines.line_at[static_cast<size_t>(b.address)] - s.line_offset},
             {"source", source()}};
   }
 
@@ -357,6 +358,9 @@ struct Handlers {
     s.inspection.clear();
     s.inspection.symbols = &s.symbols;
     s.inspection.machine = &m();
+    s.inspection.file_binding = [st = s.state.get()](uint16_t key) {
+      return file_binding(*st, key);
+    };
     s.inspection.frames = call_stack(s.symbols, m());
     if (s.inspection.frames.empty()) {
       Frame f;
@@ -529,7 +533,7 @@ struct Handlers {
   void dispatch(const Json& request) {
     const std::string command = request["command"].get<std::string>();
     const Json& args = arguments_of(request);
-    if (command == "initialize") return initialize(request);
+    if (command == "initialize") return initialize(request, args);
     if (command == "launch") return do_launch(request, args);
     if (command == "setBreakpoints") return set_breakpoints(request, args);
     if (command == "setFunctionBreakpoints") return set_function_breakpoints(request, args);
@@ -635,7 +639,14 @@ struct Handlers {
     c.fail(request, "unknown command " + command);
   }
 
-  void initialize(const Json& request) {
+  void initialize(const Json& request, const Json& args) {
+    // Lines and columns are counted from 1 unless the client says otherwise.
+    auto from_one = [&](const char* name) {
+      auto it = args.find(name);
+      return it == args.end() || !it->is_boolean() || it->get<bool>();
+    };
+    s.line_offset = from_one("linesStartAt1") ? 0 : 1;
+    s.column_base = from_one("columnsStartAt1") ? 1 : 0;
     c.respond(request,
               {{"supportsConfigurationDoneRequest", true},
                {"supportsFunctionBreakpoints", true},
@@ -675,13 +686,14 @@ struct Handlers {
         long line = 0;
         if (!b.is_object() || !get_int(b, "line", line))
           return c.fail(request, "a break point without a line");
+        line += s.line_offset;
         wanted.push_back(static_cast<int>(std::clamp(line, -1L, static_cast<long>(kLines))));
       }
     } else if (auto lines = args.find("lines"); lines != args.end() && lines->is_array()) {
       for (const Json& l : *lines) {
         if (!l.is_number_integer()) return c.fail(request, "a break point line is not a number");
-        wanted.push_back(
-            static_cast<int>(std::clamp(l.get<long>(), -1L, static_cast<long>(kLines))));
+        wanted.push_back(static_cast<int>(
+            std::clamp(l.get<long>() + s.line_offset, -1L, static_cast<long>(kLines))));
       }
     }
     c.respond(request, {{"breakpoints", set_line_breaks(*src, wanted)}});
@@ -741,8 +753,10 @@ struct Handlers {
       int line =
           f.mark >= 0 && f.mark < kCodeRecords ? s.lines.line_at[static_cast<size_t>(f.mark)] : -1;
       if (line < 0) line = s.lines.line_before(f.address, p != nullptr ? p->entry : 0);
-      Json frame = {
-          {"id", i + 1}, {"name", name}, {"line", std::max(line, 0)}, {"column", line > 0 ? 1 : 0}};
+      Json frame = {{"id", i + 1},
+                    {"name", name},
+                    {"line", std::max(line, 0) - s.line_offset},
+                    {"column", line > 0 ? s.column_base : 0}};
       if (line > 0) frame["source"] = source();
       frame["instructionPointerReference"] = std::to_string(f.address);
       list.push_back(frame);

@@ -64,6 +64,8 @@ struct Session {
   std::vector<int> line_break_id;
   std::vector<FunctionBreakPoint> function_breaks;
   int next_break_id = 1;
+  long line_offset = 0;  // 1 for a client that counts lines from 0
+  int column_base = 1;
   bool stop_on_errors = true;
 
   // Run control.

@@ -389,13 +389,32 @@ scenarios['over a TCP port'] = null;
 const compilerFree = new Set(['malformed messages']);
 const compiler = path.join(path.dirname(adapter), 'zuvu-pc');
 
+scenarios['a client that counts lines from 0'] = async (dc) => {
+  await dc.initializeRequest({ adapterID: 'zuvu', linesStartAt1: false, columnsStartAt1: false });
+  const configured = dc.waitForEvent('initialized').then(async () => {
+    const r = await dc.setBreakpointsRequest({ source: { path: program('calls.pas') }, breakpoints: [{ line: 18 }] });
+    assert.strictEqual(r.body.breakpoints[0].line, 19); // line 19 of the file moves to its 20
+    await dc.configurationDoneRequest();
+  });
+  const stopped = dc.waitForEvent('stopped');
+  await dc.launchRequest({ program: program('calls.pas') });
+  await configured;
+  await stopped;
+  const frames = await top(dc);
+  assert.deepStrictEqual([frames[0].line, frames[0].column], [19, 0]);
+  assert.strictEqual(await ends(dc), 0);
+};
+
 scenarios['arguments bind the program\'s files'] = async (dc) => {
   fs.writeFileSync(path.join(work, 'mydata.txt'), 'abc\n');
   const out = outputsOf(dc);
-  await dc.initializeRequest();
-  const exited = dc.waitForEvent('exited');
-  await Promise.all([configure(dc), dc.launchRequest({ program: program('count.pas'), args: ['mydata.txt'], cwd: work })]);
-  assert.strictEqual((await exited).body.exitCode, 0);
+  await launchTo(dc, { program: program('count.pas'), args: ['mydata.txt'], cwd: work }, [13]);
+  // File variables show what they are bound to.
+  const g = await scopeVariables(dc, (await top(dc))[0].id, 'Globals');
+  assert.ok(g.data.value.endsWith("'mydata.txt'"), g.data.value);
+  assert.ok(g.output.value.endsWith('standard output'), g.output.value);
+  assert.strictEqual(g.n.value, '4');
+  assert.strictEqual(await ends(dc), 0);
   assert.strictEqual(text(out), 'chars 4\n');
 };
 
