@@ -284,8 +284,7 @@ const scenarios = {
     const exited = dc.waitForEvent('exited');
     await Promise.all([configure(dc), dc.launchRequest({ program: program('echo.pas'), stdin: input, cwd: work })]);
     assert.strictEqual((await exited).body.exitCode, 3);
-    // The machine reads the line end as a blank before eoln holds.
-    assert.strictEqual(text(out), 'hi there \nbye\n');
+    assert.strictEqual(text(out), 'hi there\nbye\n');
   },
 
   async 'restart'(dc) {
