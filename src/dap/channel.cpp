@@ -128,8 +128,7 @@ void Channel::fail(const Json& request, const std::string& message) {
         {"request_seq", request["seq"]},
         {"success", false},
         {"command", request["command"]},
-        {"message", message},
-        {"body", {{"error", {{"id", 1}, {"format", message}, {"showUser", true}}}}}});
+        {"message", message}});  // no error body: its format would read braces as variables
 }
 
 void Channel::event(const std::string& name, Json body) {

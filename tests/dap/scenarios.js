@@ -327,7 +327,16 @@ const scenarios = {
 
   async 'compile errors come back as the launch error'(dc) {
     await dc.initializeRequest();
-    await assert.rejects(dc.launchRequest({ program: program('broken.pas') }), /x/);
+    await assert.rejects(dc.launchRequest({ program: program('broken.pas') }), (e) => {
+      assert.match(e.message, /^Compilation of broken\.pas failed:\n/);
+      assert.match(e.message, /broken\.pas:3:3: error: 'x' is not declared/);
+      return true;
+    });
+    // A p-code file that does not load is the launch's error too, with the loader's message.
+    const bad = path.join(work, 'bad.pcd');
+    fs.writeFileSync(bad, ' xyz 1\nq\nq\n');
+    await assert.rejects(dc.launchRequest({ program: bad }), (e) => e.message.length > 0 && !/^\.+$/.test(e.message));
+    await assert.rejects(dc.launchRequest({ program: path.join(work, 'none.pcd') }), /cannot read/);
   },
 };
 
