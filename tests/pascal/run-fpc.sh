@@ -36,8 +36,11 @@ args=
 input=/dev/null
 [ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
 cd "$run_dir/run"
+# Free Pascal keeps unnamed files in /tmp under names drawn from a clock-seeded generator, so
+# two programs started in the same second clobber each other's files: runs take turns.
 # shellcheck disable=SC2086
-timeout -k 5 20 "$run_dir/build/prog" $args <"$input" >"$run_dir/stdout" 2>"$run_dir/stderr"
+flock "${TMPDIR:-/tmp}/zuvu-fpc-run.lock" \
+  timeout -k 5 20 "$run_dir/build/prog" $args <"$input" >"$run_dir/stdout" 2>"$run_dir/stderr"
 status=$?
 
 if [ "${ZUVU_RECORD:-}" = 1 ]; then
