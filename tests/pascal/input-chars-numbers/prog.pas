@@ -1,7 +1,7 @@
 program inputcharsnumbers(input, output);
 { Characters and numbers mixed on Input: a number followed at once by a letter,
-  characters read after a number, the blank that a line end reads as, and input^,
-  as this machine reads Input: lazily, without looking ahead. }
+  characters read after a number, the blank that a line end reads as, and input^
+  looking ahead. }
 var c, d: char;
     n, m: integer;
     x: real;

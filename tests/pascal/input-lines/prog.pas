@@ -1,7 +1,7 @@
 program inputlines(input, output);
 { Input copied character by character with the ISO loops over eoln and eof: line
   numbers, lengths and a count of words, including empty lines and blanks at the ends
-  of lines. Input is read lazily here, so each line end is read as a blank first. }
+  of lines. }
 var c: char;
     line, len, words, total: integer;
     inword: boolean;
