@@ -397,6 +397,24 @@ scenarios['over a TCP port'] = null;
 const compilerFree = new Set(['malformed messages']);
 const compiler = path.join(path.dirname(adapter), 'zuvu-pc');
 
+scenarios['terminate, and run-time errors not stopped at'] = async (dc) => {
+  await dc.initializeRequest();
+  await Promise.all([configure(dc), dc.launchRequest({ program: program('endless.pas') })]);
+  const terminated = dc.waitForEvent('terminated');
+  await dc.terminateRequest({});
+  await terminated;
+  // Without the exception filter the report is written and the countdown ends the run at once.
+  const out = outputsOf(dc);
+  const exited = dc.waitForEvent('exited');
+  const stopped = [];
+  dc.on('stopped', (e) => stopped.push(e.body));
+  await dc.setExceptionBreakpointsRequest({ filters: [] });
+  await dc.restartRequest({ arguments: { program: program('fault.pas') } });
+  assert.strictEqual((await exited).body.exitCode, 1);
+  assert.deepStrictEqual(stopped, []);
+  assert.ok(text(out, 'stderr').includes('P-code file source line: 9'), text(out, 'stderr'));
+};
+
 scenarios['a client that counts lines from 0'] = async (dc) => {
   await dc.initializeRequest({ adapterID: 'zuvu', linesStartAt1: false, columnsStartAt1: false });
   const configured = dc.waitForEvent('initialized').then(async () => {
