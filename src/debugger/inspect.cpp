@@ -191,7 +191,12 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
   b.title = title;
   if (choose != nullptr) b.selected = 0;
   b.draw(true);
-  OpenBox* outer = open_box;
+  // A run that ends while the box is up (a stop unwinds through here) must not leave a later
+  // redraw drawing a box from a stack frame that is gone.
+  struct Reopen {
+    OpenBox* outer;
+    ~Reopen() { open_box = outer; }
+  } reopen{open_box};
   open_box = &b;
   for (;;) {
     int key = read_navigation_key();
@@ -223,7 +228,7 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
     }
     b.draw(false);
   }
-  open_box = outer;
+  open_box = reopen.outer;
   clear_message_line(message_row(), screen_state().last_column - 4);
   draw_window(true, 1);
   draw_watch_strip(m);
