@@ -13,6 +13,8 @@ finish 5
 [ -z "$(tr -d ' \n' < "$WORK/final.screen")" ] || fail "screen not cleared"
 
 tm kill-server
+# A server of its own: a new session on the socket of a server still shutting down can fail.
+SOCKET=$WORK/tmux.second.socket
 rm -f "$WORK/status"
 start -- env LC_ALL=C "$ZUVU" plain.pcd
 wait_for "There is no debugging information"
