@@ -379,6 +379,12 @@ void Parser::type_part() {
     Type* t = parse_type();
     Symbol* s = declare(name, SymKind::kType);
     s->type = t;
+    // The first name a new type gets is how the debuggers show it; the predefined types keep
+    // their own.
+    if (t != nullptr && t->name.empty() && t->kind >= Kind::kEnum && t->kind <= Kind::kFile &&
+        t->kind != Kind::kText) {
+      t->name = name.text;
+    }
     if (!accept(Tok::kSemi)) {
       expect(Tok::kSemi);
       skip_to({Tok::kSemi, Tok::kVar, Tok::kProcedure, Tok::kFunction, Tok::kBegin});

@@ -58,6 +58,7 @@ struct Type {
   std::vector<std::string> names;  // enumeration constants
   std::vector<Field> fields;
   std::vector<Variant> variants;
+  std::string name;         // the type identifier that first named it, for the debuggers
   std::string target_name;  // pointer to a type declared later in the same part
   Position target_at;
   int id = 0;  // number in the debug symbols

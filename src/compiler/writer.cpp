@@ -59,7 +59,18 @@ struct TypeTable {
   }
 };
 
+std::string type_fields(const Type* t);
+
+// A named type carries its name as the last field of its own line (before a record's fields).
 std::string type_line(const Type* t) {
+  std::string line = type_fields(t);
+  if (t->name.empty()) return line;
+  size_t end = line.find('\n');
+  line.insert(end == std::string::npos ? line.size() : end, " " + t->name);
+  return line;
+}
+
+std::string type_fields(const Type* t) {
   std::string s = "i type " + std::to_string(t->id) + " ";
   auto n = [](long long v) { return " " + std::to_string(v); };
   auto ref = [](const Type* x) { return " " + std::to_string(x ? x->id : 0); };
