@@ -45,6 +45,8 @@ struct Console {
   virtual bool key_waiting() = 0;
   // Waits for one key and returns its character, without echo.
   virtual int wait_key() = 0;
+  // Whether the keyboard is gone (the terminal hung up): every key read since is a made-up x.
+  virtual bool lost() const { return false; }
   // Whether a key arrives within ms milliseconds (the rest of a key's escape sequence).
   virtual bool key_within(int /*ms*/) { return key_waiting(); }
   virtual void discard_typeahead() = 0;

@@ -260,6 +260,10 @@ int read_navigation_key() {
   return 0;
 }
 
+bool keyboard_lost() {
+  return console_attached() && con().lost();
+}
+
 void wait_any_key() {
   (void)read_key();
 }

@@ -96,6 +96,8 @@ enum NavigationKey {
 // Waits for a key (type-ahead kept) and reads a cursor key's whole escape sequence as one key;
 // an unknown sequence is dropped and Esc alone is kKeyEscape.
 int read_navigation_key();
+// True once the terminal has gone: loops that read keys until a particular one must end.
+bool keyboard_lost();
 void clear_message_line(int row, int count);
 // The text at typed_index (a key the user typed, a name from the command line) is drawn byte
 // by byte as its glyph, so that no control byte in it moves the drawing.

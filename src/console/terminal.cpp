@@ -209,6 +209,7 @@ class TerminalConsole final : public Console {
   }
 
   bool shows_utf8() const override { return utf8_; }
+  bool lost() const override { return lost_; }
 
   void write_utf8(int column, int row, const char* bytes, int length, int columns) override {
     if (!utf8_) {
@@ -314,13 +315,13 @@ class TerminalConsole final : public Console {
       int error = errno;
       sigprocmask(SIG_SETMASK, &open, nullptr);
       if (ready < 0) {
-        if (error != EINTR) return kLostTerminal;
+        if (error != EINTR) return lost_terminal();
         continue;
       }
       unsigned char c;
       ssize_t got = read(fd_, &c, 1);
       if (got == 1) return c;
-      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return kLostTerminal;
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return lost_terminal();
     }
   }
 
@@ -424,6 +425,11 @@ class TerminalConsole final : public Console {
  private:
   enum Mode { kOriginal, kWatch, kKeys, kModes };
   static constexpr int kLostTerminal = 'x';  // no terminal left to read: leave as the key x does
+  int lost_terminal() {
+    lost_ = true;
+    return kLostTerminal;
+  }
+  bool lost_ = false;
 
   bool service_pending() const {
     return !restored_ && !with_child_ && (shared.resumed || shared.resized);

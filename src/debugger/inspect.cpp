@@ -200,7 +200,7 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
   open_box = &b;
   for (;;) {
     int key = read_navigation_key();
-    if (key == kKeyEscape || lower(key) == own_key) break;
+    if (key == kKeyEscape || lower(key) == own_key || keyboard_lost()) break;
     if (key == '\r') {
       if (choose == nullptr) break;
       choose(m, b.selected);
@@ -311,6 +311,7 @@ bool read_text(const char* prompt, std::string& text) {
     put_text_clipped(text.c_str(), s.last_column - 1);
     set_cursor(s.write_column, s.write_row);
     int key = read_navigation_key();
+    if (keyboard_lost()) return false;
     if (key == '\r') return !text.empty();
     if (key == kKeyEscape) return false;
     if (key == 8 || key == 127) {
@@ -403,10 +404,12 @@ const char* variables_hint() {
 
 // Enter in the call stack: the variables as that activation sees them.
 void show_frame_variables(const Machine& m, int k) {
-  inspect_state().shown_frame = k;
+  struct Shown {  // back to the innermost frame however the box ends
+    explicit Shown(int frame) { inspect_state().shown_frame = frame; }
+    ~Shown() { inspect_state().shown_frame = 0; }
+  } shown(k);
   run_box('v', variables_hint(), variables_lines, nullptr, m,
           k == 0 ? std::string("Variables:") : "Variables of frame " + std::to_string(k + 1) + ":");
-  inspect_state().shown_frame = 0;
 }
 
 }  // namespace
