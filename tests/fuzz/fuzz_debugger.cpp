@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "confine.h"
-#include "memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
 #include "driver/run.h"
@@ -23,6 +22,7 @@
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
+#include "memory_console.h"
 #include "process/settings.h"
 #include "runtime/external.h"
 #include "runtime/files.h"

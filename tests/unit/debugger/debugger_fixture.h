@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "memory_console.h"
 #include "console/screen.h"
 #include "debugger/debugger.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"
+#include "memory_console.h"
 #include "process/settings.h"
 #include "runtime/state.h"
 
