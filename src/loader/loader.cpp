@@ -75,7 +75,7 @@ void Loader::erroneous_character(int c) {
 
   std::string what;
   if (c == PcodeReader::kEnd && in.failed()) {
-    throw LoadFailure{{1}, std::strerror(errno)};  // a folder, an unreadable device
+    throw LoadFailure{{1}, std::strerror(in.read_error())};  // a folder, an unreadable device
   } else if (c == PcodeReader::kEnd) {
     what = "the end of the file";
   } else if (c == '\n') {

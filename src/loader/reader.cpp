@@ -1,6 +1,7 @@
 #include "loader/reader.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@ bool is_hex_digit(int c) {
 int PcodeReader::raw_get() {
   int c = getc_unlocked(file_);
   if (c == EOF) {
+    if (std::ferror(file_) && read_error_ == 0) read_error_ = errno;
     pending_bytes_ = 0;
     return kEnd;
   }

@@ -27,6 +27,9 @@ class PcodeReader {
   int line() const { return line_ends_ + 1; }
   // True when reading stopped on a read error rather than the end of the file.
   bool failed() const { return std::ferror(file_) != 0; }
+  // The error number of the failed read (0 when none failed): errno itself is gone by the time
+  // the failure is reported.
+  int read_error() const { return read_error_; }
 
   // The conversions "%d" (kept as int; callers keep the bits they need), "%ld" (32-bit),
   // "%lf" and "%x". Each skips white space, line ends included, first; each returns false when
@@ -51,6 +54,7 @@ class PcodeReader {
   int pending_bytes_ = 0;   // bytes of the file the pending character stands for
   long consumed_;           // bytes taken from the file so far, look-ahead included
   int line_ends_ = 0;       // line feeds taken by get
+  int read_error_ = 0;
 };
 
 }  // namespace zuvu

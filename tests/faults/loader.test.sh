@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The loader's number scans are bounded: a constant of millions of digits, or one without end
-# from a named pipe, is a load error of its own, in little memory and at once.
+# from a named pipe, is a load error of its own, in little memory and at once. A read that
+# fails is reported as that failure.
 #   loader.test.sh ZUVU_BINARY BUILD_DIR
 set -u
 zuvu=$1
@@ -41,5 +42,11 @@ expect "digits without end: status" $? 1
 expect "digits without end: message" "$(tail -n 2 out | head -n 1)" "Number too long."
 kill "$writer" 2>/dev/null
 wait "$writer" 2>/dev/null
+
+# A folder opens but fails to read; the message names that failure, not some later one.
+mkdir folder.pcd
+"$zuvu" /d- folder.pcd </dev/null >out 2>err
+expect "a folder: status" $? 1
+expect "a folder: message" "$(cat err)" "zuvu: folder.pcd: Is a directory"
 
 exit $fail
