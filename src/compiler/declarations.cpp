@@ -407,6 +407,16 @@ void Parser::resolve_pointers() {
   pending_pointers_.clear();
 }
 
+Var* Parser::new_var(const std::string& name, const std::string& lower, Routine* owner) {
+  st_.vars.push_back(Var{});
+  Var* v = &st_.vars.back();
+  v->name = name;
+  v->lower = lower;
+  v->level = owner->level;
+  v->owner = owner;
+  return v;
+}
+
 int Parser::alloc_var(Routine* r, Type* t) {
   (void)r;
   int bytes = std::max(8, (t->size + 7) / 8 * 8);
@@ -427,13 +437,8 @@ void Parser::var_part(Routine* r) {
     Type* t = parse_type();
     for (const Token& n : names) {
       Symbol* s = declare(n, SymKind::kVar);
-      st_.vars.push_back(Var{});
-      Var* v = &st_.vars.back();
-      v->name = n.text;
-      v->lower = n.lower;
+      Var* v = new_var(n.text, n.lower, r);
       v->type = t;
-      v->level = r->level;
-      v->owner = r;
       v->at = n.at;
       v->offset = alloc_var(r, t);
       s->var = v;
@@ -750,13 +755,8 @@ void Parser::params(Routine* r) {
     }
     for (const Token& n : names) {
       Symbol* s = declare(n, SymKind::kVar);
-      st_.vars.push_back(Var{});
-      Var* v = &st_.vars.back();
-      v->name = n.text;
-      v->lower = n.lower;
+      Var* v = new_var(n.text, n.lower, r);
       v->type = t;
-      v->level = r->level;
-      v->owner = r;
       v->at = n.at;
       v->mode = ref ? Mode::kRef : Mode::kValue;
       v->offset = cell_offset;
@@ -799,13 +799,8 @@ void Parser::formal_routine(Routine* r, int cell_offset) {
   f->parent = r;
   f->at = name.at;
   f->id = -1;
-  st_.vars.push_back(Var{});
-  Var* v = &st_.vars.back();
-  v->name = name.text;
-  v->lower = name.lower;
-  v->level = r->level;
+  Var* v = new_var(name.text, name.lower, r);
   v->offset = cell_offset;
-  v->owner = r;
   v->used = true;
   v->mode = Mode::kValue;
   f->formal = v;
@@ -902,13 +897,8 @@ void Parser::routine_decl() {
         t = t_error_;
       }
       r->result = t;
-      st_.vars.push_back(Var{});
-      Var* v = &st_.vars.back();
-      v->name = r->name;
-      v->lower = r->lower;
+      Var* v = new_var(r->name, r->lower, r);
       v->type = t;
-      v->level = r->level;
-      v->owner = r;
       v->mode = Mode::kResult;
       v->offset = 0;
       r->result_var = v;

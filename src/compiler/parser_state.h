@@ -231,6 +231,8 @@ class Parser {
   Type* record_type(bool packed);
   void field_list(Type* rec, int& offset, int variant, int depth);
   int alloc_var(Routine* r, Type* t);
+  // A new variable of routine `owner`, at its frame level; the caller sets the rest.
+  Var* new_var(const std::string& name, const std::string& lower, Routine* owner);
   Type* type_ident(const Token& t);
   void resolve_pointers();
 
