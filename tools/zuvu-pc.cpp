@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
     std::fwrite(r.pcode.data(), 1, r.pcode.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  // "zuvu-pc prog.pcd" would otherwise put the p-code in place of the source.
+  struct stat in_st, out_st;
+  if (stat(input, &in_st) == 0 && lstat(output.c_str(), &out_st) == 0 &&
+      in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino) {
+    std::fprintf(stderr,
+                 "%s: error: the p-code file would replace the source; name another with -o\n",
+                 output.c_str());
+    return 1;
+  }
   // A temporary file beside the target, renamed over it only when complete.
   std::string tmp = output + ".tmpXXXXXX";
   int fd = mkstemp(tmp.data());
@@ -137,7 +146,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: error: cannot write: %s\n", output.c_str(), std::strerror(errno));
     return 1;
   }
-  fchmod(fd, 0644);
+  mode_t mask = umask(0);  // mkstemp makes the file private; give it the usual rights
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   FILE* f = fdopen(fd, "wb");
   bool ok = f && std::fwrite(r.pcode.data(), 1, r.pcode.size(), f) == r.pcode.size();
   ok = (f && std::fclose(f) == 0) && ok;

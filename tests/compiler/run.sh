@@ -87,6 +87,23 @@ hostile deepstmt deepstmt.pas
 hostile longline long.pas
 hostile missing no-such-file.pas
 
+# An output that is the source itself is refused, and the source stays as it was.
+printf 'program p(output);\nbegin\nend.\n' > "$work/same.pcd"
+cp "$work/same.pcd" "$work/same.pas"
+for call in "same.pcd" "same.pas -o same.pas"; do
+  out=$(cd "$work" && "$pc" $call 2>&1)
+  status=$?
+  source=${call%% *}
+  if [ $status -ne 1 ] || [ "$out" != "$source: error: the p-code file would replace the source; name another with -o" ] ||
+     [ "$(head -1 "$work/$source")" != "program p(output);" ]; then
+    echo "FAIL output over the source ($call): status $status, got: $out"
+    fail=1
+  fi
+done
+# The p-code file gets the rights the umask allows, as any new file.
+(cd "$work" && umask 027 && "$pc" same.pas -o umask.pcd)
+[ "$(stat -c %a "$work/umask.pcd")" = 640 ] || { echo "FAIL umask 027: $(stat -c %a "$work/umask.pcd")"; fail=1; }
+
 # The examples: compiled output runs as the hand-written p-code does.
 cp "$src/examples/poem.txt" "$work/"
 cp "$src/examples/numbers.txt" "$work/"
