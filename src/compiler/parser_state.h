@@ -267,6 +267,7 @@ class Parser {
   bool field_of_with(const std::string& lower, Operand& o);
   void load(Operand& o);
   void load_cond(Operand& o);  // a boolean for a jump: eof's 32 is fine there
+  void condition();            // the expression of if, while or until, loaded for a jump
   void push_address(Operand& o);
   void apply_pending(Place& p);
   void store(Operand& dest, Type* t);

@@ -231,13 +231,17 @@ void Parser::load_cond(Operand& o) {
   }
 }
 
-void Parser::if_stmt() {
-  rem(tok().at.line);
-  next();
+void Parser::condition() {
   o_at_ = tok().at;
   Operand c = expression();
   c.eof32 = false;
   load_cond(c);
+}
+
+void Parser::if_stmt() {
+  rem(tok().at.line);
+  next();
+  condition();
   expect(Tok::kThen);
   int l_else = code_.new_label();
   jump("fjp", l_else, -1);
@@ -258,10 +262,7 @@ void Parser::while_stmt() {
   place_label(top);
   rem(tok().at.line);
   next();
-  o_at_ = tok().at;
-  Operand c = expression();
-  c.eof32 = false;
-  load_cond(c);
+  condition();
   expect(Tok::kDo);
   jump("fjp", out, -1);
   statement();
@@ -277,10 +278,7 @@ void Parser::repeat_stmt() {
   Position at = tok().at;
   expect(Tok::kUntil, "'until'");
   rem(at.line);
-  o_at_ = tok().at;
-  Operand c = expression();
-  c.eof32 = false;
-  load_cond(c);
+  condition();
   jump("fjp", top, -1);
 }
 
