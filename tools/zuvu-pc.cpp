@@ -114,6 +114,20 @@ int main(int argc, char** argv) {
   }
   char abs[PATH_MAX];
   std::string absolute = relative ? "" : realpath(input, abs) ? abs : input;
+  // The symbol lines record the names to the end of the line: a line end in one would break
+  // the p-code file.
+  if (std::strpbrk(input, "\r\n") || absolute.find_first_of("\r\n") != std::string::npos) {
+    std::string shown = input;
+    for (char& c : shown) {
+      if (c == '\r' || c == '\n') c = '?';
+    }
+    std::fprintf(stderr, "%s: error: %s\n", shown.c_str(),
+                 std::strpbrk(input, "\r\n")
+                     ? "a file name with a line end cannot be recorded in the p-code"
+                     : "its absolute path has a line end, which the p-code cannot record "
+                       "(--relative leaves the path out)");
+    return 1;
+  }
   zuvu::pc::CompileResult r = zuvu::pc::compile_text(input, absolute, std::move(text));
   std::fputs(r.messages.c_str(), stderr);
   if (!r.ok) return 1;

@@ -100,6 +100,28 @@ for call in "same.pcd" "same.pas -o same.pas"; do
     fail=1
   fi
 done
+# A line end in the source's name or folder would break the symbol lines: refused, nothing written.
+mkdir "$work/a
+b"
+printf 'program p(output);\nbegin\nend.\n' > "$work/a
+b/x
+y.pas"
+cp "$work/a
+b/x
+y.pas" "$work/a
+b/ok.pas"
+for name in $'x\ny.pas' ok.pas; do
+  out=$(cd "$work/a
+b" && "$pc" "$name" -o out.pcd 2>&1)
+  status=$?
+  if [ $status -ne 1 ] || [ -z "$out" ] || [ -e "$work/a
+b/out.pcd" ]; then
+    echo "FAIL line end in the name ($name): status $status, got: $out"
+    fail=1
+  fi
+done
+(cd "$work/a
+b" && "$pc" --relative ok.pas -o out.pcd) || { echo "FAIL --relative in a folder with a line end"; fail=1; }
 # The p-code file gets the rights the umask allows, as any new file.
 (cd "$work" && umask 027 && "$pc" same.pas -o umask.pcd)
 [ "$(stat -c %a "$work/umask.pcd")" = 640 ] || { echo "FAIL umask 027: $(stat -c %a "$work/umask.pcd")"; fail=1; }
