@@ -146,12 +146,26 @@ int main(int argc, char** argv) {
   }
   // "zuvu-pc prog.pcd" would otherwise put the p-code in place of the source.
   struct stat in_st, out_st;
-  if (stat(input, &in_st) == 0 && lstat(output.c_str(), &out_st) == 0 &&
+  if (stat(input, &in_st) == 0 && stat(output.c_str(), &out_st) == 0 &&
       in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino) {
     std::fprintf(stderr,
                  "%s: error: the p-code file would replace the source; name another with -o\n",
                  output.c_str());
     return 1;
+  }
+  auto write_all = [&](FILE* f) {
+    bool ok = f && std::fwrite(r.pcode.data(), 1, r.pcode.size(), f) == r.pcode.size();
+    return (f && std::fclose(f) == 0) && ok;
+  };
+  // A device, a pipe or a link (-o /dev/null, -o /dev/stdout) is written as it stands: replacing
+  // it by a regular file would change what the name is.
+  struct stat target;
+  if (lstat(output.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    if (!write_all(std::fopen(output.c_str(), "wb"))) {
+      std::fprintf(stderr, "%s: error: cannot write: %s\n", output.c_str(), std::strerror(errno));
+      return 1;
+    }
+    return 0;
   }
   // A temporary file beside the target, renamed over it only when complete.
   std::string tmp = output + ".tmpXXXXXX";
@@ -163,10 +177,7 @@ int main(int argc, char** argv) {
   mode_t mask = umask(0);  // mkstemp makes the file private; give it the usual rights
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  FILE* f = fdopen(fd, "wb");
-  bool ok = f && std::fwrite(r.pcode.data(), 1, r.pcode.size(), f) == r.pcode.size();
-  ok = (f && std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), output.c_str()) != 0) {
+  if (!write_all(fdopen(fd, "wb")) || std::rename(tmp.c_str(), output.c_str()) != 0) {
     std::fprintf(stderr, "%s: error: cannot write: %s\n", output.c_str(), std::strerror(errno));
     std::remove(tmp.c_str());
     return 1;

@@ -122,6 +122,25 @@ b/out.pcd" ]; then
 done
 (cd "$work/a
 b" && "$pc" --relative ok.pas -o out.pcd) || { echo "FAIL --relative in a folder with a line end"; fail=1; }
+# An output that is not a regular file is written as it stands, not replaced by one: a link to
+# a device, a named pipe; a link to the source is the source.
+ln -s /dev/null "$work/null.pcd"
+ln -s /dev/full "$work/full.pcd"
+ln -s same.pas "$work/link.pcd"
+mkfifo "$work/fifo.pcd"
+(cd "$work" && "$pc" same.pas -o null.pcd) && [ -L "$work/null.pcd" ] ||
+  { echo "FAIL a link to /dev/null was not written through"; fail=1; }
+out=$(cd "$work" && "$pc" same.pas -o full.pcd 2>&1)
+[ $? -eq 1 ] && [ "$out" = "full.pcd: error: cannot write: No space left on device" ] && [ -L "$work/full.pcd" ] ||
+  { echo "FAIL a link to /dev/full: $out"; fail=1; }
+out=$(cd "$work" && "$pc" same.pas -o link.pcd 2>&1)
+[ $? -eq 1 ] && [ -L "$work/link.pcd" ] && [ "$(head -1 "$work/same.pas")" = "program p(output);" ] ||
+  { echo "FAIL a link to the source: $out"; fail=1; }
+timeout 10 cat "$work/fifo.pcd" > "$work/fifo.out" &
+reader=$!
+(cd "$work" && timeout 10 "$pc" same.pas -o fifo.pcd) && wait $reader && [ -p "$work/fifo.pcd" ] &&
+  head -1 "$work/fifo.out" | grep -qx 'i symbols 1 zuvu-pc-1.0.0' ||
+  { echo "FAIL a named pipe was not written through"; fail=1; }
 # The p-code file gets the rights the umask allows, as any new file.
 (cd "$work" && umask 027 && "$pc" same.pas -o umask.pcd)
 [ "$(stat -c %a "$work/umask.pcd")" = 640 ] || { echo "FAIL umask 027: $(stat -c %a "$work/umask.pcd")"; fail=1; }
