@@ -142,7 +142,10 @@ int main(int argc, char** argv) {
   }
   if (output == "-") {
     std::fwrite(r.pcode.data(), 1, r.pcode.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "zuvu-pc: error: cannot write to standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
   }
   // "zuvu-pc prog.pcd" would otherwise put the p-code in place of the source.
   struct stat in_st, out_st;

@@ -141,6 +141,9 @@ reader=$!
 (cd "$work" && timeout 10 "$pc" same.pas -o fifo.pcd) && wait $reader && [ -p "$work/fifo.pcd" ] &&
   head -1 "$work/fifo.out" | grep -qx 'i symbols 1 zuvu-pc-1.0.0' ||
   { echo "FAIL a named pipe was not written through"; fail=1; }
+out=$(cd "$work" && "$pc" same.pas -o - 2>&1 >/dev/full)
+[ $? -eq 1 ] && [ "$out" = "zuvu-pc: error: cannot write to standard output: No space left on device" ] ||
+  { echo "FAIL -o - on a full device: $out"; fail=1; }
 # The p-code file gets the rights the umask allows, as any new file.
 (cd "$work" && umask 027 && "$pc" same.pas -o umask.pcd)
 [ "$(stat -c %a "$work/umask.pcd")" = 640 ] || { echo "FAIL umask 027: $(stat -c %a "$work/umask.pcd")"; fail=1; }
