@@ -17,7 +17,7 @@ CompileResult compile_text(const std::string& name, const std::string& absolute,
   CompileResult result;
   std::vector<Token> tokens = tokenize(source, diags);
   Program program;
-  if (!diags.errors() || tokens.size() < 2000000) parse_program(source, tokens, diags, program);
+  if (tokens.size() <= kMaxTokens) parse_program(source, tokens, diags, program);
   std::string out;
   if (!diags.errors()) out = write_pcode(source, absolute, program, diags);
   result.messages = diags.format();

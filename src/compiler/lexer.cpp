@@ -66,6 +66,14 @@ class Lexer {
         out.push_back(t);
         return out;
       }
+      if (out.size() == kMaxTokens) {
+        diags_.error(t.at, "the program has more than " +
+                               with_commas(static_cast<long long>(kMaxTokens)) +
+                               " symbols; the machine could not hold its code");
+        t.kind = Tok::kEnd;
+        out.push_back(t);
+        return out;
+      }
       if (scan(t)) out.push_back(std::move(t));
     }
   }

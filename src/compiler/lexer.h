@@ -86,6 +86,12 @@ struct Token {
 
 // Reads the whole source into tokens; lexical errors go to the diagnostics and the offending
 // characters are skipped.
+// The most symbols a source may have: far more than a program that fits the machine's code
+// array, and few enough that the compiler's memory stays bounded whatever the input.
+constexpr size_t kMaxTokens = 1000000;
+
+// The source's symbols, ending with kEnd; one more than kMaxTokens (after an error) when the
+// source has too many.
 std::vector<Token> tokenize(const Source& source, Diagnostics& diags);
 
 std::string token_name(Tok t);

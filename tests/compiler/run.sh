@@ -85,6 +85,9 @@ hostile deep deep.pas
 hostile deepstmt deepstmt.pas
 { printf 'program p(output);\nbegin\n  x := '; head -c 10000000 /dev/zero | tr '\0' '1'; printf '\nend.\n'; } > "$work/long.pas"
 hostile longline long.pas
+# Eight million empty statements: more symbols than the compiler keeps (its memory stays bounded).
+{ printf 'program p(output);\nbegin\n'; head -c 8000000 /dev/zero | tr '\0' ';'; printf '\nend.\n'; } > "$work/symbols.pas"
+hostile symbols symbols.pas
 hostile missing no-such-file.pas
 
 # An output that is the source itself is refused, and the source stays as it was.
