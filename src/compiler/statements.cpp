@@ -224,10 +224,8 @@ void Parser::load_cond(Operand& o) {
   if (o.k == Operand::kConst) {
     ldc_const(o);
   } else {
-    bool e = o.eof32;
     o.eof32 = false;  // a jump takes any non-zero byte as true
     load(o);
-    (void)e;
   }
 }
 
