@@ -53,7 +53,10 @@ constexpr Keyword kKeywords[] = {
 
 class Lexer {
  public:
-  Lexer(const Source& s, Diagnostics& d) : text_(s.text), diags_(d) {}
+  Lexer(const Source& s, Diagnostics& d) : text_(s.text), diags_(d) {
+    // Editors that write a UTF-8 byte order mark put it before the program heading.
+    if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) i_ = line_start_ = 3;
+  }
 
   std::vector<Token> run() {
     std::vector<Token> out;

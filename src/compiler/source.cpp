@@ -4,7 +4,8 @@ namespace zuvu::pc {
 
 void Source::index_lines() {
   line_starts.clear();
-  line_starts.push_back(0);
+  // A UTF-8 byte order mark is no part of the first line (the lexer skips it too).
+  line_starts.push_back(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && i + 1 < text.size()) line_starts.push_back(i + 1);
   }

@@ -25,6 +25,9 @@ check_bad() {
 
 prog=$'program p(output);\nbegin\n  x := 1\nend.\n'
 check_bad undeclared "undeclared.pas:3:3: error: 'x' is not declared"
+# A byte order mark before the heading is skipped; columns on the first line leave it out.
+prog=$'\xEF\xBB\xBFprogram p(output) x;\nbegin\nend.\n'
+check_bad bom "bom.pas:1:19: error: expected ';', found 'x'"
 prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 40000\nend.\n'
 check_bad big "big.pas:4:8: error: the number 40000 is beyond the machine's integers (maxint is 32767)"
 prog=$'program p(output);\nvar s: set of char;\nbegin\nend.\n'
