@@ -162,9 +162,9 @@ const scenarios = {
     assert.strictEqual(value('ch'), "'z'");
     assert.strictEqual(value('b'), 'true');
     assert.strictEqual(value('c'), 'green');
-    assert.strictEqual(g.c.type, '(red, green, blue)');
+    assert.strictEqual(g.c.type, 'colour');
     assert.strictEqual(value('d'), '7');
-    assert.strictEqual(g.d.type, '0..9');
+    assert.strictEqual(g.d.type, 'digit');
     assert.strictEqual(value('s'), '[1, 3..5]');
     assert.strictEqual(value('none'), 'nil');
     assert.strictEqual(g.none.variablesReference, 0);
