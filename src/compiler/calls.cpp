@@ -633,7 +633,6 @@ void Parser::standard_proc(Std s, Position at) {
     case sPack:
     case sUnpack: {
       expect(Tok::kLParen);
-      Operand a, z;
       Position pat = tok().at;
       if (s == sPack) {
         // pack(a, i, z): z := a[i .. i + length(z) - 1]
@@ -646,8 +645,6 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         // z's address first (the destination), then a[i].
-        size_t before = code_.mark();
-        (void)before;
         Operand i = expression();
         expect(Tok::kComma);
         Operand zz = expression();
@@ -657,22 +654,11 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         int tz = temp(8);
-        {
-          Operand e = zz;
-          e.path = 1;
-          while (e.type->kind == Kind::kArray) e.type = e.type->base;
-          note_store(e, nullptr);
-        }
+        note_element_stores(zz);
         push_address(zz);
         op("stra", num(0) + num(tz / 2), -1);
         op("loda", num(0) + num(tz / 2), 1);
-        Type* at_ = arr.type;
-        long long stride = at_->size / std::max(1LL, at_->hi - at_->lo + 1);
-        push_address(arr);
-        load(i);
-        op("chki", num(at_->lo) + num(at_->hi));
-        if (at_->lo) op(at_->lo > 0 ? "deci" : "inci", num(std::llabs(at_->lo)));
-        op("ixa", num(stride), -1);
+        push_element_address(arr, i);
         op("movi", num(zz.type->size), -2);
       } else {
         // unpack(z, a, i): a[i ..] := z
@@ -688,26 +674,13 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         int tz = temp(8);
-        {
-          Operand e = arr;
-          e.path = 1;
-          while (e.type->kind == Kind::kArray) e.type = e.type->base;
-          note_store(e, nullptr);
-        }
+        note_element_stores(arr);
         push_address(zz);
         op("stra", num(0) + num(tz / 2), -1);
-        Type* at_ = arr.type;
-        long long stride = at_->size / std::max(1LL, at_->hi - at_->lo + 1);
-        push_address(arr);
-        load(i);
-        op("chki", num(at_->lo) + num(at_->hi));
-        if (at_->lo) op(at_->lo > 0 ? "deci" : "inci", num(std::llabs(at_->lo)));
-        op("ixa", num(stride), -1);
+        push_element_address(arr, i);
         op("loda", num(0) + num(tz / 2), 1);
         op("movi", num(zz.type->size), -2);
       }
-      (void)a;
-      (void)z;
       return;
     }
     case sRename: {
@@ -1067,6 +1040,24 @@ void Parser::finish() {
     op("ctp", std::string("         ") + kNames[which]);
     op("retr", " 0");
   }
+}
+
+// For the value ranges: every element of the array variable `a` may be stored into.
+void Parser::note_element_stores(Operand a) {
+  a.path = 1;
+  while (a.type->kind == Kind::kArray) a.type = a.type->base;
+  note_store(a, nullptr);
+}
+
+// Pushes the address of a[i], with i checked against a's bounds (pack and unpack).
+void Parser::push_element_address(Operand& a, Operand& i) {
+  const Type* t = a.type;
+  long long stride = t->size / std::max(1LL, t->hi - t->lo + 1);
+  push_address(a);
+  load(i);
+  op("chki", num(t->lo) + num(t->hi));
+  if (t->lo) op(t->lo > 0 ? "deci" : "inci", num(std::llabs(t->lo)));
+  op("ixa", num(stride), -1);
 }
 
 }  // namespace zuvu::pc::detail

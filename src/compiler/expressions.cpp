@@ -238,7 +238,6 @@ Operand Parser::designator_rest(Operand o) {
           o.place.offset += static_cast<int>((ix.iv - a->lo) * stride);
         } else {
           // The base address must come before the index's code.
-          size_t after = code_.mark();
           Operand base = o;
           long long adjust = -a->lo * stride;
           bool fold = false;
@@ -258,7 +257,6 @@ Operand Parser::designator_rest(Operand o) {
             Entry pushed = e[m0];
             e.erase(e.begin() + static_cast<long>(m0));
             e.insert(e.begin() + static_cast<long>(before), pushed);
-            (void)after;
             o.place = {false, 0, 0};
           } else {
             fold = o.place.offset + adjust >= 0;
@@ -485,26 +483,31 @@ Operand Parser::simple_expression() {
     next();
     if (l.k != Operand::kConst) load(l);
     if (k == Tok::kOr && host(l.type)->kind == Kind::kBoolean && l.k != Operand::kConst) {
-      int out = code_.new_label();
-      l.eof32 = false;
-      jump("iorb", out, 0);
-      code_.adjust_depth(-1);
-      Operand r = term();
-      if (host(r.type)->kind != Kind::kBoolean) {
-        error(oat, "'or' needs boolean operands");
-      }
-      bool r32 = r.eof32;
-      load_cond(r);
-      code_.place(out);
-      l.type = t_bool_;
-      l.k = Operand::kStack;
-      l.eof32 = r32;
-      l.ranged = false;
+      l = short_circuit(l, "iorb", &Parser::term, oat, "'or' needs boolean operands");
       continue;
     }
     Operand r = term();
     l = binary(k, l, r, oat);
   }
+  return l;
+}
+
+// `a or b` and `a and b` on booleans: iorb and andb jump past b's code when a alone decides,
+// leaving a's value as the result.
+Operand Parser::short_circuit(Operand l, const char* jump_op, Operand (Parser::*operand)(),
+                              Position at, const char* message) {
+  int out = code_.new_label();
+  jump(jump_op, out, 0);
+  code_.adjust_depth(-1);
+  Operand r = (this->*operand)();
+  if (host(r.type)->kind != Kind::kBoolean) error(at, message);
+  bool r32 = r.eof32;
+  load_cond(r);
+  code_.place(out);
+  l.type = t_bool_;
+  l.k = Operand::kStack;
+  l.eof32 = r32;
+  l.ranged = false;
   return l;
 }
 
@@ -516,18 +519,7 @@ Operand Parser::term() {
     next();
     if (l.k != Operand::kConst) load(l);
     if (k == Tok::kAnd && host(l.type)->kind == Kind::kBoolean && l.k != Operand::kConst) {
-      int out = code_.new_label();
-      jump("andb", out, 0);
-      code_.adjust_depth(-1);
-      Operand r = factor();
-      if (host(r.type)->kind != Kind::kBoolean) error(oat, "'and' needs boolean operands");
-      bool r32 = r.eof32;
-      load_cond(r);
-      code_.place(out);
-      l.type = t_bool_;
-      l.k = Operand::kStack;
-      l.eof32 = r32;
-      l.ranged = false;
+      l = short_circuit(l, "andb", &Parser::factor, oat, "'and' needs boolean operands");
       continue;
     }
     Operand r = factor();

@@ -260,6 +260,8 @@ class Parser {
   Operand simple_expression();
   Operand term();
   Operand factor();
+  Operand short_circuit(Operand l, const char* jump_op, Operand (Parser::*operand)(), Position at,
+                        const char* message);
   Operand designator_rest(Operand o);
   Operand variable_ident(Symbol* s, const Token& t);
   Operand set_constructor();
@@ -342,6 +344,8 @@ class Parser {
   int read_real_routine();
   int range_key(const Operand& o) const;
   void note_store(const Operand& dest, const Operand* value);
+  void note_element_stores(Operand a);
+  void push_element_address(Operand& a, Operand& i);
   void apply_hint(Operand& o) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;
