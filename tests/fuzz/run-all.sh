@@ -6,6 +6,7 @@ set -u
 build=$(cd "$1" && pwd)
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 status=0
 
 # The sandbox first: a program that runs a shell command and a child program and opens a file
@@ -27,6 +28,16 @@ for exe in "$build"/tests/fuzz/zuvu-fuzz-*; do
   work=$(mktemp -d)
   mkdir -p "$work/corpus"
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$work/corpus/"
+  # The compiler's seeds are the tree's own Pascal programs: the corpus cases, the examples and
+  # the benchmarks.
+  if [ "$name" = compiler ]; then
+    for prog in "$root"/tests/pascal/*/prog.pas; do
+      case_dir=${prog%/prog.pas}
+      cp "$prog" "$work/corpus/${case_dir##*/}.pas"
+    done
+    cp "$root"/examples/*.pas "$root"/examples/external/*.pas "$work/corpus/"
+    for prog in "$root"/bench/*.pas; do cp "$prog" "$work/corpus/bench-${prog##*/}"; done
+  fi
   budget=$seconds
   # The compiler's target runs on a shorter budget: CI's time goes to the machine's own targets.
   [ "$name" = compiler ] && [ "$budget" -gt 20 ] && budget=20

@@ -1,5 +1,0 @@
-program hello(output);
-begin
-  writeln('Hello, world!');
-  writeln('Zuvu runs Pascal p-code.')
-end.
