@@ -19,6 +19,7 @@
 #include "process/settings.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
+#include "runtime/spawn.h"
 #include "runtime/state.h"
 
 namespace zuvu {
@@ -69,52 +70,23 @@ std::string program_path(const State& st, const char* name) {
   return access(beside.c_str(), F_OK) == 0 ? beside : std::string(name);
 }
 
-// Starts the program (no shell, no path search) and waits for it. Like system(), the
-// interpreter ignores the terminal's interrupt and quit keys meanwhile, so they reach the child
-// alone; the child gets the default actions and an empty signal mask. Returns the report for a
+// Starts the program (no shell, no path search) and waits for it. Returns the report for a
 // program that cannot be started or that a signal ends (its result would be made up), else "".
 std::string run_child(State& st, char* name, char* address_text) {
   const int memory_fd = st.machine.memory_fd;
   char* argv[] = {name, address_text, nullptr};
   std::string path = program_path(st, name);
-  posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return "";
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU})
-    sigaddset(&defaults, sig);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  struct sigaction ignore = {}, old_interrupt, old_quit;
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_interrupt);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-
   // The child alone inherits the machine memory and the Pascal streams.
   int memory_flags = fcntl(memory_fd, F_GETFD);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);
   set_streams_inherited(st, true);
-  pid_t pid;
-  int status = 0;
-  int failure = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
+  SpawnResult r =
+      spawn_and_wait(path.c_str(), argv, nullptr,
+                     {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU});
   set_streams_inherited(st, false);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags | FD_CLOEXEC);
-  if (failure == 0) {
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) {
-        status = 0;
-        break;
-      }
-    }
-  }
-
-  sigaction(SIGINT, &old_interrupt, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  posix_spawnattr_destroy(&attr);
+  int failure = r.error;
+  int status = r.wait_status == -1 ? 0 : r.wait_status;
 
   char message[kNameLimit + 128];
   if (failure != 0) {

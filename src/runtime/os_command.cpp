@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "machine/text.h"
 #include "runtime/files.h"
+#include "runtime/spawn.h"
 #include "runtime/state.h"
 
 namespace zuvu {
@@ -36,46 +37,14 @@ int16_t run_shell(State& st, const char* command) {
 int16_t run_shell_on_terminal(State& st, const char* command, int tty) {
   flush_all_files(st);
   posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  if (posix_spawnattr_init(&attr) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return -1;
-  }
   for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, tty, fd);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  struct sigaction ignore = {}, old_interrupt, old_quit;
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_interrupt);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-
   char shell[] = "sh", dash_c[] = "-c";
   std::string text = command;
   char* argv[] = {shell, dash_c, text.data(), nullptr};
-  int wait_status = -1;
-  pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) == 0) {
-    while (waitpid(pid, &wait_status, 0) < 0) {
-      if (errno != EINTR) {
-        wait_status = -1;
-        break;
-      }
-    }
-  }
-  sigaction(SIGINT, &old_interrupt, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  posix_spawnattr_destroy(&attr);
+  SpawnResult r = spawn_and_wait("/bin/sh", argv, &actions, {SIGINT, SIGQUIT});
   posix_spawn_file_actions_destroy(&actions);
-  return shell_status(wait_status);
+  return shell_status(r.error != 0 ? -1 : r.wait_status);
 }
 
 // Where the prompt talks: the debugger's terminal when there is one, else standard input and
