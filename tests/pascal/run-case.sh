@@ -46,28 +46,16 @@ timeout 20 "$zuvu" /d- prog.pcd $args <"$input" >.raw 2>.stderr
 status=$?
 bash "$here/strip-preamble.sh" <.raw >.stdout
 
+# shellcheck source=expect.sh
+. "$here/expect.sh"
 if [ "${ZUVU_RECORD:-}" = 1 ]; then
-  diff -u "$case_dir/stdout" .stdout 2>/dev/null
-  cp .stdout "$case_dir/stdout"
+  record_run "$case_dir" .stdout "$status"
   [ -f "$case_dir/stderr" ] && cp .stderr "$case_dir/stderr"
-  if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" >"$case_dir/status"; fi
   exit 0
 fi
 
 fail=0
-expect_status=0
-[ -f "$case_dir/status" ] && expect_status=$(cat "$case_dir/status")
-if [ "$status" != "$expect_status" ]; then
-  echo "exit status $status, expected $expect_status"
-  fail=1
-fi
-expected=/dev/null
-[ -f "$case_dir/stdout" ] && expected="$case_dir/stdout"
-if ! cmp -s "$expected" .stdout; then
-  echo "stdout differs:"
-  diff -u "$expected" .stdout | head -60
-  fail=1
-fi
+check_run "$case_dir" .stdout "$status"
 if [ -f "$case_dir/stderr" ] && ! cmp -s "$case_dir/stderr" .stderr; then
   echo "stderr differs:"
   diff -u "$case_dir/stderr" .stderr | head -20

@@ -7,6 +7,7 @@
 # ZUVU_RECORD=1 writes stdout and status from fpc's run instead, and shows the difference.
 set -u
 case_dir=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -f "$case_dir/note" ]; then
   echo "not compared with fpc: $(cat "$case_dir/note")"
@@ -43,26 +44,13 @@ flock "${TMPDIR:-/tmp}/zuvu-fpc-run.lock" \
   timeout -k 5 20 "$run_dir/build/prog" $args <"$input" >"$run_dir/stdout" 2>"$run_dir/stderr"
 status=$?
 
+# shellcheck source=expect.sh
+. "$here/expect.sh"
 if [ "${ZUVU_RECORD:-}" = 1 ]; then
-  diff -u "$case_dir/stdout" "$run_dir/stdout" 2>/dev/null
-  cp "$run_dir/stdout" "$case_dir/stdout"
-  if [ "$status" = 0 ]; then rm -f "$case_dir/status"; else echo "$status" >"$case_dir/status"; fi
+  record_run "$case_dir" "$run_dir/stdout" "$status"
   exit 0
 fi
 
 fail=0
-expect_status=0
-[ -f "$case_dir/status" ] && expect_status=$(cat "$case_dir/status")
-if [ "$status" != "$expect_status" ]; then
-  echo "exit status $status, expected $expect_status"
-  head -5 "$run_dir/stderr"
-  fail=1
-fi
-expected=/dev/null
-[ -f "$case_dir/stdout" ] && expected="$case_dir/stdout"
-if ! cmp -s "$expected" "$run_dir/stdout"; then
-  echo "stdout differs from fpc's:"
-  diff -u "$expected" "$run_dir/stdout" | head -60
-  fail=1
-fi
+check_run "$case_dir" "$run_dir/stdout" "$status" " from fpc's" "$run_dir/stderr"
 exit $fail
