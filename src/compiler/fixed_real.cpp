@@ -35,6 +35,17 @@ void emit_fixed_real_routine(Code& c, int label) {
   auto jmp = [&](const char* n, int l, int d) { c.op(n, "", d, l); };
   auto csp = [&](const char* n, int d) { o("csp", std::string("         ") + n, d); };
   auto file = [&]() { o("loda", word(F), 1); };
+  // cell := bound when it compares with bound by `beyond` (grti: above it, lesi: below it);
+  // `past` is the label placed after.
+  auto clamp = [&](int cell, int bound, const char* beyond, int past) {
+    lodi(cell);
+    o("ldci", " " + std::to_string(bound), 1);
+    o(beyond, "", -1);
+    jmp("fjp", past, -1);
+    o("ldci", " " + std::to_string(bound), 1);
+    stri(cell);
+    c.place(past);
+  };
   auto put_char = [&](const char* hex) {
     o("ldcc", std::string(" $") + hex, 1);
     o("ldci", " 1", 1);
@@ -98,20 +109,8 @@ void emit_fixed_real_routine(Code& c, int label) {
     o("divr", "", -1);
     o("trc");
     stri(DIG);
-    lodi(DIG);
-    o("ldci", " 9", 1);
-    o("grti", "", -1);
-    jmp("fjp", low, -1);
-    o("ldci", " 9", 1);
-    stri(DIG);
-    c.place(low);
-    lodi(DIG);
-    o("ldci", " 0", 1);
-    o("lesi", "", -1);
-    jmp("fjp", ok, -1);
-    o("ldci", " 0", 1);
-    stri(DIG);
-    c.place(ok);
+    clamp(DIG, 9, "grti", low);
+    clamp(DIG, 0, "lesi", ok);
     lodr(value);
     lodi(DIG);
     o("flt");
@@ -243,14 +242,7 @@ void emit_fixed_real_routine(Code& c, int label) {
   c.place(no_point);
   // a width too small for the number is no width (a negative one would left-justify)
   stri(DIG);
-  int wide = c.new_label();
-  lodi(DIG);
-  o("ldci", " 0", 1);
-  o("lesi", "", -1);
-  jmp("fjp", wide, -1);
-  o("ldci", " 0", 1);
-  stri(DIG);
-  c.place(wide);
+  clamp(DIG, 0, "lesi", c.new_label());
   lodi(DIG);
   o("ldci", " 320", 1);
   file();

@@ -75,6 +75,21 @@ struct Emitter {
     o("ord");
     o("deci", " 48");
   }
+  // cell := cell * 10 + digit for each digit in the buffer, up to the first that is none;
+  // `loop` is placed before and `done` after.
+  void digits_into(int cell, int loop, int done) {
+    c.place(loop);
+    digit_or(done);
+    o("lodi", word(cell), 1);
+    o("ldci", " 10", 1);
+    o("mpyi", "", -1);
+    digit_value();
+    o("addi", "", -1);
+    o("stri", word(cell), -1);
+    get();
+    jmp("ujp", loop, 0);
+    c.place(done);
+  }
 };
 
 }  // namespace
@@ -95,17 +110,7 @@ void emit_read_int_routine(Code& c, int label) {
   c.place(digits);
   e.o("ldci", " 0", 1);
   e.o("stri", Emitter::word(VAL), -1);
-  c.place(loop);
-  e.digit_or(done);
-  e.o("lodi", Emitter::word(VAL), 1);
-  e.o("ldci", " 10", 1);
-  e.o("mpyi", "", -1);
-  e.digit_value();
-  e.o("addi", "", -1);
-  e.o("stri", Emitter::word(VAL), -1);
-  e.get();
-  e.jmp("ujp", loop, 0);
-  c.place(done);
+  e.digits_into(VAL, loop, done);
   e.o("loda", Emitter::word(ADDR), 1);
   e.o("lodi", Emitter::word(VAL), 1);
   int pos = c.new_label();
@@ -188,17 +193,7 @@ void emit_read_real_routine(Code& c, int label) {
   e.get();
   e.sign(ENEG);
   int eloop = c.new_label(), edone = c.new_label();
-  c.place(eloop);
-  e.digit_or(edone);
-  e.o("lodi", Emitter::word(EXP), 1);
-  e.o("ldci", " 10", 1);
-  e.o("mpyi", "", -1);
-  e.digit_value();
-  e.o("addi", "", -1);
-  e.o("stri", Emitter::word(EXP), -1);
-  e.get();
-  e.jmp("ujp", eloop, 0);
-  c.place(edone);
+  e.digits_into(EXP, eloop, edone);
   // the exponent scales by tens, up or down
   int up = c.new_label(), down = c.new_label();
   e.o("lodb", " 0 " + std::to_string(ENEG * 8), 1);
