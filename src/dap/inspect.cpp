@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "symbols/expressions.h"
+
 namespace zuvu::dap {
 
 namespace {
@@ -315,12 +317,16 @@ bool evaluate(Inspection& in, int index, const std::string& expression, Json& bo
     error = "this p-code file has no debug symbols: no variables to evaluate";
     return false;
   }
-  Location at =
-      evaluate_path(*in.symbols, *in.machine, in.frames[static_cast<size_t>(index)], path);
-  if (!at.ok) {
-    error = at.error;
+  ExprResult r = evaluate(*in.symbols, *in.machine, in.frames[static_cast<size_t>(index)], path);
+  if (!r.ok) {
+    error = r.error;
     return false;
   }
+  if (!r.value.place.ok) {  // a computed value: nothing to expand
+    body = {{"result", value_text(*in.symbols, *in.machine, r.value)}, {"variablesReference", 0}};
+    return true;
+  }
+  const Location& at = r.value.place;
   Json v = variable(in, path, at.type, at.address, path);
   body = {
       {"result", v["value"]}, {"type", v["type"]}, {"variablesReference", v["variablesReference"]}};

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
+#include "symbols/expressions.h"
 #include "symbols/symbols.h"
 #include "symbols/values.h"
 
@@ -61,11 +62,11 @@ std::string variable_line(const Symbols& s, const Machine& m, const Frame& f, co
 
 std::string watch_line(const Machine& m, const std::string& path, int width) {
   const Symbols& s = inspect_state().symbols;
-  Location l = evaluate_path(s, m, current_frame(s, m), path);
+  ExprResult r = evaluate(s, m, current_frame(s, m), path);
   std::string head = path + " = ";
-  if (!l.ok) return path + ": " + l.error;
+  if (!r.ok) return path + ": " + r.error;
   int room = std::max(width - static_cast<int>(head.size()), 12);
-  return head + format_value(s, m, l.type, l.address, room);
+  return head + value_text(s, m, r.value, room);
 }
 
 // A long value goes on over further lines, indented, up to a few of them (then it is cut):

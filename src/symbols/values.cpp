@@ -37,8 +37,10 @@ Frame frame_at(const Symbols& s, const Machine& m, int16_t mp, int address) {
   return f;
 }
 
+}  // namespace
+
 // Subranges resolved to what they are a range of.
-const SymType* resolved(const Symbols& s, int type) {
+const SymType* resolved_type(const Symbols& s, int type) {
   const SymType* t = find_type(s, type);
   for (int i = 0; t != nullptr && t->kind == TypeKind::kSubrange && i < kMaxDepth; ++i) {
     t = find_type(s, t->base);
@@ -52,7 +54,7 @@ bool is_ordinal(const SymType* t) {
 }
 
 bool read_ordinal(const Symbols& s, const Machine& m, int type, uint16_t address, long& value) {
-  const SymType* t = resolved(s, type);
+  const SymType* t = resolved_type(s, type);
   if (!is_ordinal(t)) return false;
   if (t->kind == TypeKind::kChar) {
     value = load8(m, address);
@@ -69,6 +71,8 @@ uint16_t pointer_target(const Machine& m, uint16_t address, bool& nil) {
   nil = cell == 0 && offset == 0;
   return static_cast<uint16_t>(cell * 8 + offset);
 }
+
+namespace {
 
 // --- value text -----------------------------------------------------------------------
 
@@ -142,7 +146,7 @@ void put_value(Writer& w, int type, uint16_t address, int depth);
 
 void put_set(Writer& w, const SymType& t, uint16_t address) {
   uint64_t bits = load64(w.m, address);
-  const SymType* base = resolved(w.s, t.base);
+  const SymType* base = resolved_type(w.s, t.base);
   w.out += '[';
   bool first = true;
   for (int e = 0; e < 64 && !w.full();) {
@@ -168,7 +172,7 @@ void put_set(Writer& w, const SymType& t, uint16_t address) {
 }
 
 void put_array(Writer& w, const SymType& t, uint16_t address, int depth) {
-  const SymType* elem = resolved(w.s, t.elem);
+  const SymType* elem = resolved_type(w.s, t.elem);
   long count = t.hi - t.lo + 1;
   if (count < 0) count = 0;
   if (elem != nullptr && elem->kind == TypeKind::kChar && t.stride == 1 && count <= 65536) {
@@ -227,7 +231,7 @@ void put_record(Writer& w, const SymType& t, uint16_t address, int depth) {
 }
 
 void put_value(Writer& w, int type, uint16_t address, int depth) {
-  const SymType* t = resolved(w.s, type);
+  const SymType* t = resolved_type(w.s, type);
   if (t == nullptr || depth > kMaxDepth) {
     w.out += '?';
     return;
@@ -267,11 +271,15 @@ void put_value(Writer& w, int type, uint16_t address, int depth) {
 
 // --- type text ------------------------------------------------------------------------
 
+}  // namespace
+
 std::string ordinal_text(const Symbols& s, int base, long v) {
   std::string out;
-  put_ordinal(out, resolved(s, base), v);
+  put_ordinal(out, resolved_type(s, base), v);
   return out;
 }
+
+namespace {
 
 std::string type_text_at(const Symbols& s, int type, int depth) {
   const SymType* t = find_type(s, type);
@@ -353,6 +361,8 @@ Location failure(std::string error) {
   return l;
 }
 
+}  // namespace
+
 const SymVariable* visible_variable(const Symbols& s, const Frame& frame, std::string_view name) {
   const SymProcedure* p = find_proc(s, frame.proc);
   for (int i = 0; p != nullptr && i <= kMaxDepth * 8; ++i) {
@@ -373,6 +383,8 @@ const SymVariable* visible_variable(const Symbols& s, const Frame& frame, std::s
   }
   return nullptr;
 }
+
+namespace {
 
 Location path_at(PathReader& r, int depth);
 
@@ -487,6 +499,12 @@ Location path_at(PathReader& r, int depth) {
 }
 
 }  // namespace
+
+std::string real_text(double d) {
+  std::string out;
+  put_real(out, d);
+  return out;
+}
 
 std::vector<Frame> call_stack(const Symbols& s, const Machine& m, int limit) {
   std::vector<Frame> frames;

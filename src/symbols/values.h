@@ -50,6 +50,19 @@ Location evaluate_path(const Symbols& s, const Machine& m, const Frame& frame,
 // The value of the type at the address as Pascal text, cut to at most `limit` bytes with "...".
 std::string format_value(const Symbols& s, const Machine& m, int type, uint16_t address,
                          int limit = 240);
+// Subranges resolved to what they are a range of; null when unknown.
+const SymType* resolved_type(const Symbols& s, int type);
+bool is_ordinal(const SymType* t);
+// The ordinal value of the type at the address; false when the type is not ordinal.
+bool read_ordinal(const Symbols& s, const Machine& m, int type, uint16_t address, long& value);
+// Where the pointer at the address points; `nil` tells whether it is nil.
+uint16_t pointer_target(const Machine& m, uint16_t address, bool& nil);
+// A name as Pascal sees it from the frame: its procedure's, an enclosing one's or the program's.
+const SymVariable* visible_variable(const Symbols& s, const Frame& frame, std::string_view name);
+// An ordinal value of the type (a subrange's base decides) as Pascal text.
+std::string ordinal_text(const Symbols& s, int type, long v);
+// A real as the shortest text that reads back as the same value.
+std::string real_text(double d);
 // The type as Pascal text: its declared name if known, else its structure.
 std::string type_text(const Symbols& s, int type);
 
