@@ -32,7 +32,7 @@ const char* const kHelpLinesWithSymbols[] = {
     "`f'  to run full speed or set/",
     "reset break points.",
     "`v' variables; `w' watches;",
-    "`c' the call stack.",
+    "`c' calls; `e' stop at errors.",
     " ",
     "Press any key to clear screen.",
     "",
@@ -48,6 +48,11 @@ int lower(int c) {
 // wider screen.
 const char* const* help_lines() {
   return has_symbols() ? kHelpLinesWithSymbols : kHelpLines;
+}
+
+// The texts of the 80-column screen, or shorter ones for the 40-column message line.
+const char* fit(const char* wide, const char* narrow) {
+  return screen_state().last_column >= 79 ? wide : narrow;
 }
 
 int pop_up_left(int on_80_columns) {
@@ -109,6 +114,23 @@ struct TerminalFrontEnd final : FrontEnd {
         pause_seconds(1);
         clear_screen();
         stop_process(5);
+      case 'e':
+        if (has_symbols()) {
+          DebugEngine& e = st.engine;
+          e.stop_on_errors = !e.stop_on_errors;
+          show_message(screen_state().last_column - 5,
+                       {e.stop_on_errors ? fit("The run will stop at every run-time error.",
+                                               "Stops at every error.")
+                                         : fit("The run stops only at the error that ends it.",
+                                               "Stops at the last error.")});
+          pause_seconds(1);
+          clear_message_line(message_row(), screen_state().last_column - 5);
+          set_cursor(column, row);
+          return Command::kAgain;
+        }
+        show_help_window();
+        set_cursor(column, row);
+        return Command::kAgain;
       case 'v':
       case 'w':
       case 'c':
@@ -154,6 +176,50 @@ struct TerminalFrontEnd final : FrontEnd {
   void report_ends() override {
     std::fflush(stdout);
     set_cursor(screen_state().output_column, screen_state().output_row);
+  }
+
+  // With debug symbols the run stops at the error, the marker on the failing line and the
+  // report above the window, so that the values that caused it can be looked at. A file
+  // without them ends at once, as it always did.
+  void error_stopped(const char*, bool last) override {
+    if (!has_symbols()) return;
+    std::fflush(stdout);
+    State& st = state();
+    const Machine& m = st.machine;
+    column = screen_state().output_column;
+    row = screen_state().output_row;
+    if (int mark = mark_at_or_before(m, m.pc - 1); mark >= 0) {
+      long position = line_record_position(m, mark, m.code[mark].q);
+      make_line_current(st, read_line_number(position), position, mark);
+    }
+    if (screen_state().strip_rows != 0) draw_watch_strip(m);
+    const int count = screen_state().last_column - 5;
+    for (bool waiting = true; waiting;) {
+      show_message(count,
+                   {last ? fit("Run-time error: `v', `w', `c' look; `x' or Enter ends the run.",
+                               "Error: `x' or Enter ends.")
+                         : fit("Run-time error: `v', `w', `c' look; Enter goes on; `x' leaves.",
+                               "Error: Enter goes on.")});
+      int key = lower(read_key());
+      switch (key) {
+        case 'v':
+        case 'w':
+        case 'c': inspect(m, key); break;
+        case '\r':
+        case '\n': waiting = false; break;
+        case 'x':
+          if (last) return;  // the run ends with the error's status
+          pause_seconds(1);
+          clear_screen();
+          stop_process(5);
+        default: show_help_window(); break;
+      }
+    }
+    clear_message_line(message_row(), count);
+    set_cursor(column, row);
+    const DebugEngine& e = st.engine;
+    resume_program(e.run_to_break_point || e.bypass_mode ? ProgramInput::kWatchKeys
+                                                         : ProgramInput::kNormal);
   }
 };
 

@@ -62,7 +62,10 @@ void draw_source_row(int i, long position, int marker, bool text);
 int find_row(int16_t line);
 bool window_out_of_order();
 void sort_window();
+// The line of the source-line mark being executed (pc - 1) becomes current, or that of the
+// mark at code address `mark`.
 void make_line_current(State& st, int16_t line, long position);
+void make_line_current(State& st, int16_t line, long position, int mark);
 void pop_up_window(int a, int b, int w, const char* const* lines,
                    const std::function<void()>& callback);
 

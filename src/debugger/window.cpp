@@ -278,11 +278,15 @@ void make_source_line_current(int16_t line) {
 }  // namespace
 
 void make_line_current(State& st, int16_t line, long position) {
+  make_line_current(st, line, position, st.machine.pc - 1);
+}
+
+void make_line_current(State& st, int16_t line, long position, int mark) {
   DebugState& d = debug_state();
   if (source_file().loaded) {
     make_source_line_current(line);
     st.engine.current_source_line = line;
-    d.current_mark = st.machine.pc - 1;
+    d.current_mark = mark;
     return;
   }
   draw_source_row(d.current_row, 0, kBlank, false);
@@ -307,11 +311,11 @@ void make_line_current(State& st, int16_t line, long position) {
       draw_window(true, 1);
     } else {
       d.current_row = s;
-      fill_window(st, st.machine.pc - 1, s);
+      fill_window(st, mark, s);
     }
   }
   st.engine.current_source_line = line;
-  d.current_mark = st.machine.pc - 1;
+  d.current_mark = mark;
 }
 
 void pop_up_window(int a, int b, int w, const char* const* lines,

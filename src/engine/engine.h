@@ -74,6 +74,9 @@ struct FrontEnd {
   // before anything of it is written.
   virtual void report_begins(const char* message) { (void)message; }
   virtual void report_ends() {}
+  // The report has been written and the run ends after it (`last`) or goes on; the front end
+  // may hold the run there while the user looks at what caused it.
+  virtual void error_stopped(const char* message, bool last) { (void)message, (void)last; }
 };
 
 struct DebugEngine {
@@ -86,6 +89,7 @@ struct DebugEngine {
   int last_break_point = -1;
   int16_t current_source_line = 0;  // the line the error report names
   bool entered = false;             // a mark has stopped the run already
+  bool stop_on_errors = false;      // an error the run survives stops it too
   FrontEnd* front_end = nullptr;
   std::FILE* pcode = nullptr;  // where the line numbers of the marks are read
   LineNumberBlock line_block;
@@ -109,6 +113,12 @@ struct DebugEngine {
   // hlt while debugging.
   void halted() {
     if (front_end != nullptr) front_end->halted();
+  }
+
+  // After the report of a run-time error: the run stops there when it ends with the error, or
+  // when stops on errors are asked for.
+  void run_time_error(const char* message, bool last) {
+    if (front_end != nullptr && (last || stop_on_errors)) front_end->error_stopped(message, last);
   }
 
   // For front ends: the break points and the one-shot line.

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "machine/opcodes.h"
+
 namespace zuvu {
 
 namespace {
@@ -29,6 +31,13 @@ int block_byte(LineNumberBlock& b, int fd, long position) {
 long line_record_position(const Machine& m, int k, int16_t q) {
   if (k >= 0 && k < kCodeRecords && m.rem_position[k] >= 0) return m.rem_position[k];
   return q;
+}
+
+int mark_at_or_before(const Machine& m, int address) {
+  for (int k = address < kCodeRecords ? address : kCodeRecords - 1; k >= 0; --k) {
+    if (m.code[k].op == Op::rem) return k;
+  }
+  return -1;
 }
 
 int16_t read_line_number(std::FILE* pcode, LineNumberBlock& b, long position) {

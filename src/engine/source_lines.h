@@ -22,6 +22,9 @@ struct LineNumberBlock {
 
 // The file position of the line record of the source-line mark at code address k.
 long line_record_position(const Machine& m, int k, int16_t q);
+// The code address of the last source-line mark at or before the address, in code order (the
+// line an instruction belongs to); -1 when there is none.
+int mark_at_or_before(const Machine& m, int address);
 // The line number at the start of the line record at position ("%d :"), 0 when unreadable.
 int16_t read_line_number(std::FILE* pcode, LineNumberBlock& block, long position);
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/source_lines.h"
 #include "machine/machine.h"
-#include "machine/opcodes.h"
 #include "process/report.h"
 #include "process/settings.h"
 #include "process/stop.h"
@@ -24,15 +24,11 @@ int source_line_of(const State& st, int address) {
   const Machine& m = st.machine;
   std::FILE* file = st.settings.pcode;
   const int fd = file != nullptr ? fileno(file) : -1;
-  if (fd < 0) return 0;
-  for (int k = address < kCodeRecords ? address : kCodeRecords - 1; k >= 0; --k) {
-    if (m.code[k].op != Op::rem) continue;
-    long position = m.rem_position[k] >= 0 ? m.rem_position[k] : m.code[k].q;
-    char text[32] = {};
-    if (pread(fd, text, sizeof text - 1, position) <= 0) return 0;
-    return static_cast<int>(std::strtol(text, nullptr, 10));
-  }
-  return 0;
+  const int k = mark_at_or_before(m, address);
+  if (fd < 0 || k < 0) return 0;
+  char text[32] = {};
+  if (pread(fd, text, sizeof text - 1, line_record_position(m, k, m.code[k].q)) <= 0) return 0;
+  return static_cast<int>(std::strtol(text, nullptr, 10));
 }
 
 }  // namespace
@@ -57,8 +53,12 @@ void runtime_error(State& st, const char* message) {
     report_on_stderr("run-time error" + where + ": " + message);
   }
   s.countdown = static_cast<int16_t>(s.countdown - 1);
-  if (s.countdown < 1) stop_process(1);
+  if (s.countdown < 1) {
+    if (s.debugging) e.run_time_error(message, true);
+    stop_process(1);
+  }
   if (s.debugging && e.front_end != nullptr) e.front_end->report_ends();
+  if (s.debugging) e.run_time_error(message, false);
 }
 
 }  // namespace zuvu
