@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "driver/run.h"
+#include "host/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/run.h"
 #include "driver/version.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/opcodes.h"

@@ -62,7 +62,14 @@ void read_loop(Channel& c) {
                 {"message", problem}});
         continue;
       }
-      std::lock_guard<std::mutex> lock(c.mutex);
+      std::unique_lock<std::mutex> lock(c.mutex);
+      if (auto it = c.standing.find(message["command"].get<std::string>());
+          it != c.standing.end()) {
+        Json body = it->second;
+        lock.unlock();
+        c.respond(message, std::move(body));
+        continue;
+      }
       c.queue.push_back(std::move(message));
       c.attention = true;
       c.arrived.notify_one();
@@ -106,6 +113,11 @@ bool Channel::poll(Json& request, bool& input_closed) {
   queue.pop_front();
   attention = !queue.empty() || closed;
   return true;
+}
+
+void Channel::set_standing_answer(const std::string& command, Json body) {
+  std::lock_guard<std::mutex> lock(mutex);
+  standing[command] = std::move(body);
 }
 
 void Channel::send(Json message) {

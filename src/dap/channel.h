@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +26,9 @@ struct Channel {
   std::mutex mutex;
   std::condition_variable arrived;
   std::deque<Json> queue;
+  // Bodies of requests that the reader answers itself, at once, whatever the interpreter's
+  // thread is doing (a program that runs between marks, a child program it waits for).
+  std::map<std::string, Json> standing;
   bool closed = false;  // the input ended (the editor went away)
   int seq = 1;
   std::thread reader;
@@ -34,6 +38,9 @@ struct Channel {
   bool wait(Json& request);
   // The next request if one is queued.
   bool poll(Json& request, bool& input_closed);
+
+  // From now on `command` is answered by the reader with `body`.
+  void set_standing_answer(const std::string& command, Json body);
 
   void send(Json message);  // stamps seq; safe from either thread
   void respond(const Json& request, Json body = Json::object());

@@ -1,8 +1,8 @@
 #include "dap/engine_link.h"
 
 #include "dap/session.h"
-#include "driver/run.h"
 #include "engine/engine.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "process/stop.h"
 #include "runtime/files.h"
@@ -27,12 +27,13 @@ struct AdapterFrontEnd final : FrontEnd {
   void report_ends() override { session->on_report_end(); }
 };
 
-AdapterFrontEnd& front_end() {
-  static AdapterFrontEnd instance;
-  return instance;
-}
-
 }  // namespace
+
+std::unique_ptr<FrontEnd> make_front_end(Session& s) {
+  auto front = std::make_unique<AdapterFrontEnd>();
+  front->session = &s;
+  return front;
+}
 
 std::unique_ptr<State> new_state() {
   auto st = std::make_unique<State>();
@@ -48,27 +49,19 @@ const Machine& machine_of(const State& st) {
   return st.machine;
 }
 
-void attach(Session& s, State&) {
-  front_end().session = &s;
-}
-
-void detach(State& st) {
-  st.engine.front_end = nullptr;
-}
-
-bool load_program(State& st, std::FILE* pcode, const char* name, int argc, char** argv,
-                  int countdown, std::string& error) {
-  FrontEnd* attached = st.engine.front_end;
+bool load_program(State& st, FrontEnd& front, std::FILE* pcode, const char* name,
+                  const RunSettings& run, std::string& error) {
   st.reset();
-  st.engine.front_end = attached;
+  st.engine.front_end = &front;
   Settings& s = st.settings;
   s.debugging = true;  // the engine hears of every line and call
   s.quiet = true;
-  s.countdown = static_cast<int16_t>(countdown);
+  s.countdown = static_cast<int16_t>(run.countdown);
   s.pcode = pcode;
   s.pcode_arg = 1;
-  s.argc = argc;
-  s.argv = argv;
+  s.argc = run.argc;
+  s.argv = run.argv;
+  s.folder = run.folder;
   try {
     load(st.machine, pcode, s, name);
   } catch (const LoadFailure& failure) {
@@ -78,7 +71,7 @@ bool load_program(State& st, std::FILE* pcode, const char* name, int argc, char*
     error.clear();
     return false;
   }
-  st.engine.attach(&front_end(), pcode);
+  st.engine.attach(&front, pcode);
   st.engine.run_to_break_point = true;
   return true;
 }

@@ -17,14 +17,22 @@ std::unique_ptr<State> new_state();
 Machine& machine_of(State& st);
 const Machine& machine_of(const State& st);
 
-// The session becomes the engine's front end (debugging on), or stops being it.
-void attach(Session& s, State& st);
-void detach(State& st);
+// The session as the engine's front end: its should_stop answers the engine's pause poll at
+// every mark, its on_stop serves the editor while the program waits.
+std::unique_ptr<FrontEnd> make_front_end(Session& s);
 
-// Resets the state and loads the p-code file (named `name`); false when the load stops (its
-// message is in the program's output, or in `error`).
-bool load_program(State& st, std::FILE* pcode, const char* name, int argc, char** argv,
-                  int countdown, std::string& error);
+// What a run is given besides its p-code file.
+struct RunSettings {
+  int argc = 0;
+  char** argv = nullptr;
+  int countdown = 1;
+  const char* folder = nullptr;  // relative file names are taken there; null: the adapter's own
+};
+
+// Resets the state and loads the p-code file (named `name`) for a run shown by `front`; false
+// when the load stops (its message is in the program's output, or in `error`).
+bool load_program(State& st, FrontEnd& front, std::FILE* pcode, const char* name,
+                  const RunSettings& run, std::string& error);
 // Runs the loaded program to its end; its exit status.
 int run_loaded(State& st);
 // Ends a run cut short (closes the program's files); the status it reports.

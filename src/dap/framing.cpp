@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace zuvu::dap {
 
@@ -33,10 +34,12 @@ size_t find_ci(std::string_view text, std::string_view word) {
 
 // The Content-Length of a header block, or an error text. The field is looked for anywhere in
 // a line, so that after a malformed frame the next one is found even when the bad frame's body
-// runs into its header.
+// runs into its header. A length over the limit is an error that still gives the length (at
+// most SIZE_MAX), so that the body it announces can be skipped.
 bool content_length(std::string_view header, size_t& length, std::string& error) {
   constexpr std::string_view kField = "Content-Length";
   bool found = false;
+  length = 0;
   error = "no Content-Length";
   while (!header.empty()) {
     size_t end = header.find('\n');
@@ -55,18 +58,22 @@ bool content_length(std::string_view header, size_t& length, std::string& error)
       return false;
     }
     size_t n = 0;
+    bool too_large = false;
     for (char c : value) {
       if (c < '0' || c > '9') {
         error = "Content-Length is not a number";
+        length = 0;
         return false;
       }
-      n = n * 10 + static_cast<size_t>(c - '0');
-      if (n > kMaxBody) {
-        error = "Content-Length too large";
-        return false;
-      }
+      size_t digit = static_cast<size_t>(c - '0');
+      n = n > (SIZE_MAX - digit) / 10 ? SIZE_MAX : n * 10 + digit;
+      too_large = too_large || n > kMaxBody;
     }
     length = n;
+    if (too_large) {
+      error = "Content-Length too large";
+      return false;
+    }
     found = true;
   }
   return found;
@@ -76,6 +83,12 @@ bool content_length(std::string_view header, size_t& length, std::string& error)
 
 FrameStatus FrameReader::next(std::string& out) {
   for (;;) {
+    if (skipping > 0) {
+      size_t n = std::min(skipping, pending.size());
+      pending.erase(0, n);
+      skipping -= n;
+      if (skipping > 0) return FrameStatus::kNeedMore;
+    }
     if (in_body) {
       if (pending.size() < body_length) return FrameStatus::kNeedMore;
       out.assign(pending, 0, body_length);
@@ -97,7 +110,10 @@ FrameStatus FrameReader::next(std::string& out) {
     size_t skip = end == crlf ? 4 : 2;
     std::string header = pending.substr(0, end);
     pending.erase(0, end + skip);
-    if (!content_length(header, body_length, out)) return FrameStatus::kMalformed;
+    if (!content_length(header, body_length, out)) {
+      skipping = body_length;  // the body of a refused length, 0 where none could be read
+      return FrameStatus::kMalformed;
+    }
     in_body = true;
   }
 }

@@ -17,11 +17,13 @@ enum class FrameStatus { kNeedMore, kMessage, kMalformed };
 
 // Gathers bytes as they arrive and cuts them into message bodies. A header block without a
 // usable Content-Length is malformed: it is dropped up to its blank line and reported, and
-// reading goes on with the next frame.
+// reading goes on with the next frame; one whose length is over the limit has that many bytes
+// of body dropped as they arrive, unread.
 struct FrameReader {
   std::string pending;
   size_t body_length = 0;  // of the frame whose header has been read
   bool in_body = false;
+  size_t skipping = 0;  // bytes of a refused body still to drop
 
   void feed(std::string_view bytes) { pending.append(bytes); }
   // kMessage: `out` is the next body; kMalformed: `out` says what was wrong.

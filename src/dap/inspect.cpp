@@ -336,6 +336,9 @@ bool evaluate(Inspection& in, int index, const std::string& expression, Json& bo
 
 bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
                   Machine& m, Json& body, std::string& error) {
+  // An editor may set a variable it shows without listing its container in this stop (a watch,
+  // a value kept from the last stop): list the children first.
+  if (c.children.empty()) variables(in, c);
   const Container::Child* child = nullptr;
   for (const Container::Child& k : c.children) {
     if (k.name == name) child = &k;

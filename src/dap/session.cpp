@@ -147,14 +147,15 @@ bool read_launch_arguments(const Json& a, LaunchArguments& out, std::string& err
   return true;
 }
 
-Session::Session(Channel& c, ProgramStreams& s) : channel(c), streams(s), state(new_state()) {
+Session::Session(Channel& c, ProgramStreams& s)
+    : channel(c), streams(s), state(new_state()), front_end(make_front_end(*this)) {
   line_break.assign(kLines, 0);
   line_break_id.assign(kLines, 0);
-  attach(*this, *state);
+  set_run_state(RunState::kIdle);
 }
 
 Session::~Session() {
-  detach(*state);
+  state->engine.front_end = nullptr;
   if (pcode != nullptr) std::fclose(pcode);
   if (!scratch.empty()) {
     std::error_code ignored;
@@ -184,15 +185,21 @@ struct Handlers {
   // Compiles (for a .pas), loads and prepares the launch's program; false with the message.
   bool prepare(std::string& error) {
     LaunchArguments& l = s.launch;
-    if (!l.cwd.empty() && chdir(l.cwd.c_str()) != 0) {
+    // The process stays in its own folder (the protocol's reader thread shares it); the run
+    // takes its relative file names in the launch's folder.
+    struct stat folder {};
+    if (!l.cwd.empty() && (stat(l.cwd.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+                           access(l.cwd.c_str(), X_OK) != 0)) {
       error = "cannot enter the folder " + l.cwd;
       return false;
     }
     std::string program = absolute(l.program, l.cwd);
     if (ends_with_ci(program, ".pas")) {
       if (s.scratch.empty()) {
-        char pattern[] = "/tmp/zuvu-dap-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
+        pattern += "/zuvu-dap-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
           error = "cannot make a folder for the compiled program";
           return false;
         }
@@ -227,8 +234,9 @@ struct Handlers {
     s.argv.push_back(nullptr);
 
     std::string load_error;
-    if (!load_program(*s.state, s.pcode, program.c_str(), static_cast<int>(s.argv_text.size()),
-                      s.argv.data(), l.survive ? 5 : 1, load_error)) {
+    RunSettings run{static_cast<int>(s.argv_text.size()), s.argv.data(), l.survive ? 5 : 1,
+                    l.cwd.empty() ? nullptr : l.cwd.c_str()};
+    if (!load_program(*s.state, *s.front_end, s.pcode, program.c_str(), run, load_error)) {
       std::string shown = load_message(take_output(s.streams));
       error = load_error.empty() || shown.find(load_error) != std::string::npos
                   ? shown
@@ -354,7 +362,7 @@ struct Handlers {
   void stop_here(const std::string& reason, const std::string& text, Json hit) {
     flush_output();
     s.step = Step::kNone;
-    s.pause_requested = false;
+    s.pending_stop.clear();
     s.inspection.clear();
     s.inspection.symbols = &s.symbols;
     s.inspection.machine = &m();
@@ -374,9 +382,9 @@ struct Handlers {
       body["text"] = text;
     }
     if (!hit.empty()) body["hitBreakpointIds"] = hit;
-    s.stopped = true;
+    s.set_run_state(RunState::kStopped);
     c.event("stopped", body);
-    while (s.stopped) {
+    while (s.run_state == RunState::kStopped) {
       Json request;
       if (!c.wait(request)) throw EndRun{EndRun::kGone, {}};
       dispatch(request);
@@ -405,11 +413,7 @@ struct Handlers {
       s.stop_hits = std::move(hits);
       return true;
     };
-    if (s.entry_pending) {
-      s.entry_pending = false;
-      if (s.launch.stop_on_entry) return stop("entry");
-    }
-    if (s.pause_requested) return stop("pause");
+    if (!s.pending_stop.empty()) return stop(s.pending_stop.c_str());
     if (line >= 0 && s.line_break[static_cast<size_t>(line)])
       return stop("breakpoint", Json::array({s.line_break_id[static_cast<size_t>(line)]}));
     for (const FunctionBreakPoint& b : s.function_breaks) {
@@ -443,12 +447,10 @@ struct Handlers {
   // -- the run -----------------------------------------------------------------------------
 
   void run_program() {
-    for (bool again = true; again && !s.quit;) {
+    for (bool again = true; again && s.run_state != RunState::kEnding;) {
       again = false;
-      s.running = true;
-      s.stopped = false;
-      s.entry_pending = true;
-      s.pause_requested = false;
+      s.set_run_state(RunState::kRunning);
+      s.pending_stop = s.launch.stop_on_entry ? "entry" : "";
       s.reporting = false;
       s.step = Step::kNone;
       s.last_drain_ms = now_ms();  // output gathers for a moment before its first event
@@ -462,8 +464,7 @@ struct Handlers {
         why = e;
         status = finish_run(*s.state, 0);
       }
-      s.running = false;
-      s.stopped = false;
+      s.set_run_state(RunState::kIdle);
       flush_output();
       s.reporting = false;
       if (ended) {
@@ -489,20 +490,49 @@ struct Handlers {
           break;
         case EndRun::kDisconnect:
           c.respond(why.request);
-          s.quit = true;
+          s.set_run_state(RunState::kEnding);
           break;
-        case EndRun::kGone: s.quit = true; break;
+        case EndRun::kGone: s.set_run_state(RunState::kEnding); break;
       }
     }
   }
 
   // -- requests ----------------------------------------------------------------------------
 
-  bool need_stop(const Json& request) {
-    if (s.stopped) return true;
-    c.fail(request, "the program is not stopped");
+  // What a request needs of the session before its handler runs.
+  enum class Needs : uint8_t {
+    kNothing,
+    kLaunch,  // a program launched (running or not)
+    kRun,     // a program in a run, stopped or not
+    kStop,    // a program stopped
+  };
+  using Handler = void (Handlers::*)(const Json& request, const Json& args);
+  struct Route {
+    const char* command;
+    Handler handle;
+    Needs needs;
+  };
+
+  bool meets(const Json& request, Needs needs) {
+    switch (needs) {
+      case Needs::kNothing: return true;
+      case Needs::kLaunch:
+        if (s.run_state != RunState::kIdle) return true;
+        c.fail(request, "no program is launched");
+        return false;
+      case Needs::kRun:
+        if (s.in_run()) return true;
+        c.fail(request, "no program is running");
+        return false;
+      case Needs::kStop:
+        if (s.run_state == RunState::kStopped) return true;
+        c.fail(request, "the program is not stopped");
+        return false;
+    }
     return false;
   }
+
+  void dispatch(const Json& request);
 
   bool frame_index(const Json& request, const Json& args, int& index) {
     long id = 0;
@@ -519,10 +549,10 @@ struct Handlers {
   }
 
   void resume(const Json& request, Step step) {
-    if (s.stopped) {
+    if (s.run_state == RunState::kStopped) {
       s.step = step;
       s.step_mp = m().mp;
-      s.stopped = false;
+      s.set_run_state(RunState::kRunning);
     }
     if (step == Step::kNone)
       c.respond(request, {{"allThreadsContinued", true}});
@@ -530,115 +560,95 @@ struct Handlers {
       c.respond(request);
   }
 
-  void dispatch(const Json& request) {
-    const std::string command = request["command"].get<std::string>();
-    const Json& args = arguments_of(request);
-    if (command == "initialize") return initialize(request, args);
-    if (command == "launch") return do_launch(request, args);
-    if (command == "setBreakpoints") return set_breakpoints(request, args);
-    if (command == "setFunctionBreakpoints") return set_function_breakpoints(request, args);
-    if (command == "setExceptionBreakpoints") return set_exception_breakpoints(request, args);
-    if (command == "configurationDone") {
-      c.respond(request);
-      if (!s.configured && s.launched) s.start_pending = true;
-      s.configured = true;
-      return;
-    }
-    if (command == "threads") {
-      std::string name = s.symbols.present && !s.symbols.procs.empty() && s.symbols.procs[0].id == 0
-                             ? s.symbols.procs[0].name
-                             : "program";
-      return c.respond(request, {{"threads", Json::array({{{"id", kThread}, {"name", name}}})}});
-    }
-    if (command == "continue") return resume(request, Step::kNone);
-    if (command == "next") return resume(request, Step::kOver);
-    if (command == "stepIn") return resume(request, Step::kIn);
-    if (command == "stepOut") return resume(request, Step::kOut);
-    if (command == "pause") {
-      if (!s.running) return c.fail(request, "the program is not running");
-      if (!s.stopped) s.pause_requested = true;
-      return c.respond(request);
-    }
-    if (command == "stackTrace") return stack_trace(request, args);
-    if (command == "scopes") {
-      if (!need_stop(request)) return;
-      int index = 0;
-      if (!frame_index(request, args, index)) return;
-      if (!args.contains("frameId")) return c.fail(request, "missing argument frameId");
-      return c.respond(request, {{"scopes", scopes(s.inspection, index)}});
-    }
-    if (command == "variables") {
-      if (!need_stop(request)) return;
-      long ref = 0;
-      if (!get_int(args, "variablesReference", ref))
-        return c.fail(request, "missing argument variablesReference");
-      Container* box = s.inspection.find(ref);
-      if (box == nullptr)
-        return c.fail(request, "no variables with reference " + std::to_string(ref));
-      Json list = variables(s.inspection, *box);
-      long start = 0, count = 0;
-      if (get_int(args, "start", start) || get_int(args, "count", count)) {
-        Json page = Json::array();
-        for (long i = std::max(0L, start);
-             i < static_cast<long>(list.size()) && (count <= 0 || i < start + count); ++i)
-          page.push_back(list[static_cast<size_t>(i)]);
-        list = std::move(page);
-      }
-      return c.respond(request, {{"variables", list}});
-    }
-    if (command == "evaluate") {
-      if (!need_stop(request)) return;
-      auto e = args.find("expression");
-      if (e == args.end() || !e->is_string()) return c.fail(request, "missing argument expression");
-      int index = 0;
-      if (!frame_index(request, args, index)) return;
-      Json body;
-      std::string error;
-      if (!evaluate(s.inspection, index, e->get<std::string>(), body, error))
-        return c.fail(request, error);
-      return c.respond(request, body);
-    }
-    if (command == "setVariable") {
-      if (!need_stop(request)) return;
-      long ref = 0;
-      auto name = args.find("name");
-      auto value = args.find("value");
-      if (!get_int(args, "variablesReference", ref) || name == args.end() || !name->is_string() ||
-          value == args.end() || !value->is_string())
-        return c.fail(request, "missing argument variablesReference, name or value");
-      Container* box = s.inspection.find(ref);
-      if (box == nullptr)
-        return c.fail(request, "no variables with reference " + std::to_string(ref));
-      Json body;
-      std::string error;
-      if (!set_variable(s.inspection, *box, name->get<std::string>(), value->get<std::string>(),
-                        machine_of(*s.state), body, error))
-        return c.fail(request, error);
-      return c.respond(request, body);
-    }
-    if (command == "source") return source_request(request, args);
-    if (command == "exceptionInfo") {
-      if (!need_stop(request)) return;
-      return c.respond(request, {{"exceptionId", "run-time error"},
-                                 {"description", s.exception_text},
-                                 {"breakMode", "always"}});
-    }
-    if (command == "disconnect") {
-      if (s.running) throw EndRun{EndRun::kDisconnect, request};
-      c.respond(request);
-      s.quit = true;
-      return;
-    }
-    if (command == "terminate") {
-      if (s.running) throw EndRun{EndRun::kTerminate, request};
-      c.respond(request);
-      c.event("terminated");
-      return;
-    }
-    if (command == "restart") return restart(request, args);
-    c.fail(request, "unknown command " + command);
+  void do_continue(const Json& request, const Json&) { resume(request, Step::kNone); }
+  void next(const Json& request, const Json&) { resume(request, Step::kOver); }
+  void step_in(const Json& request, const Json&) { resume(request, Step::kIn); }
+  void step_out(const Json& request, const Json&) { resume(request, Step::kOut); }
+
+  void configuration_done(const Json& request, const Json&) {
+    s.configured = true;  // a launched program starts once this request is answered
+    c.respond(request);
   }
 
+  void pause(const Json& request, const Json&) {
+    if (s.run_state == RunState::kRunning && s.pending_stop.empty()) s.pending_stop = "pause";
+    c.respond(request);
+  }
+
+  void scopes_request(const Json& request, const Json& args) {
+    if (!args.contains("frameId")) return c.fail(request, "missing argument frameId");
+    int index = 0;
+    if (!frame_index(request, args, index)) return;
+    c.respond(request, {{"scopes", scopes(s.inspection, index)}});
+  }
+
+  void variables_request(const Json& request, const Json& args) {
+    long ref = 0, start = 0, count = 0;
+    if (!get_int(args, "variablesReference", ref))
+      return c.fail(request, "missing argument variablesReference");
+    get_int(args, "start", start);
+    get_int(args, "count", count);  // 0 or none: all from start on
+    Container* box = s.inspection.find(ref);
+    if (box == nullptr)
+      return c.fail(request, "no variables with reference " + std::to_string(ref));
+    Json list = variables(s.inspection, *box);
+    if (start > 0 || count > 0) {
+      Json page = Json::array();
+      for (long i = std::max(0L, start);
+           i < static_cast<long>(list.size()) && (count <= 0 || i < start + count); ++i)
+        page.push_back(list[static_cast<size_t>(i)]);
+      list = std::move(page);
+    }
+    c.respond(request, {{"variables", list}});
+  }
+
+  void evaluate_request(const Json& request, const Json& args) {
+    auto e = args.find("expression");
+    if (e == args.end() || !e->is_string()) return c.fail(request, "missing argument expression");
+    int index = 0;
+    if (!frame_index(request, args, index)) return;
+    Json body;
+    std::string error;
+    if (!evaluate(s.inspection, index, e->get<std::string>(), body, error))
+      return c.fail(request, error);
+    c.respond(request, body);
+  }
+
+  void set_variable_request(const Json& request, const Json& args) {
+    long ref = 0;
+    auto name = args.find("name");
+    auto value = args.find("value");
+    if (!get_int(args, "variablesReference", ref) || name == args.end() || !name->is_string() ||
+        value == args.end() || !value->is_string())
+      return c.fail(request, "missing argument variablesReference, name or value");
+    Container* box = s.inspection.find(ref);
+    if (box == nullptr)
+      return c.fail(request, "no variables with reference " + std::to_string(ref));
+    Json body;
+    std::string error;
+    if (!set_variable(s.inspection, *box, name->get<std::string>(), value->get<std::string>(),
+                      machine_of(*s.state), body, error))
+      return c.fail(request, error);
+    c.respond(request, body);
+  }
+
+  void exception_info(const Json& request, const Json&) {
+    c.respond(request, {{"exceptionId", "run-time error"},
+                        {"description", s.exception_text},
+                        {"breakMode", "always"}});
+  }
+
+  void disconnect(const Json& request, const Json&) {
+    if (s.in_run()) throw EndRun{EndRun::kDisconnect, request};
+    c.respond(request);
+    s.set_run_state(RunState::kEnding);
+  }
+
+  void terminate(const Json& request, const Json&) {
+    if (s.in_run()) throw EndRun{EndRun::kTerminate, request};
+    c.respond(request);
+    c.event("terminated");
+  }
   void initialize(const Json& request, const Json& args) {
     // Lines and columns are counted from 1 unless the client says otherwise.
     auto from_one = [&](const char* name) {
@@ -666,14 +676,14 @@ struct Handlers {
   }
 
   void do_launch(const Json& request, const Json& args) {
-    if (s.launched) return c.fail(request, "a program is already launched");
+    if (s.run_state != RunState::kIdle) return c.fail(request, "a program is already launched");
     std::string error;
     if (!read_launch_arguments(args, s.launch, error)) return c.fail(request, error);
     if (!prepare(error)) return c.fail(request, error);
-    s.launched = true;
+    s.configured = false;
+    s.set_run_state(RunState::kLaunched);
     c.respond(request);
     c.event("initialized");
-    if (s.configured) s.start_pending = true;  // a client that configured before launching
   }
 
   void set_breakpoints(const Json& request, const Json& args) {
@@ -729,7 +739,6 @@ struct Handlers {
   }
 
   void stack_trace(const Json& request, const Json& args) {
-    if (!need_stop(request)) return;
     long start = 0, levels = 0;
     get_int(args, "startFrame", start);
     get_int(args, "levels", levels);
@@ -770,7 +779,7 @@ struct Handlers {
       auto src = args.find("source");
       if (src != args.end() && src->is_object()) get_int(*src, "sourceReference", ref);
     }
-    if (ref == kSourceReference && s.launched) {
+    if (ref == kSourceReference && !s.pcode_path.empty()) {
       return c.respond(request, {{"content", s.lines.as_text()}, {"mimeType", "text/x-pascal"}});
     }
     auto src = args.find("source");
@@ -782,7 +791,7 @@ struct Handlers {
   }
 
   void restart(const Json& request, const Json& args) {
-    if (!s.launched) return c.fail(request, "nothing was launched");
+    if (s.launch.program.empty()) return c.fail(request, "nothing was launched");
     auto config = args.find("arguments");
     if (config != args.end() && config->is_object()) {
       LaunchArguments l;
@@ -790,21 +799,55 @@ struct Handlers {
       if (!read_launch_arguments(*config, l, error)) return c.fail(request, error);
       s.launch = std::move(l);
     }
-    if (s.running) throw EndRun{EndRun::kRestart, request};
+    if (s.in_run()) throw EndRun{EndRun::kRestart, request};
     std::string error;
     if (!prepare(error)) return c.fail(request, error);
     c.respond(request);
-    s.start_pending = true;
+    s.set_run_state(RunState::kLaunched);  // and runs at once when configured
   }
 };
+
+// threads is answered by the channel itself, at once even while the program runs.
+constexpr Handlers::Route kRoutes[] = {
+    {"initialize", &Handlers::initialize, Handlers::Needs::kNothing},
+    {"launch", &Handlers::do_launch, Handlers::Needs::kNothing},
+    {"setBreakpoints", &Handlers::set_breakpoints, Handlers::Needs::kNothing},
+    {"setFunctionBreakpoints", &Handlers::set_function_breakpoints, Handlers::Needs::kNothing},
+    {"setExceptionBreakpoints", &Handlers::set_exception_breakpoints, Handlers::Needs::kNothing},
+    {"configurationDone", &Handlers::configuration_done, Handlers::Needs::kLaunch},
+    {"continue", &Handlers::do_continue, Handlers::Needs::kRun},
+    {"next", &Handlers::next, Handlers::Needs::kStop},
+    {"stepIn", &Handlers::step_in, Handlers::Needs::kStop},
+    {"stepOut", &Handlers::step_out, Handlers::Needs::kStop},
+    {"pause", &Handlers::pause, Handlers::Needs::kRun},
+    {"stackTrace", &Handlers::stack_trace, Handlers::Needs::kStop},
+    {"scopes", &Handlers::scopes_request, Handlers::Needs::kStop},
+    {"variables", &Handlers::variables_request, Handlers::Needs::kStop},
+    {"evaluate", &Handlers::evaluate_request, Handlers::Needs::kStop},
+    {"setVariable", &Handlers::set_variable_request, Handlers::Needs::kStop},
+    {"source", &Handlers::source_request, Handlers::Needs::kNothing},
+    {"exceptionInfo", &Handlers::exception_info, Handlers::Needs::kStop},
+    {"disconnect", &Handlers::disconnect, Handlers::Needs::kNothing},
+    {"terminate", &Handlers::terminate, Handlers::Needs::kNothing},
+    {"restart", &Handlers::restart, Handlers::Needs::kNothing},
+};
+
+void Handlers::dispatch(const Json& request) {
+  const std::string command = request["command"].get<std::string>();
+  for (const Route& r : kRoutes) {
+    if (command != r.command) continue;
+    if (meets(request, r.needs)) (this->*r.handle)(request, arguments_of(request));
+    return;
+  }
+  c.fail(request, "unknown command " + command);
+}
 
 }  // namespace
 
 void Session::serve() {
   Handlers h{*this, channel};
-  while (!quit) {
-    if (start_pending) {
-      start_pending = false;
+  while (run_state != RunState::kEnding) {
+    if (run_state == RunState::kLaunched && configured) {
       h.run_program();
       continue;
     }
@@ -812,6 +855,18 @@ void Session::serve() {
     if (!channel.wait(request)) break;
     h.dispatch(request);
   }
+}
+
+void Session::set_run_state(RunState to) {
+  run_state = to;
+  Json threads = Json::array();
+  if (in_run()) {
+    std::string name = symbols.present && !symbols.procs.empty() && symbols.procs[0].id == 0
+                           ? symbols.procs[0].name
+                           : "program";
+    threads.push_back({{"id", kThread}, {"name", name}});
+  }
+  channel.set_standing_answer("threads", {{"threads", threads}});
 }
 
 bool Session::should_stop() {

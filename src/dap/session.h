@@ -14,7 +14,8 @@
 
 namespace zuvu {
 struct State;
-}
+struct FrontEnd;
+}  // namespace zuvu
 
 namespace zuvu::dap {
 
@@ -33,6 +34,15 @@ bool read_launch_arguments(const Json& arguments, LaunchArguments& out, std::str
 
 enum class Step { kNone, kIn, kOver, kOut };
 
+// Where the session is: what a request may do depends on it alone.
+enum class RunState : uint8_t {
+  kIdle,      // nothing launched, or the last run has ended
+  kLaunched,  // loaded, waiting for the editor's configurationDone to start
+  kRunning,   // the program runs
+  kStopped,   // the program waits at a source-line mark or at a run-time error
+  kEnding,    // the editor has left: the session ends
+};
+
 struct FunctionBreakPoint {
   int id = 0;
   std::string name;
@@ -43,10 +53,10 @@ struct Session {
   Channel& channel;
   ProgramStreams& streams;
   std::unique_ptr<State> state;
+  std::unique_ptr<FrontEnd> front_end;  // the session as the engine's front end
 
   // The program as launched.
   LaunchArguments launch;
-  bool launched = false;
   std::string scratch;     // folder of a compiled .pcd, removed at the end
   std::string pcode_path;  // the p-code file run
   std::string pcode_text;
@@ -69,16 +79,12 @@ struct Session {
   bool stop_on_errors = true;
 
   // Run control.
-  bool configured = false;
-  bool start_pending = false;  // run once the current request is done
-  bool running = false;        // a run is in progress (stopped or not)
-  bool stopped = false;        // waiting in a source-line mark or at an error
-  bool entry_pending = false;
-  bool pause_requested = false;
+  RunState run_state = RunState::kIdle;
+  bool configured = false;   // the editor has sent configurationDone
+  std::string pending_stop;  // "entry" or "pause": the reason of a stop at the next mark
   Step step = Step::kNone;
   int16_t step_mp = 0;
   bool reporting = false;  // between an error's stop and the end of its report
-  bool quit = false;
   long last_drain_ms = 0;
   std::string exception_text;
   std::string stop_reason;  // of the stop should_stop decided
@@ -89,6 +95,9 @@ struct Session {
   ~Session();
 
   void serve();  // until the editor disconnects or goes away
+  // A program is in a run, stopped or not.
+  bool in_run() const { return run_state == RunState::kRunning || run_state == RunState::kStopped; }
+  void set_run_state(RunState to);
 
   // The engine's events while the program runs: at every source-line mark, whether to stop
   // there (before its line runs), and the stop itself.

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "debugger/debugger.h"
-#include "driver/run.h"
 #include "driver/version.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "machine/text.h"

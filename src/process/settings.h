@@ -18,6 +18,10 @@ struct Settings {
   int pcode_arg = -1;  // index of the p-code file argument, -1 for none
   int argc = 0;
   char** argv = nullptr;
+  // The folder the program's relative file names and the commands it starts are taken in; null
+  // for the process's own. A host that runs programs in-process gives each its folder this way,
+  // leaving the process's current folder alone.
+  const char* folder = nullptr;
 
   void reset() { *this = Settings{}; }
 };

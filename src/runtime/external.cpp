@@ -59,15 +59,17 @@ bool program_name(const Machine& m, int16_t cell, char (&name)[kNameLimit]) {
 // anywhere. An absolute name is taken as it stands.
 std::string program_path(const State& st, const char* name) {
   const Settings& s = st.settings;
-  if (name[0] == '/' || access(name, F_OK) == 0 || s.pcode_arg < 0 || s.pcode_arg >= s.argc) {
-    return name;
+  const std::string here = in_run_folder(st, name);
+  if (name[0] == '/' || access(here.c_str(), F_OK) == 0 || s.pcode_arg < 0 ||
+      s.pcode_arg >= s.argc) {
+    return here;
   }
   std::string beside = s.argv[s.pcode_arg];
   size_t slash = beside.rfind('/');
-  if (slash == std::string::npos) return name;  // the p-code file is in the current folder
+  if (slash == std::string::npos) return here;  // the p-code file is in the current folder
   beside.resize(slash + 1);
   beside += name;
-  return access(beside.c_str(), F_OK) == 0 ? beside : std::string(name);
+  return access(beside.c_str(), F_OK) == 0 ? beside : here;
 }
 
 // Starts the program (no shell, no path search) and waits for it. Returns the report for a
@@ -81,7 +83,7 @@ std::string run_child(State& st, char* name, char* address_text) {
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);
   set_streams_inherited(st, true);
   SpawnResult r =
-      spawn_and_wait(path.c_str(), argv, nullptr,
+      spawn_and_wait(path.c_str(), argv, nullptr, st.settings.folder,
                      {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU});
   set_streams_inherited(st, false);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags | FD_CLOEXEC);

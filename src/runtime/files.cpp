@@ -146,12 +146,13 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
     }
     // Close-on-exec: a child program started for an external procedure is handed the streams
     // explicitly (set_streams_inherited); shell commands get none of them.
-    if (name.size() < kPathLimit) stream = std::fopen(name.c_str(), "a+e");
+    const std::string path = in_run_folder(st, name);
+    if (name.size() < kPathLimit) stream = std::fopen(path.c_str(), "a+e");
     error = name.size() < kPathLimit ? errno : ENAMETOOLONG;
     // A file the user may only read (mode 444, a read-only file system) is still read; writes
     // to it then fail through the error indicator.
     if (stream == nullptr && (errno == EACCES || errno == EROFS)) {
-      stream = std::fopen(name.c_str(), "re");
+      stream = std::fopen(path.c_str(), "re");
     }
   }
   if (stream == nullptr) {
@@ -165,6 +166,12 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
   if (!define_file(st, key, name_text, name_arg, stream, kind, element_size)) std::fclose(stream);
 }
 
+std::string in_run_folder(const State& st, const std::string& name) {
+  const char* folder = st.settings.folder;
+  if (folder == nullptr || *folder == '\0' || name.empty() || name[0] == '/') return name;
+  return std::string(folder) + "/" + name;
+}
+
 void close_file(State& st, uint16_t key) {
   // Input and Output are the process's own streams: closing them does nothing.
   if (key == kInputKey || key == kOutputKey) return;
@@ -172,6 +179,7 @@ void close_file(State& st, uint16_t key) {
   if (e == nullptr || e->stream == nullptr) return;
   std::string name;
   bool named = external_name(st, *e, name);
+  name = in_run_folder(st, name);
   // Only a regular file that the name itself designates is deleted: a program file bound to
   // /dev/null, a terminal, a named pipe or a symbolic link such as /dev/stdout must not take the
   // device, the pipe or the link with it (as root it could).
@@ -193,7 +201,7 @@ void rename_file(State& st, uint16_t key, int new_name_cell) {
   std::string from, to;
   if (!external_name(st, *e, from)) return;
   if (!memory_text(m, cell_address(new_name_cell), kPathLimit - 1, to)) return;
-  std::rename(from.c_str(), to.c_str());
+  std::rename(in_run_folder(st, from).c_str(), in_run_folder(st, to).c_str());
 }
 
 int file_descriptor(State& st, uint16_t key) {

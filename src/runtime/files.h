@@ -66,6 +66,9 @@ bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string
 // The host text of an entry's external name, read afresh (the entry refers to it, holds no
 // copy). False when the text is longer than any path the system takes.
 bool external_name(const State& st, const FileEntry& e, std::string& out);
+// Where the operating system finds a file the program names: a relative name is taken in the
+// run's folder (Settings::folder) when it has one.
+std::string in_run_folder(const State& st, const std::string& name);
 // The byte address of argument i's copy, the empty text when i is out of range.
 uint16_t argument_text(State& st, int i);
 

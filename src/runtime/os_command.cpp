@@ -25,10 +25,20 @@ namespace {
 
 constexpr int kLineLimit = 80;  // "%80[^\n]%*c"
 
+// sh -c command in the run's folder, the signals handled as system() handles them.
+int16_t spawn_shell(State& st, const char* command, posix_spawn_file_actions_t* actions) {
+  char shell[] = "sh", dash_c[] = "-c";
+  std::string text = command;
+  char* argv[] = {shell, dash_c, text.data(), nullptr};
+  SpawnResult r = spawn_and_wait("/bin/sh", argv, actions, st.settings.folder, {SIGINT, SIGQUIT});
+  return shell_status(r.error != 0 ? -1 : r.wait_status);
+}
+
 // The command is the user's or the program's own: running it through the shell is the feature.
 int16_t run_shell(State& st, const char* command) {
   flush_all_files(st);  // the command may read what the program wrote
-  return shell_status(std::system(command));
+  if (st.settings.folder == nullptr) return shell_status(std::system(command));
+  return spawn_shell(st, command, nullptr);
 }
 
 // A command typed at the prompt, run by the shell with the terminal as its standard input,
@@ -39,12 +49,9 @@ int16_t run_shell_on_terminal(State& st, const char* command, int tty) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
   for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, tty, fd);
-  char shell[] = "sh", dash_c[] = "-c";
-  std::string text = command;
-  char* argv[] = {shell, dash_c, text.data(), nullptr};
-  SpawnResult r = spawn_and_wait("/bin/sh", argv, &actions, {SIGINT, SIGQUIT});
+  int16_t status = spawn_shell(st, command, &actions);
   posix_spawn_file_actions_destroy(&actions);
-  return shell_status(r.error != 0 ? -1 : r.wait_status);
+  return status;
 }
 
 // Where the prompt talks: the debugger's terminal when there is one, else standard input and

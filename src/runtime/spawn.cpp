@@ -8,11 +8,27 @@
 namespace zuvu {
 
 SpawnResult spawn_and_wait(const char* path, char* const argv[],
-                           const posix_spawn_file_actions_t* actions,
+                           posix_spawn_file_actions_t* actions, const char* folder,
                            std::initializer_list<int> defaults) {
   SpawnResult result;
+  posix_spawn_file_actions_t own;
+  bool own_actions = false;
+  if (folder != nullptr) {
+    if (actions == nullptr) {
+      if ((result.error = posix_spawn_file_actions_init(&own)) != 0) return result;
+      actions = &own;
+      own_actions = true;
+    }
+    if ((result.error = posix_spawn_file_actions_addchdir_np(actions, folder)) != 0) {
+      if (own_actions) posix_spawn_file_actions_destroy(&own);
+      return result;
+    }
+  }
   posix_spawnattr_t attr;
-  if ((result.error = posix_spawnattr_init(&attr)) != 0) return result;
+  if ((result.error = posix_spawnattr_init(&attr)) != 0) {
+    if (own_actions) posix_spawn_file_actions_destroy(&own);
+    return result;
+  }
   sigset_t to_default, none;
   sigemptyset(&to_default);
   for (int sig : defaults) sigaddset(&to_default, sig);
@@ -41,6 +57,7 @@ SpawnResult spawn_and_wait(const char* path, char* const argv[],
   sigaction(SIGINT, &old_interrupt, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   posix_spawnattr_destroy(&attr);
+  if (own_actions) posix_spawn_file_actions_destroy(&own);
   return result;
 }
 

@@ -312,13 +312,18 @@ const scenarios = {
     raw(framed('[]'));
     raw(framed('{"seq":7,"type":"event","event":"x"}'));
     raw(framed('{"seq":8,"type":"request"}'));
+    // A body over the size limit is dropped whole: the request framed inside it is not read.
+    const limit = 16 << 20;
+    const inner = framed('{"seq":9,"type":"request","command":"fly"}');
+    raw(`Content-Length: ${limit + 1}\r\n\r\n` + inner + 'x'.repeat(limit + 1 - inner.length));
     await assert.rejects(dc.customRequest('fly'), /unknown command fly/);
     await assert.rejects(dc.launchRequest({}), /missing argument program/);
     await assert.rejects(dc.launchRequest({ program: 12 }), /program/);
     await assert.rejects(dc.variablesRequest({}), /not stopped/);
     // One error response for each malformed message, none of them answering a request sent.
     const errors = seen.filter((m) => m.type === 'response' && !m.success && m.command === '');
-    assert.deepStrictEqual(errors.map((m) => m.request_seq), [0, 0, 0, 7, 8], JSON.stringify(seen));
+    assert.deepStrictEqual(errors.map((m) => m.request_seq), [0, 0, 0, 7, 8, 0], JSON.stringify(seen.slice(0, 20)));
+    assert.ok(!seen.some((m) => m.request_seq === 9), 'the request inside the dropped body was read');
     // And the adapter goes on.
     const init = await dc.initializeRequest();
     assert.strictEqual(init.body.supportsConfigurationDoneRequest, true);
@@ -389,6 +394,56 @@ scenarios['a p-code file without symbols'] = async (dc) => {
   await assert.rejects(dc.evaluateRequest({ expression: 'n', frameId: frames[0].id }), /symbols/);
   await dc.setBreakpointsRequest({ source, breakpoints: [] });
   assert.strictEqual(await ends(dc), 0);
+};
+
+scenarios['requests before a launch are refused; no thread runs'] = async (dc) => {
+  await dc.initializeRequest();
+  for (const request of ['continueRequest', 'nextRequest', 'stepInRequest', 'stepOutRequest']) {
+    await assert.rejects(dc[request]({ threadId: 1 }), /no program|not stopped/, request);
+  }
+  await assert.rejects(dc.configurationDoneRequest(), /no program is launched/);
+  assert.deepStrictEqual((await dc.threadsRequest()).body.threads, []);
+  // Launched but not yet configured: still no thread, and the scratch folder of the compiled
+  // program is under $TMPDIR.
+  await dc.launchRequest({ program: program('calls.pas') });
+  assert.deepStrictEqual((await dc.threadsRequest()).body.threads, []);
+  assert.ok(fs.readdirSync(process.env.TMPDIR).some((n) => n.startsWith('zuvu-dap-')));
+  const exited = dc.waitForEvent('exited');
+  await dc.configurationDoneRequest();
+  assert.strictEqual((await exited).body.exitCode, 0);
+};
+
+scenarios['set a variable in an unlisted scope; a page of elements'] = async (dc) => {
+  await launchTo(dc, { program: program('kinds.pas') }, [36]);
+  const frameId = (await top(dc))[0].id;
+  const g = (await dc.scopesRequest({ frameId })).body.scopes.find((s) => s.name === 'Globals');
+  // No variables request for Globals first.
+  const set = await dc.setVariableRequest({ variablesReference: g.variablesReference, name: 'i', value: '99' });
+  assert.strictEqual(set.body.value, '99');
+  const a = (await dc.evaluateRequest({ expression: 'a', frameId, context: 'watch' })).body;
+  const page = async (start, count) =>
+    (await dc.variablesRequest({ variablesReference: a.variablesReference, start, count })).body.variables.map(
+      (v) => v.name);
+  assert.deepStrictEqual(await page(1, 1), ['[2]']);
+  assert.deepStrictEqual(await page(0, 2), ['[1]', '[2]']);
+  assert.deepStrictEqual(await page(2, 5), ['[3]']);
+  const out = outputsOf(dc);
+  assert.strictEqual(await ends(dc), 0);
+  assert.strictEqual(text(out).trim(), '99');
+};
+
+// A hand-made p-code file whose loop has no source-line mark: the interpreter's thread never
+// looks at requests, and threads is answered all the same.
+scenarios['threads answers while a program runs between marks'] = async (dc) => {
+  const spin = path.join(work, 'spin.pcd');
+  fs.writeFileSync(spin, 'l1\n ent 0 l2\n ent 1 l3\nl4\n ujp l4\n retp 0\nl2=5\nl3=2\nq\n mst 0\n cup 0 l1\n hlt\nq\n');
+  await dc.initializeRequest();
+  await Promise.all([configure(dc), dc.launchRequest({ program: spin })]);
+  const threads = (await dc.threadsRequest()).body.threads;
+  assert.deepStrictEqual(threads.map((t) => t.id), [1]);
+  const gone = new Promise((resolve) => dc._adapterProcess.on('exit', resolve));
+  dc._adapterProcess.kill('SIGKILL');
+  await gone;
 };
 
 scenarios['over a TCP port'] = null;
@@ -475,6 +530,9 @@ async function overPort() {
 }
 
 async function main() {
+  // The adapter's scratch folders go under $TMPDIR.
+  process.env.TMPDIR = path.join(work, 'tmp');
+  fs.mkdirSync(process.env.TMPDIR, { recursive: true });
   let names = Object.keys(scenarios).filter((n) => only.length === 0 || only.includes(n));
   if (!fs.existsSync(compiler)) {
     const skipped = names.filter((n) => !compilerFree.has(n));

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "compiler/compile.h"
-#include "driver/run.h"
 #include "host.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "process/settings.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/run.h"
 #include "host.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
 #include "process/settings.h"

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "confine.h"
-#include "driver/run.h"
 #include "host.h"
+#include "host/run.h"
 #include "machine/machine.h"
 #include "process/settings.h"
 #include "runtime/files.h"

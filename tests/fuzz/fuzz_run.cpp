@@ -11,8 +11,8 @@
 
 #include "confine.h"
 #include "debugger/debugger.h"
-#include "driver/run.h"
 #include "host.h"
+#include "host/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
 #include "machine/machine.h"

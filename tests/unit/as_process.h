@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/run.h"
+#include "host/run.h"
 
 namespace zuvu {
 

@@ -45,6 +45,13 @@ TEST(FrameReader, CutsFramesWhateverThePieces) {
       {"not a number", "Content-Length: 1x\r\n\r\n", {"E:Content-Length is not a number"}},
       {"empty number", "Content-Length:\r\n\r\n", {"E:empty Content-Length"}},
       {"too large", "Content-Length: 99999999999999999999\r\n\r\n", {"E:Content-Length too large"}},
+      // A refused length still says how much body follows: all of it is dropped, unread, and
+      // the next frame is the next message (a header inside that body is no frame).
+      {"too large, body skipped",
+       "Content-Length: " + std::to_string(kMaxBody + 1) + "\r\n\r\n" +
+           std::string(kMaxBody + 1 - 22, 'x') + "Content-Length: 1\r\n\r\nk" +
+           "Content-Length: 1\r\n\r\nm",
+       {"E:Content-Length too large", "M:m"}},
       // After a bad header the next frame is found even though the bad one's body runs into it.
       {"resynchronised",
        "Content-Length: x\r\n\r\n{}Content-Length: 1\r\n\r\nk",

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run.h"
+#include "host/run.h"
 #include "loader/loader.h"
 #include "runtime/state.h"
 

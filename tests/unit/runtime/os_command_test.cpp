@@ -1,6 +1,7 @@
 // Shell commands from the program (sys) and the interactive prompt.
 #include "runtime/os_command.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "runtime_fixture.h"
@@ -37,6 +38,29 @@ TEST_F(OsCommand, SysRunsTheCommandAndReturnsItsStatus) {
   EXPECT_EQ(sys(st, "echo made > made.txt; echo hi", &out), 0);
   EXPECT_EQ(out, "hi\n");
   EXPECT_EQ(read_file("made.txt"), "made\n");
+}
+
+// A host that runs programs in-process gives the run a folder of its own instead of changing
+// the process's: files, their deletion and renaming, and commands all happen there.
+TEST_F(OsCommand, ARunFolderHoldsTheFilesAndCommandsOfTheRun) {
+  mkdir("run", 0700);
+  const std::string folder = path("run");
+  st.settings.folder = folder.c_str();
+  open(80, "made");
+  EXPECT_TRUE(file_exists("run/made"));
+  EXPECT_FALSE(file_exists("made"));
+  put_text_in_memory(m, cell_address(1720), "moved", 100);
+  push_int(1720);
+  push_key(80);
+  csp(34);
+  EXPECT_TRUE(file_exists("run/moved"));
+  EXPECT_EQ(sys(st, "test -f moved && pwd > here"), 0);
+  EXPECT_EQ(read_file("run/here"), folder + "\n");
+  open(88, "gone");
+  EXPECT_TRUE(file_exists("run/gone"));
+  close_file(st, 88);
+  EXPECT_FALSE(file_exists("run/gone"));
+  st.settings.folder = nullptr;
 }
 
 TEST_F(OsCommand, CommandsSeeWhatTheProgramWrote) {

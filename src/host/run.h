@@ -1,4 +1,5 @@
-// What a host does when a run stops: the end of the one stop routine.
+// The host interface that zuvu, the debug adapter and the tests stand on: run a loaded program
+// and end a run, the end of the one stop routine.
 #pragma once
 
 #include "process/stop.h"

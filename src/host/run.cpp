@@ -1,4 +1,4 @@
-#include "driver/run.h"
+#include "host/run.h"
 
 #include <cstdio>
 

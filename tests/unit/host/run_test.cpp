@@ -1,5 +1,5 @@
 // A host runs program after program in one process, each on a fresh state.
-#include "driver/run.h"
+#include "host/run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
