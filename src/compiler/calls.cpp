@@ -240,6 +240,32 @@ void Parser::csp(const char* name, int depth) {
   op("csp", std::string("         ") + name, depth);
 }
 
+// Whether the write item ahead, past its value, has a width and a precision: two colons before
+// the comma or parenthesis that ends it.
+bool Parser::precision_ahead() const {
+  int nest = 0, colons = 0;
+  for (size_t i = pos_; i < toks_.size(); ++i) {
+    switch (toks_[i].kind) {
+      case Tok::kLParen:
+      case Tok::kLBrack: ++nest; break;
+      case Tok::kRParen:
+      case Tok::kRBrack:
+        if (--nest < 0) return colons == 2;
+        break;
+      case Tok::kComma:
+        if (nest == 0) return colons == 2;
+        break;
+      case Tok::kColon:
+        if (nest == 0) ++colons;
+        break;
+      case Tok::kSemi:
+      case Tok::kEnd: return false;
+      default: break;
+    }
+  }
+  return false;
+}
+
 void Parser::write_args(bool line) {
   FileRef f{nullptr, 42, true, t_char_};
   if (accept(Tok::kLParen)) {
@@ -259,8 +285,20 @@ void Parser::write_args(bool line) {
     do {
       (void)first;
       Position at = tok().at;
-      size_t item_mark = code_.mark();
+      // A binary file's value goes through the buffer variable: its address first.
+      int buffer = -1;
+      if (!f.text) {
+        buffer = temp(std::max(8, f.elem->size));
+        op("lda", num(0) + num(buffer), 1);
+      }
+      // A number with a precision goes to a routine: its mark precedes the value.
+      bool marked = f.text && precision_ahead();
+      if (marked) code_.op("mst", " 0", 5);
       Operand e = expression();
+      Kind ek = host(e.type)->kind;
+      if (marked && e.type != t_error_ && ek != Kind::kInteger && ek != Kind::kReal) {
+        error(at, "only a number is written with a precision, not " + type_name(e.type));
+      }
       if (f.text && e.type != t_error_) {
         // The value goes first: the widths' code must follow it.
         if (host(e.type)->kind == Kind::kBoolean) {
@@ -284,8 +322,7 @@ void Parser::write_args(bool line) {
       if (!f.text) {
         // write to a binary file: the value goes through the buffer variable
         if (!compatible(f.elem, e.type)) error(at, "the value's type is not the file's");
-        int t = temp(std::max(8, f.elem->size));
-        code_.insert_op(item_mark, "lda", num(0) + num(t), 1);
+        int t = buffer;
         load(e);
         if (f.elem->kind == Kind::kArray || f.elem->kind == Kind::kRecord) {
           op("movi", num(f.elem->size), -2);
@@ -319,7 +356,7 @@ void Parser::write_args(bool line) {
       if (e.type == t_error_) continue;
       if (k == Kind::kInteger && has_d) {
         // An integer with a precision is written as the real it stands for.
-        op("flt");
+        convert_to_real(e, false);
         k = Kind::kReal;
       }
       if (k == Kind::kInteger) {
@@ -351,8 +388,7 @@ void Parser::write_args(bool line) {
       } else if (k == Kind::kReal) {
         if (has_d) {
           int l = fixed_real_routine();
-          code_.insert_op(item_mark, "mst", " 0", 5);
-          load(e);
+          if (!marked) error(at, "the precision of the write could not be read ahead of its value");
           load(w);
           load(d);
           push_file(f);
@@ -801,9 +837,7 @@ Operand Parser::standard_func(Std s, Position at) {
   }
   expect(Tok::kLParen);
   Position aat = tok().at;
-  size_t amark = code_.mark();
   Operand a = expression();
-  a.mark = amark;
   expect(Tok::kRParen);
   Kind k = host(a.type)->kind;
   if (a.type == t_error_) return o;
@@ -946,8 +980,11 @@ Operand Parser::standard_func(Std s, Position at) {
       // The command text needs its zero byte: the string is copied into a temporary first.
       int n = static_cast<int>(string_length(a.type));
       int t = temp(n + 1);
-      code_.insert_op(a.mark, "lda", num(0) + num(t), 1);
       load(a);
+      int source = temp(8) / 2;
+      op("stra", num(0) + num(source), -1);
+      op("lda", num(0) + num(t), 1);
+      op("loda", num(0) + num(source), 1);
       op("movi", num(n), -2);
       op("lda", num(0) + num(t + n), 1);
       op("ldcc", " $00", 1);

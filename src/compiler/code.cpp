@@ -22,23 +22,6 @@ void Code::adjust_depth(int d) {
   if (depth_ > max_depth_) max_depth_ = depth_;
 }
 
-void Code::insert_op(size_t at, const std::string& name, const std::string& operands, int depth) {
-  Entry e;
-  e.name = name;
-  e.operands = operands;
-  entries_.insert(entries_.begin() + static_cast<long>(at), std::move(e));
-  ++count_;
-  adjust_depth(depth);
-}
-
-void Code::move_to_end(size_t from, size_t to) {
-  std::vector<Entry> part(entries_.begin() + static_cast<long>(from),
-                          entries_.begin() + static_cast<long>(to));
-  entries_.erase(entries_.begin() + static_cast<long>(from),
-                 entries_.begin() + static_cast<long>(to));
-  entries_.insert(entries_.end(), part.begin(), part.end());
-}
-
 int Code::new_label() {
   return next_label_++;
 }

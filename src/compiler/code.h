@@ -26,13 +26,7 @@ class Code {
   void place(int label);              // defines the label at the next instruction
   void define(int label, int value);  // "lN=value"
   void info(const std::string& text);
-  // Entries are a vector: an operand that turns out to be needed before code already written
-  // is inserted at a remembered position.
   size_t mark() const { return entries_.size(); }
-  void insert_op(size_t at, const std::string& name, const std::string& operands, int depth);
-  void move_to_end(size_t from, size_t to);  // moves entries [from, to) after the last
-
-  void op_count_adjust(int d) { count_ += d; }
   int instructions() const;  // code records the entries assemble to
   int labels() const { return next_label_; }
   void reset_depth() {

@@ -205,6 +205,43 @@ Operand Parser::variable_ident(Symbol* s, const Token& t) {
   return o;
 }
 
+// Whether the tokens up to the end of the current index are a constant expression: literals,
+// constant names (not hidden by a with statement's field) and arithmetic on them.
+bool Parser::constant_ahead() {
+  int nest = 0;
+  for (size_t i = pos_; i < toks_.size(); ++i) {
+    const Token& t = toks_[i];
+    switch (t.kind) {
+      case Tok::kInteger:
+      case Tok::kReal:
+      case Tok::kString:
+      case Tok::kPlus:
+      case Tok::kMinus:
+      case Tok::kStar:
+      case Tok::kDiv:
+      case Tok::kMod: break;
+      case Tok::kLParen: ++nest; break;
+      case Tok::kRParen:
+        if (--nest < 0) return false;
+        break;
+      case Tok::kRBrack:
+      case Tok::kComma: return nest == 0;
+      case Tok::kIdent: {
+        for (const WithEntry& w : with_) {
+          for (const Field& f : w.record->fields) {
+            if (f.lower == t.lower) return false;
+          }
+        }
+        Symbol* s = lookup(t.lower);
+        if (!s || s->kind != SymKind::kConst) return false;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return false;
+}
+
 Operand Parser::designator_rest(Operand o) {
   for (;;) {
     if (o.type == nullptr) o.type = t_error_;
@@ -221,11 +258,20 @@ Operand Parser::designator_rest(Operand o) {
         }
         Type* a = o.type;
         long long stride = a->size / std::max(1LL, a->hi - a->lo + 1);
-        // The element's address: the array's own, moved by the index.
-        if (o.place.direct) {
-          // Nothing is on the stack yet; a constant index keeps the access direct.
-        }
-        size_t before = code_.mark();
+        // The element's address is the array's own moved by the index. A direct array whose
+        // index is not a constant needs its address on the stack before the index's code.
+        long long adjust = -a->lo * stride;
+        bool fold = false;
+        // The direct array's address, moved down by the low bound where it stays >= 0.
+        auto push_base = [&] {
+          Operand b = o;
+          fold = b.place.offset + adjust >= 0;
+          if (fold) b.place.offset += static_cast<int>(adjust);
+          push_address(b);
+          o.place = {false, 0, 0};
+        };
+        bool base_first = o.place.direct && !constant_ahead();
+        if (base_first) push_base();
         Operand ix = expression();
         if (!compatible(a->index, ix.type)) {
           error(at, "the index's type does not match the array's index type");
@@ -235,35 +281,28 @@ Operand Parser::designator_rest(Operand o) {
             error(at, "the index " + std::to_string(ix.iv) + " is outside the array's bounds " +
                           std::to_string(a->lo) + ".." + std::to_string(a->hi));
           }
-          o.place.offset += static_cast<int>((ix.iv - a->lo) * stride);
-        } else {
-          // The base address must come before the index's code.
-          Operand base = o;
-          long long adjust = -a->lo * stride;
-          bool fold = false;
-          if (base.place.direct) {
-            fold = base.place.offset + adjust >= 0;
-            size_t m0 = code_.mark();
-            base.k = Operand::kPlace;
-            Place p = base.place;
-            if (fold) p.offset += static_cast<int>(adjust);
-            if (p.level == 0) {
-              op("lao", num(p.offset), 1);
-            } else {
-              op("lda", num(level_diff(p.level)) + num(p.offset), 1);
-            }
-            // Move the address push in front of the index's code.
-            std::vector<Entry>& e = code_.entries();
-            Entry pushed = e[m0];
-            e.erase(e.begin() + static_cast<long>(m0));
-            e.insert(e.begin() + static_cast<long>(before), pushed);
-            o.place = {false, 0, 0};
+          long long offset = (ix.iv - (fold ? 0 : a->lo)) * stride;
+          if (offset >= 0) {
+            o.place.offset += static_cast<int>(offset);
           } else {
+            // below an address moved down by the array's low bound
+            apply_pending(o.place);
+            ldc_int(ix.iv);
+            op("ixa", num(stride), -1);
+          }
+        } else {
+          load(ix);
+          if (is_byte(ix.type)) op("ord", "");
+          if (o.place.direct) {
+            // A constant that the look ahead did not recognise: the index waits in a temporary.
+            int t = temp(8) / 2;
+            op("stri", num(0) + num(t), -1);
+            push_base();
+            op("lodi", num(0) + num(t), 1);
+          } else if (!base_first) {
             fold = o.place.offset + adjust >= 0;
             if (fold) o.place.offset += static_cast<int>(adjust);
           }
-          load(ix);
-          if (is_byte(ix.type)) op("ord", "");
           long long lo = a->lo, hi = a->hi;
           if (!(ix.ranged && ix.lo >= lo && ix.hi <= hi)) op("chki", num(lo) + num(hi));
           if (!fold && lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
@@ -532,7 +571,6 @@ Operand Parser::factor() {
   Depth d(*this);
   Operand o;
   o.type = t_error_;
-  o.mark = code_.mark();
   if (!d.ok) {
     skip_to({Tok::kSemi});
     return o;
@@ -676,7 +714,6 @@ Operand Parser::set_constructor() {
   Operand o;
   o.type = t_empty_;
   o.k = Operand::kConst;
-  o.mark = code_.mark();
   bool emitted = false;  // the variable part is on the stack
   Type* base = nullptr;
   auto add_const = [&](long long a, long long b, Position p) {
@@ -706,11 +743,9 @@ Operand Parser::set_constructor() {
             continue;
           }
           // a constant low end with a variable high end
-          size_t m = code_.mark();
-          (void)m;
-          insert_const_before(a, b);
           load(b);
           if (is_byte(b.type)) op("ord");
+          push_const_left(a, 'i', false);
         } else {
           load(a);
           if (is_byte(a.type)) op("ord");
@@ -749,20 +784,24 @@ Operand Parser::set_constructor() {
   return o;
 }
 
-void Parser::insert_const_before(Operand& c, const Operand& later) {
-  (void)later;
-  ldc_const(c);
-  std::vector<Entry>& e = code_.entries();
-  Entry x = e.back();
-  e.pop_back();
-  e.insert(e.begin() + static_cast<long>(c.mark), x);
+// A constant left operand whose right operand is already on the stack: the constant follows it,
+// so no code moves. Unless the operation takes its operands in either order, the right operand
+// waits in a temporary cell while the constant goes below it.
+void Parser::push_const_left(Operand& c, char right_letter, bool either_order) {
+  if (either_order) {
+    ldc_const(c);
+  } else {
+    int t = temp(8) / 2;
+    op(std::string("str") + right_letter, num(0) + num(t), -1);
+    ldc_const(c);
+    op(std::string("lod") + right_letter, num(0) + num(t), 1);
+  }
   c.k = Operand::kStack;
 }
 
 Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
   Operand out;
   out.k = Operand::kStack;
-  out.mark = l.mark;
   Kind lk = host(l.type)->kind, rk = host(r.type)->kind;
   if (l.type == t_error_ || r.type == t_error_) {
     out.type = t_error_;
@@ -797,8 +836,8 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
       }
       return out;
     }
-    if (l.k == Operand::kConst) insert_const_before(l, r);
     load(r);
+    if (l.k == Operand::kConst) push_const_left(l, 's', k != Tok::kMinus);
     op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "", -1);
     return out;
   }
@@ -876,15 +915,21 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
   }
   if (real) {
     out.type = t_real_;
+    load(r);
+    convert_to_real(r, false);
+    if (l.k == Operand::kConst && k == Tok::kMinus) {
+      // c - r is exactly -r + c
+      op("ngtr");
+      convert_to_real(l, false);
+      push_const_left(l, 'r', true);
+      op("addr", "", -1);
+      return out;
+    }
     if (l.k == Operand::kConst) {
       convert_to_real(l, false);
-      insert_const_before(l, r);
-      load(r);
-      convert_to_real(r, false);
-    } else {
-      load(r);
-      if (lk == Kind::kInteger) convert_to_real(l, true);
-      convert_to_real(r, false);
+      push_const_left(l, 'r', k == Tok::kPlus || k == Tok::kStar);
+    } else if (lk == Kind::kInteger) {
+      convert_to_real(l, true);
     }
     if (k == Tok::kSlash && !(r.k == Operand::kConst && r.rv != 0)) op("zdvr");
     op(k == Tok::kPlus    ? "addr"
@@ -924,7 +969,7 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
         error(at, "the right operand of 'mod' must be positive");
         return out;
       }
-      if (l.k == Operand::kConst) insert_const_before(l, r);
+      if (l.k == Operand::kConst) ldc_const(l);  // the divisor is not pushed yet
       bool power2 = (r.iv & (r.iv - 1)) == 0;
       if (known_nonneg(l)) {
         ldc_int(r.iv);
@@ -948,8 +993,8 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
       out.hi = r.iv - 1;
       return out;
     }
-    if (l.k == Operand::kConst) insert_const_before(l, r);
     load(r);
+    if (l.k == Operand::kConst) push_const_left(l, 'i', false);
     if (known_nonneg(l)) {
       op("chki", " 1 32767");
       op("modi", "", -1);
@@ -961,14 +1006,21 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     out.hi = 32767;
     return out;
   }
-  if (l.k == Operand::kConst) insert_const_before(l, r);
   load(r);
-  if (k == Tok::kDiv && !(r.k == Operand::kConst && r.iv != 0)) op("zdvi");
-  op(k == Tok::kPlus    ? "addi"
-     : k == Tok::kMinus ? "subi"
-     : k == Tok::kStar  ? "mpyi"
-                        : "divi",
-     "", -1);
+  if (l.k == Operand::kConst && k == Tok::kMinus) {
+    // c - r is -r + c in the machine's 16-bit arithmetic
+    op("ngti");
+    if (l.iv > 0) op("inci", num(l.iv));
+    if (l.iv < 0) op("deci", num(-l.iv));
+  } else {
+    if (l.k == Operand::kConst) push_const_left(l, 'i', k == Tok::kStar);
+    if (k == Tok::kDiv && !(r.k == Operand::kConst && r.iv != 0)) op("zdvi");
+    op(k == Tok::kPlus    ? "addi"
+       : k == Tok::kMinus ? "subi"
+       : k == Tok::kStar  ? "mpyi"
+                          : "divi",
+       "", -1);
+  }
   if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r.k == Operand::kConst && r.iv > 0) {
     out.ranged = true;
     out.lo = l.lo / r.iv;
@@ -1022,7 +1074,6 @@ Operand Parser::compare(Tok k, Operand l, Operand r, Position at) {
   Operand out;
   out.k = Operand::kStack;
   out.type = t_bool_;
-  out.mark = l.mark;
   if (l.type == t_error_ || r.type == t_error_) return out;
   Kind lk = host(l.type)->kind, rk = host(r.type)->kind;
   bool num_l = lk == Kind::kInteger || lk == Kind::kReal,
@@ -1052,30 +1103,34 @@ Operand Parser::compare(Tok k, Operand l, Operand r, Position at) {
   }
   std::string suffix;
   char letter;
+  bool swapped = false;  // the right operand is below the left one
   if (num_l && num_r && (lk == Kind::kReal || rk == Kind::kReal)) {
+    load(r);
+    convert_to_real(r, false);
     if (l.k == Operand::kConst) {
       convert_to_real(l, false);
-      insert_const_before(l, r);
-      load(r);
-      convert_to_real(r, false);
-    } else {
-      load(r);
-      if (lk == Kind::kInteger) convert_to_real(l, true);
-      convert_to_real(r, false);
+      push_const_left(l, 'r', true);
+      swapped = true;
+    } else if (lk == Kind::kInteger) {
+      convert_to_real(l, true);
     }
     letter = 'r';
   } else if (lk == Kind::kBoolean) {
     // Booleans are compared as the integers 0 and 1 (the machine refuses < and > on them).
-    if (l.k == Operand::kConst) {
-      l.type = t_int_;
-      insert_const_before(l, r);
-    }
     load(r);
     op("ord");
+    if (l.k == Operand::kConst) {
+      l.type = t_int_;
+      push_const_left(l, 'i', true);
+      swapped = true;
+    }
     letter = 'i';
   } else {
-    if (l.k == Operand::kConst) insert_const_before(l, r);
     load(r);
+    if (l.k == Operand::kConst) {
+      push_const_left(l, 'i', true);
+      swapped = true;
+    }
     letter = type_letter(l.type);
     if ((lk == Kind::kSet || lk == Kind::kEmptySet) && (which == 2 || which == 4)) {
       error(at, "sets are compared with =, <>, <= and >= only");
@@ -1090,7 +1145,9 @@ Operand Parser::compare(Tok k, Operand l, Operand r, Position at) {
     }
     if (lk == Kind::kRecord) error(at, "records cannot be compared");
   }
-  op(std::string(names[which]) + letter, suffix, -1);
+  // a < b is b > a: the mirrored relation of the operands in reverse order
+  static const int mirrored[] = {0, 1, 4, 5, 2, 3};
+  op(std::string(names[swapped ? mirrored[which] : which]) + letter, suffix, -1);
   return out;
 }
 
@@ -1174,12 +1231,18 @@ Operand Parser::membership(Operand l, Operand r, Position at) {
     code_.place(done);
     return out;
   }
-  if (l.k == Operand::kConst)
-    insert_const_before(l, r);
-  else if (is_byte(l.type)) {
-    // The value must be an integer below the set on the stack.
-  }
   load(r);
+  if (l.k == Operand::kConst && l.iv >= 0 && l.iv <= 63) {
+    // c in s is [c] <= s
+    Operand single;
+    single.k = Operand::kConst;
+    single.type = r.type;
+    single.set = 1ULL << l.iv;
+    ldc_const(single);
+    op("geqs", "", -1);
+    return out;
+  }
+  if (l.k == Operand::kConst) push_const_left(l, 's', false);
   op("inn", "", -1);
   return out;
 }

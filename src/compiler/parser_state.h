@@ -84,7 +84,6 @@ struct Operand {
   bool set_large = false;  // a constant set with members beyond 63 (only for `in`)
   std::vector<std::pair<long long, long long>> set_ranges;
   Place place;
-  size_t mark = 0;  // code position where a constant would be pushed
   bool ranged = false;
   long long lo = 0, hi = 0;  // the value's range when known
   bool variable = false;     // a designator (for var parameters)
@@ -165,6 +164,7 @@ class Parser {
     return token_name(t.kind);
   }
   void error(Position at, const std::string& m) {
+    if (quiet_ > 0) return;  // reading ahead: the same tokens are compiled again
     // One message per position: recovery must not repeat itself.
     if (at.line == last_error_.line && at.column == last_error_.column) return;
     last_error_ = at;
@@ -246,11 +246,15 @@ class Parser {
   void repeat_stmt();
   void for_stmt();
   void case_stmt();
+  std::map<long long, int> case_labels_ahead();
+  void case_dispatch(const Operand& sel, const std::map<long long, int>& arm_of);
+  bool ahead_kind_is(Tok t) const { return ahead().kind == t; }
   void with_stmt();
   void goto_stmt();
   void call_routine(Routine* r, Position at, bool in_expr);
   void standard_proc(Std s, Position at);
   void write_args(bool line);
+  bool precision_ahead() const;
   void read_args(bool line);
   void file_arg_default(Operand& f, bool input);
   bool file_operand(Operand& f);
@@ -263,6 +267,7 @@ class Parser {
   Operand short_circuit(Operand l, const char* jump_op, Operand (Parser::*operand)(), Position at,
                         const char* message);
   Operand designator_rest(Operand o);
+  bool constant_ahead();
   Operand variable_ident(Symbol* s, const Token& t);
   Operand set_constructor();
   Operand standard_func(Std s, Position at);
@@ -287,7 +292,6 @@ class Parser {
     o.iv = v;
     o.ranged = true;
     o.lo = o.hi = v;
-    o.mark = code_.mark();
     return o;
   }
   long long fold16(long long v, Position at) {
@@ -318,6 +322,7 @@ class Parser {
   size_t pos_ = 0;
   Position last_error_;
   int nesting_ = 0;
+  int quiet_ = 0;
   bool too_deep_ = false;
   Scope* scope_ = nullptr;
   Routine* cur_ = nullptr;
@@ -361,7 +366,7 @@ class Parser {
 
  private:
   bool declared_outer_label(long long n) const;
-  void insert_const_before(Operand& c, const Operand& later);
+  void push_const_left(Operand& c, char right_letter, bool either_order);
   void push_file(const struct FileRef& f);
   bool file_arg(struct FileRef& f, bool& consumed);
   bool one_file_arg(struct FileRef& f, Position at, bool required);

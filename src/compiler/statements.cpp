@@ -381,8 +381,6 @@ void Parser::for_stmt() {
   int limit = -1;
   if (!const_last) {
     // Computed bound: kept in a temporary, tested before the step so the variable cannot wrap.
-    size_t m = code_.mark();
-    (void)m;
     load(last);
     limit = temp(8);
     op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2), -1);
@@ -493,16 +491,28 @@ void Parser::case_stmt() {
     load(sel);
   }
   if (is_byte(sel.type)) op("ord", "");
-  int selector_temp = -1;
-  size_t arms_start = code_.mark();
   int out = code_.new_label();
-  std::map<long long, int> arm_of;  // label value -> code label
+  // The dispatch precedes the arms and needs every label: they are read ahead.
   std::vector<int> arm_labels;
-  int depth_at_arms = 0;
-  (void)depth_at_arms;
+  std::map<long long, int> ahead = case_labels_ahead();
+  std::map<long long, int> ahead_labels;  // label value -> code label
+  for (auto& [v, arm] : ahead) {
+    while (static_cast<int>(arm_labels.size()) <= arm) arm_labels.push_back(code_.new_label());
+    ahead_labels[v] = arm_labels[static_cast<size_t>(arm)];
+  }
   code_.adjust_depth(-1);  // the dispatch consumes the selector
+  if (ahead.empty()) {
+    op("fjp", "", 0);
+    code_.entries().back().label = out;
+  } else {
+    code_.adjust_depth(1);
+    case_dispatch(sel, ahead_labels);
+  }
+  std::map<long long, int> arm_of;  // label value -> code label, as the arms are compiled
+  size_t arm = 0;
   while (!is(Tok::kEnd_) && !is(Tok::kEnd)) {
-    int l = code_.new_label();
+    if (arm == arm_labels.size()) arm_labels.push_back(code_.new_label());
+    int l = arm_labels[arm++];
     do {
       Position cat = tok().at;
       Operand c;
@@ -518,27 +528,48 @@ void Parser::case_stmt() {
     } while (accept(Tok::kComma));
     expect(Tok::kColon);
     place_label(l);
-    arm_labels.push_back(l);
     statement();
-    jump("ujp", out);
+    // The last arm falls through to the end.
+    bool last = !is(Tok::kSemi) || ahead_kind_is(Tok::kEnd_);
+    if (!last) jump("ujp", out);
     if (!accept(Tok::kSemi)) break;
   }
   expect(Tok::kEnd_, "'end' of the case statement");
-  size_t arms_end = code_.mark();
-  // The last arm falls through to the end.
-  if (arms_end > arms_start && code_.entries()[arms_end - 1].kind == Entry::kOp &&
-      code_.entries()[arms_end - 1].name == "ujp" && code_.entries()[arms_end - 1].label == out) {
-    code_.entries().erase(code_.entries().begin() + static_cast<long>(arms_end - 1));
-    code_.op_count_adjust(-1);
-    --arms_end;
+  if (diags_.errors() == 0 && arm_of != ahead_labels) {
+    error(at, "the case statement's labels could not be read ahead of its arms");
   }
-  if (arm_of.empty()) {
-    op("fjp", "", 0);
-    code_.entries().back().label = out;
-    place_label(out);
-    return;
+  place_label(out);
+}
+
+// The labels of the case arms ahead, each with its arm's number (0 the first), read without
+// compiling the arms: a label list runs up to its colon, an arm up to the semicolon or end that
+// is not inside a statement of its own.
+std::map<long long, int> Parser::case_labels_ahead() {
+  std::map<long long, int> found;
+  size_t saved_pos = pos_;
+  ++quiet_;
+  for (int arm = 0; !is(Tok::kEnd_) && !is(Tok::kEnd); ++arm) {
+    do {
+      Operand c;
+      if (constant(c) && !found.count(c.iv)) found[c.iv] = arm;
+    } while (accept(Tok::kComma));
+    if (!accept(Tok::kColon)) break;
+    int nest = 0;
+    for (; !is(Tok::kEnd); next()) {
+      Tok k = tok().kind;
+      if (nest == 0 && (k == Tok::kSemi || k == Tok::kEnd_)) break;
+      if (k == Tok::kBegin || k == Tok::kCase || k == Tok::kRepeat) ++nest;
+      if (k == Tok::kEnd_ || k == Tok::kUntil) --nest;
+    }
+    if (!accept(Tok::kSemi)) break;
   }
-  code_.adjust_depth(1);
+  --quiet_;
+  pos_ = saved_pos;
+  return found;
+}
+
+// Jumps to the arm of the selector's value (on the stack), or to the machine's case error.
+void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& arm_of) {
   long long lo = arm_of.begin()->first, hi = arm_of.rbegin()->first;
   long long span = hi - lo + 1;
   long long count = static_cast<long long>(arm_of.size());
@@ -583,19 +614,16 @@ void Parser::case_stmt() {
       }
     }
   } else {
-    selector_temp = temp(8);
-    op("stri", num(0) + num(selector_temp / 2), -1);
+    int t = temp(8) / 2;
+    op("stri", num(0) + num(t), -1);
     for (auto& [v, l] : arm_of) {
-      op("lodi", num(0) + num(selector_temp / 2), 1);
+      op("lodi", num(0) + num(t), 1);
       ldc_int(v);
       op("neqi", "", -1);
       jump("fjp", l, -1);
     }
     op("ujc");
   }
-  // The dispatch was generated after the arms; the arms move behind it.
-  code_.move_to_end(arms_start, arms_end);
-  place_label(out);
 }
 
 void Parser::with_stmt() {

@@ -50,6 +50,8 @@ prog=$'program p(output);\nvar i: integer;\nbegin\n  for i := 1 to 3 do i := 2\n
 check_bad forvar "forvar.pas:4:22: error: the control variable 'i' of a running for loop cannot be assigned"
 prog=$'program p(output);\nbegin\n  writeln(1 mod 0)\nend.\n'
 check_bad modzero "modzero.pas:3:13: error: the right operand of 'mod' must be positive"
+prog=$'program p(output);\nbegin\n  writeln(1.5:6:2, \'ab\':5:2)\nend.\n'
+check_bad precision "precision.pas:3:20: error: only a number is written with a precision, not a string"
 prog=$'program p(output)\nbegin\nend.\n'
 check_bad semi "semi.pas:2:1: error: expected ';', found 'begin'"
 
