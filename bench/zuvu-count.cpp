@@ -4,6 +4,8 @@
 //   zuvu-count -l N PROG.pcd     loads the file N times, "load-ns T" (mean per load) on stderr
 //   zuvu-count -s OUT ARGS...    runs a zuvu command line (options, PROG.pcd, file names) and
 //                                appends its executed sequences to OUT (see below)
+//   zuvu-count -b LINE PROG.pcd  runs with the debugger's engine on, to a break point on LINE,
+//                                and ends there with status 0 ("stopped at LINE" on stderr)
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/engine.h"
 #include "host/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
@@ -35,7 +38,8 @@ long now_ns() {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: zuvu-count [-l N] PROG.pcd | zuvu-count -s OUT [OPTIONS] PROG.pcd [FILE...]\n");
+      "usage: zuvu-count [-l N] PROG.pcd | zuvu-count -s OUT [OPTIONS] PROG.pcd [FILE...] |"
+      " zuvu-count -b LINE PROG.pcd\n");
   return 2;
 }
 
@@ -174,10 +178,42 @@ int run_profiled(int argc, char** argv) {
   return 0;
 }
 
+// The debugger's run to a break point without its screen: a front end that stops nowhere
+// but at the break point, where the process ends.
+struct BreakPointEnd final : FrontEnd {
+  bool only_some_marks_stop() override { return true; }
+  Command stopped(StopReason, SourceLine at) override {
+    std::fflush(stdout);
+    std::fprintf(stderr, "stopped at %d\n", at.line);
+    std::exit(0);
+  }
+};
+
+int run_to_break_point(int line, const char* name) {
+  state.reset();
+  Settings& s = state.settings;
+  s.debugging = true;
+  s.quiet = true;
+  s.pcode = std::fopen(name, "r");
+  if (s.pcode == nullptr) return usage();
+  static BreakPointEnd front_end;
+  try {
+    load(state.machine, s.pcode, s);
+    state.engine.attach(&front_end, s.pcode);
+    state.engine.add_break_point(static_cast<int16_t>(line));
+    state.engine.run_to_break_point = true;
+    return run_program(state);
+  } catch (const Stopped& stop) {
+    return end_run(state, stop);
+  }
+}
+
 int count_main(int argc, char** argv) {
   using namespace zuvu;
   long loads = 0;
   int arg = 1;
+  if (arg + 2 < argc && std::strcmp(argv[arg], "-b") == 0)
+    return run_to_break_point(std::atoi(argv[arg + 1]), argv[arg + 2]);
   if (arg + 2 < argc && std::strcmp(argv[arg], "-s") == 0) {
     profile.out = argv[arg + 1];
     // The command line from "zuvu" on: argv[arg + 1] stands in for the program's name.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dap/framing.h"
+#include "interp/free_run.h"
 
 namespace zuvu::dap {
 
@@ -73,6 +74,7 @@ void read_loop(Channel& c) {
       c.queue.push_back(std::move(message));
       c.attention = true;
       c.arrived.notify_one();
+      interrupt_fast_run();
     }
   }
   {
@@ -80,6 +82,7 @@ void read_loop(Channel& c) {
     c.closed = true;
     c.attention = true;
     c.arrived.notify_one();
+    interrupt_fast_run();
   }
   sleep(kGoneGraceSeconds);
   std::_Exit(0);  // the main thread did not end the run in time

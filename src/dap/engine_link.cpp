@@ -17,6 +17,8 @@ namespace {
 struct AdapterFrontEnd final : FrontEnd {
   Session* session = nullptr;
   bool pause_requested() override { return session->should_stop(); }
+  bool only_some_marks_stop() override { return session->only_break_points_stop(); }
+  bool may_stop_at(int address, int16_t) override { return session->may_stop_at(address); }
   Command stopped(StopReason, SourceLine) override {
     session->on_stop();
     return Command::kContinue;

@@ -402,6 +402,7 @@ struct Handlers {
 
   // Decides at a source-line mark whether the run stops there, and why.
   bool should_stop() {
+    s.between_marks = false;
     if (c.attention.load(std::memory_order_relaxed)) service_running();
     if (s.launch.no_debug) return false;
     const Machine& mm = m();
@@ -428,7 +429,34 @@ struct Handlers {
     return false;
   }
 
+  // Whether only break points can stop the run from here: no step, no pause, no request
+  // waiting. A request that arrives later interrupts the fast run.
+  bool only_break_points_stop() {
+    if (c.attention.load(std::memory_order_relaxed)) return false;
+    if (!s.launch.no_debug && (s.step != Step::kNone || !s.pending_stop.empty())) return false;
+    s.between_marks = true;
+    return true;
+  }
+
+  bool may_stop_at(int address) const {
+    if (s.launch.no_debug) return false;
+    int line = s.lines.line_at[static_cast<size_t>(address)];
+    if (line >= 0 && static_cast<size_t>(line) < s.line_break.size() &&
+        s.line_break[static_cast<size_t>(line)])
+      return true;
+    for (const FunctionBreakPoint& b : s.function_breaks) {
+      if (b.address == address) return true;
+    }
+    return false;
+  }
+
   void error(const char* message) {
+    // A fast run told the engine of no mark since the last stop: the line is the last mark's
+    // before the error's address.
+    if (s.between_marks) {
+      int line = s.lines.line_before(m().pc - 1);
+      if (line >= 0) set_current_line(*s.state, line);
+    }
     if (c.attention.load(std::memory_order_relaxed)) service_running();
     if (!s.launch.no_debug && s.stop_on_errors) {
       s.exception_text = message;
@@ -871,6 +899,14 @@ void Session::set_run_state(RunState to) {
 
 bool Session::should_stop() {
   return Handlers{*this, channel}.should_stop();
+}
+
+bool Session::only_break_points_stop() {
+  return Handlers{*this, channel}.only_break_points_stop();
+}
+
+bool Session::may_stop_at(int address) {
+  return Handlers{*this, channel}.may_stop_at(address);
 }
 
 void Session::on_stop() {

@@ -84,7 +84,8 @@ struct Session {
   std::string pending_stop;  // "entry" or "pause": the reason of a stop at the next mark
   Step step = Step::kNone;
   int16_t step_mp = 0;
-  bool reporting = false;  // between an error's stop and the end of its report
+  bool reporting = false;      // between an error's stop and the end of its report
+  bool between_marks = false;  // running fast: the marks since the last one seen did nothing
   long last_drain_ms = 0;
   std::string exception_text;
   std::string stop_reason;  // of the stop should_stop decided
@@ -102,6 +103,10 @@ struct Session {
   // The engine's events while the program runs: at every source-line mark, whether to stop
   // there (before its line runs), and the stop itself.
   bool should_stop();
+  // Between marks at full speed: whether only break points can stop the run from here, and
+  // whether the mark at `address` may.
+  bool only_break_points_stop();
+  bool may_stop_at(int address);
   void on_stop();
   void on_error(const char* message);
   void on_report_end();

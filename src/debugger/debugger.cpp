@@ -69,6 +69,9 @@ struct TerminalFrontEnd final : FrontEnd {
   State& state() { return *debug_state().state; }
 
   void safe_point() override { service_console(); }
+  // In a run to break points the other marks go at full speed; a key typed stops the run.
+  bool only_some_marks_stop() override { return !pause_requested(); }
+  int interrupt_fd() override { return console_terminal_fd(); }
 
   bool pause_requested() override {
     const ScreenState& s = screen_state();

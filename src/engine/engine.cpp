@@ -65,6 +65,19 @@ void DebugEngine::line_mark(const Machine& m, int16_t q) {
   }
 }
 
+bool DebugEngine::only_some_marks_stop() const {
+  // Without a front end line_mark returns at once. A bypass inside a call stops at the first
+  // mark after its return, wherever that is.
+  if (front_end == nullptr) return true;
+  return run_to_break_point && bypass_depth == 0 && front_end->only_some_marks_stop();
+}
+
+bool DebugEngine::may_stop_at(int address, int16_t line) const {
+  if (front_end == nullptr) return false;
+  const bool hit = one_shot_stop_line >= 0 ? one_shot_stop_line == line : is_break_point(line);
+  return hit || front_end->may_stop_at(address, line);
+}
+
 bool DebugEngine::is_break_point(int16_t line) const {
   for (int i = 0; i <= last_break_point && i < kBreakPoints; ++i) {
     if (break_points[i] == line) return true;

@@ -63,6 +63,20 @@ struct FrontEnd {
   // The program halted (hlt) while debugging.
   virtual void halted() {}
 
+  // Whether, in a run to break points, only the marks for which may_stop_at holds can stop the
+  // run from here on (no step, no pause pending): the loop then runs every other mark at full
+  // speed, calling none of the above at them. Meanwhile a key typed on interrupt_fd, or a call
+  // of interrupt_fast_run (interp/free_run.h) from any thread, has the next mark asked again.
+  virtual bool only_some_marks_stop() { return false; }
+  // The mark at code address `address`, of source line `line`, may stop the run.
+  virtual bool may_stop_at(int address, int16_t line) {
+    (void)address;
+    (void)line;
+    return false;
+  }
+  // A descriptor that turns readable when the user asks for a pause, -1 for none.
+  virtual int interrupt_fd() { return -1; }
+
   // A shell command or a child program ran and may have drawn over the screen.
   virtual void screen_disturbed() {}
   // A standard procedure read or wrote Input or Output.
@@ -120,6 +134,11 @@ struct DebugEngine {
   void run_time_error(const char* message, bool last) {
     if (front_end != nullptr && (last || stop_on_errors)) front_end->error_stopped(message, last);
   }
+  // For the loop: while this holds, only the marks for which may_stop_at holds can stop the run
+  // (the engine's break points or one-shot line, or the front end's own); the others it may
+  // run without calling line_mark.
+  bool only_some_marks_stop() const;
+  bool may_stop_at(int address, int16_t line) const;
 
   // For front ends: the break points and the one-shot line.
   bool is_break_point(int16_t line) const;

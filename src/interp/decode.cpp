@@ -334,7 +334,8 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
   for (int at = 0; at < kCodeRecords; ++at) {
     const Instruction& ins = code[at];
     bool is_empty = ins.op == 0 && ins.p == 0 && ins.q == 0;
-    Plain d = is_empty ? as_empty : decode_plain(ins, options.debugging);
+    const bool hooked = options.debugging && (options.hooked == nullptr || options.hooked[at]);
+    Plain d = is_empty ? as_empty : decode_plain(ins, hooked);
     if (!is_empty) used = at + 1;
     handlers[at] = d.handler;
     out[at] = Decoded{labels[static_cast<int>(d.handler)],

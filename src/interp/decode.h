@@ -20,6 +20,7 @@ namespace zuvu {
 #define ZUVU_PLAIN_HANDLERS(X) \
   X(illegal)                   \
   X(end)                       \
+  X(look)                      \
   X(skip)                      \
   X(nop)                       \
   X(lod0_1)                    \
@@ -236,6 +237,9 @@ struct DecodeOptions {
   bool debugging;  // source-line marks call the debug engine; otherwise they do nothing
   bool fuse;       // fused handlers where their sequences start
   bool retarget;   // static jumps to a source-line mark go past it when marks do nothing
+  // While debugging, unless null: the marks that call the engine, by address; the others do
+  // nothing, as with debugging off.
+  const bool* hooked = nullptr;
 };
 
 // Decodes code[0..2000] into out[0..2000] and the sentinel out[2001]; `plain`, unless null,

@@ -13,9 +13,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "engine/engine.h"
 #include "interp/decode.h"
+#include "interp/free_run.h"
 #include "interp/ops.h"
 #include "interp/steps.h"
 #include "machine/opcodes.h"
@@ -60,13 +62,17 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
 #undef ZUVU_LABEL
 #undef ZUVU_LABELS_ON
   };
-  Decoded code[kCodeRecords + 1];
+  Decoded hooked[kCodeRecords + 1];
+  // The decoding being run: `hooked`, or while debugging the fast one of `fast_run`.
+  const Decoded* code = hooked;
   const void* plain[kCounted ? kCodeRecords + 1 : 1];  // only a counted run stops inside one
   bool debugging = st.settings.debugging;
   // A counted run counts every instruction, so its jumps still stop at source-line marks; the
   // profile counts sequences, so it runs unfused.
-  decode(m.code, code, kCounted ? plain : nullptr, labels,
+  decode(m.code, hooked, kCounted ? plain : nullptr, labels,
          DecodeOptions{debugging, hook == nullptr, !kCounted && !debugging});
+  std::unique_ptr<FastRun> fast_run;
+  if (!kCounted && debugging) fast_run = std::make_unique<FastRun>(hooked, labels, &&L_look);
 
   const Decoded* ip = code;  // the next record
   const Decoded* cur = code;
@@ -117,7 +123,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
       count += ip->length;                                    \
     }                                                         \
     cur = ip++;                                               \
-    goto * cur->run;                                          \
+    goto* __atomic_load_n(&cur->run, __ATOMIC_RELAXED);       \
   } while (0)
   // A fused record done: past the records it ran. The advance is a constant of each handler:
   // one read from the record would put a load on the path from one dispatch to the next.
@@ -361,6 +367,7 @@ L_hlt:
 L_rem:
   if (debugging) [[unlikely]] {
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
+    if (fast_run) code = choose_decoding(*fast_run, st);
     RESUME();
   }
   NEXT();
@@ -542,6 +549,12 @@ L_str0_2_on: pop<2>(mem, sp, in_frame0(mp, A)); NEXT_PAST_MARK(1);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal: RAISE("Illegal op code.");
+  // An interrupted fast run: the same address in the hooked decoding.
+L_look:
+  ip = hooked + (cur - code);
+  code = hooked;
+  leave_fast(*fast_run);
+  NEXT();
 L_end: ip = code + kCodeRecords; goto leave;
 
   // clang-format on

@@ -360,6 +360,30 @@ scenarios['pause an endless loop, then disconnect'] = async (dc) => {
   await gone; // the adapter, and the program in it, ends
 };
 
+// Between break points the program runs at full speed: the far one still stops before its
+// line with the values the loops left, a pause still stops an endless loop, and a break point
+// set while stopped takes effect.
+scenarios['a far break point, a pause and a new break point in a loop'] = async (dc) => {
+  const file = program('far.pas');
+  const { stopped } = await launchTo(dc, { program: file }, [8]);
+  assert.strictEqual(stopped.reason, 'breakpoint');
+  let frames = await top(dc);
+  assert.strictEqual(frames[0].line, 8);
+  const g = await scopeVariables(dc, frames[0].id, 'Globals');
+  assert.strictEqual(g.s.value, '500');
+  assert.strictEqual(g.n.value, '30000');
+  await dc.continueRequest({ threadId: 1 });
+  const paused = dc.waitForEvent('stopped');
+  await dc.pauseRequest({ threadId: 1 });
+  assert.strictEqual((await paused).body.reason, 'pause');
+  frames = await top(dc);
+  assert.ok([10, 11].includes(frames[0].line), JSON.stringify(frames));
+  await dc.setBreakpointsRequest({ source: { path: file }, breakpoints: [{ line: 11 }] });
+  const hit = await step(dc, 'continueRequest');
+  assert.strictEqual(hit.reason, 'breakpoint');
+  assert.strictEqual((await top(dc))[0].line, 11);
+};
+
 scenarios['a p-code file without symbols'] = async (dc) => {
   const compiled = path.join(work, 'bare.pcd');
   const pc = spawnSync(compiler, ['-o', compiled, program('calls.pas')]);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A run to a break point far into a compiled program (zuvu-pc, arguments ZUVU BUILD_DIR ZUVU_PC)
+# goes at full speed and still stops on the break point's line with every variable as the lines
+# before it left it; a key typed while a run to break points goes round an endless loop, where
+# no break point is, stops it there.
+source "$(dirname "$0")/../lib.sh"
+PC=$(realpath "$3")
+cat > "$WORK/far.pas" <<'PAS'
+program far(output);
+var i, j, n, s: integer;
+begin
+  s := 0; n := 0;
+  for i := 1 to 100 do
+    for j := 1 to 300 do begin
+      s := (s + i * j) mod 1000; n := n + 1 end;
+  writeln(s);
+  i := 0;
+  while i >= 0 do
+    i := (i + 1) mod 30000;
+  writeln('never')
+end.
+PAS
+(cd "$WORK" && "$PC" far.pas) || fail "zuvu-pc did not compile the program"
+start -- env LC_ALL=C "$ZUVU" far.pcd
+
+wait_for "Pascal Source Program Window:"
+press f 10 "#    2 : var i, j, n, s: integer;   | Specify"
+press a 8 "# Stop at a new break point? (y/n)"
+press y 8 "# Enter the new break point line number: "
+press 8 8 "# Enter the new break point line number: 8"
+press Enter 8 "# Stop at line no. 8? (y/n) "
+keys y
+wait_row 16 "$(marked "  8") "
+expect_row 1 "        500"
+press v 10 "#  | Variables:"
+expect_row 12 "#  |   i: integer"
+expect_row 14 "#  |   n: integer = 30000"
+expect_row 15 "#  |   s: integer = 500"
+press Escape 16 "$(marked "  8")"
+# On to the break points again: none is ahead, and the loop runs until a key stops it.
+press f 10 "#    2 : var i, j, n, s: integer;   | Specify"
+press b 8 "# Stop at an existing break point? (y/n)"
+keys y
+wait_gone "Stop at an existing"
+sleep 0.3
+keys q
+press v 10 "#  | Variables:"
+press Escape 8 "#                                                   "
+press s 17 "#"
+screen | grep -qE '^#>  1[01] :' || fail "the run did not stop in the loop"
+press x 17 "#"
+finish 5
