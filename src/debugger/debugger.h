@@ -91,7 +91,9 @@ void fit_watch_strip();
 // The watches below the window, when the terminal has rows for them.
 void draw_watch_strip(const Machine& m);
 
-// The break-point menu (menu.cpp).
+// The break-point menu (menu.cpp), which sets at most this many break points (the engine
+// takes any number).
+constexpr int kMenuBreakPoints = 16;
 extern const char* const kMenuLines[];
 extern const char* const kNarrowMenuLines[];
 extern const char* const kHelpLines[];

@@ -64,7 +64,7 @@ void break_point_menu(State& st) {
     switch (key) {
       case 'a': {
         if (!ask({"Stop at a new break point? (y/n) "})) {
-          run = e.last_break_point >= 0;
+          run = !e.break_points.empty();
           break;
         }
         show_message(count,
@@ -77,9 +77,9 @@ void break_point_menu(State& st) {
           text[length++] = static_cast<char>(c);  // stored as typed: no line editing
         }
         text[length] = '\0';
-        if (e.break_points_full()) {
+        if (static_cast<int>(e.break_points.size()) >= kMenuBreakPoints) {
           char capacity[8];
-          std::snprintf(capacity, sizeof capacity, "%d", kBreakPoints);
+          std::snprintf(capacity, sizeof capacity, "%d", kMenuBreakPoints);
           show_message(count, {"More than ", capacity,
                                fit(" break points in use; unable to set break point.",
                                    " break points in use.")});
@@ -98,7 +98,7 @@ void break_point_menu(State& st) {
       case 'b': {
         bool yes =
             ask({fit("Stop at an existing break point? (y/n) ", "Stop at a break point? (y/n) ")});
-        run = yes && e.last_break_point >= 0;
+        run = yes && !e.break_points.empty();
         if (yes && !run) {
           show_message(count, {fit("There are no break points set at present.",
                                    "No break points are set.")});

@@ -1,20 +1,26 @@
-// The debug engine: the run state of stepping, bypassing calls and runs to break points. The
-// interpreter tells it of every source-line mark, call, return and halt; at a mark it decides
-// whether the run stops there and, when it does, hands control to the attached front end (the
-// terminal debugger, an editor adapter) through the FrontEnd interface. It holds no terminal
-// code; what the user sees, and when, is the front end's business.
+// The debug engine: the run state of stepping, bypassing calls and runs to break points, the
+// break points (by line or routine, with conditions, hit counts and log messages) and the data
+// watch points. The interpreter tells it of every source-line mark, call, return, halt and
+// watched write; at a mark it decides whether the run stops there and, when it does, hands
+// control to the attached front end (the terminal debugger, an editor adapter) through the
+// FrontEnd interface. It holds no terminal code; what the user sees, and when, is the front
+// end's business.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/break_points.h"
 #include "engine/source_lines.h"
+#include "engine/watch_points.h"
 #include "machine/machine.h"
+#include "symbols/symbols.h"
 
 namespace zuvu {
-
-constexpr int kBreakPoints = 16;
 
 // Why the engine stops at a source-line mark.
 enum class StopReason : uint8_t {
@@ -23,12 +29,15 @@ enum class StopReason : uint8_t {
   kBypassDone,  // a bypass (step over) is back in the procedure it began in
   kPause,       // the front end asked for a pause while the program ran (a key, a request)
   kBreakPoint,  // a run to break points reached one, or the one-shot line
+  kWatch,       // a watched value changed on the line that ran last
 };
 
 // What the front end says to do after a stop.
 enum class Command : uint8_t {
   kStep,      // stop at the next mark, whatever procedure it is in
   kStepOver,  // stop at the next mark outside the calls made from here (bypass)
+  kNext,      // stop at the next mark in this routine or one it returns to; break points count
+  kStepOut,   // stop at the next mark in a routine that this one returns to
   kContinue,  // run to the next break point or the one-shot line
   kGoOn,      // let the line run, keeping the mode the run was in (after a break point)
   kRunFree,   // no more stops: the front end has switched debugging off
@@ -62,6 +71,11 @@ struct FrontEnd {
   virtual void resumed(std::optional<SourceLine> shown) { (void)shown; }
   // The program halted (hlt) while debugging.
   virtual void halted() {}
+  // A log point's message, or why a condition could not be evaluated (the run goes on).
+  virtual void log(const std::string& text, bool error) {
+    (void)text;
+    (void)error;
+  }
 
   // Whether, in a run to break points, only the marks for which may_stop_at holds can stop the
   // run from here on (no step, no pause pending): the loop then runs every other mark at full
@@ -98,15 +112,27 @@ struct DebugEngine {
   int bypass_depth = 0;  // calls entered since the bypass began, never below 0
   bool run_to_break_point = false;
   int16_t one_shot_stop_line = -1;
-  int16_t break_points[kBreakPoints] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                        -1, -1, -1, -1, -1, -1, -1, -1};
-  int last_break_point = -1;
+  std::vector<BreakPoint> break_points;
+  std::vector<WatchPoint> watch_points;
+  std::vector<WatchHit> watch_hits;  // changes seen since the last mark
+  std::vector<int> stopped_by;       // the break points (ids) of the last stop at break points
+  int next_id = 1;
+  // A step to the next line of this routine (kNext) or out of it (kStepOut) is a run that also
+  // stops at the first mark whose frame is this one or a caller's (at or below step_mp).
+  enum class Step : uint8_t { kNone, kNext, kOut } step = Step::kNone;
+  int16_t step_mp = 0;
+  // Whether a stop that stepping makes anyway at a break point's mark counts as reaching it
+  // (its hit counted, its log printed, its id reported); the terminal's stepping does not.
+  bool steps_meet_break_points = false;
   int16_t current_source_line = 0;  // the line the error report names
   bool entered = false;             // a mark has stopped the run already
   bool stop_on_errors = false;      // an error the run survives stops it too
+  int last_mark = -1;               // code address of the mark reached last
   FrontEnd* front_end = nullptr;
-  std::FILE* pcode = nullptr;  // where the line numbers of the marks are read
+  const Symbols* symbols = nullptr;  // for conditions and log messages; may be absent
+  std::FILE* pcode = nullptr;        // where the line numbers of the marks are read
   LineNumberBlock line_block;
+  std::vector<int16_t> line_cache;  // line numbers by mark address, read once
 
   // The front end that shows this run, and the p-code file its marks refer to.
   void attach(FrontEnd* front, std::FILE* file) {
@@ -128,6 +154,10 @@ struct DebugEngine {
   void halted() {
     if (front_end != nullptr) front_end->halted();
   }
+  // A store write of `length` bytes at `address`; the interpreter tells of them while
+  // watching() holds.
+  void note_write(const Machine& m, uint16_t address, int length);
+  bool watching() const { return !watch_points.empty(); }
 
   // After the report of a run-time error: the run stops there when it ends with the error, or
   // when stops on errors are asked for.
@@ -140,15 +170,25 @@ struct DebugEngine {
   bool only_some_marks_stop() const;
   bool may_stop_at(int address, int16_t line) const;
 
-  // For front ends: the break points and the one-shot line.
+  // The line of the mark at code address k.
+  SourceLine line_at(const Machine& m, int k, int16_t q);
+
+  // Break points. Each returns the new one's id.
   bool is_break_point(int16_t line) const;
-  bool break_points_full() const { return last_break_point >= kBreakPoints - 1; }
-  // Adds a break point; false when all are in use.
-  bool add_break_point(int16_t line);
+  int add_break_point(int16_t line);
+  int add_routine_break_point(int mark);
+  BreakPoint* find_break_point(int id);
+  void remove_break_point(int id);
   void clear_break_points();
+  // Data watch points: the byte range of a value of the type, snapshot now. Returns its id.
+  int add_watch_point(const Machine& m, std::string name, uint16_t address, int size, int type);
+  void remove_watch_point(int id);
   // Forgets the run state (not the front end): stepping, no break points.
   void reset_run_state();
   void reset() { *this = DebugEngine{}; }
+
+  // The break points at this mark: whether one stops the run (logs printed, hits counted).
+  bool break_point_stops(const Machine& m, int k, int16_t line);
 };
 
 // The front end's hooks, doing nothing while none is attached.

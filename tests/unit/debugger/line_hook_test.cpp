@@ -88,9 +88,8 @@ TEST_F(LineHook, AWaitingKeyInterruptsABypassAndAFreshKeyDecides) {
 
 TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
   DebugEngine& d = st.engine;
-  d.break_points[0] = 5;
-  d.break_points[1] = 9;
-  d.last_break_point = 1;
+  d.add_break_point(5);
+  d.add_break_point(9);
   d.run_to_break_point = true;
   for (int i = 0; i < 4; ++i) hook(marks[i]);  // lines 1..4 pass without a key
   EXPECT_EQ(screen.bells, 0);
@@ -108,9 +107,8 @@ TEST_F(LineHook, RunStopsAtABreakPointWithTheBell) {
 
 TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
   DebugEngine& d = st.engine;
-  d.break_points[0] = 3;
-  d.break_points[1] = 7;
-  d.last_break_point = 1;
+  d.add_break_point(3);
+  d.add_break_point(7);
   d.one_shot_stop_line = 7;
   d.run_to_break_point = true;
   for (int i = 0; i < 6; ++i) hook(marks[i]);  // line 3 is passed over
@@ -129,8 +127,7 @@ TEST_F(LineHook, TheOneShotStopLineWinsAndIsUsedOnce) {
 
 TEST_F(LineHook, ABreakPointInsideABypassedCallDoesNotStop) {
   DebugEngine& d = st.engine;
-  d.break_points[0] = 12;
-  d.last_break_point = 0;
+  d.add_break_point(12);
   d.run_to_break_point = true;
   d.bypass_mode = true;
   d.bypass_depth = 1;
@@ -190,7 +187,7 @@ TEST_F(LineHook, MenuAddedBreakPointRunsToIt) {
   hook(marks[0]);
   DebugEngine& d = st.engine;
   EXPECT_TRUE(d.run_to_break_point);
-  EXPECT_EQ(d.break_points[0], 12);
+  EXPECT_EQ(d.break_points[0].line, 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
   EXPECT_EQ(marker_row(), 0);  // no marker while the program runs
   for (int i = 1; i < 11; ++i) hook(marks[i]);

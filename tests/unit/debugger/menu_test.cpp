@@ -15,7 +15,7 @@ class Menu : public DebuggerTest {
   }
   void set_break_points(std::initializer_list<int> lines) {
     DebugEngine& d = st.engine;
-    for (int line : lines) d.break_points[++d.last_break_point] = static_cast<int16_t>(line);
+    for (int line : lines) d.add_break_point(static_cast<int16_t>(line));
   }
   // The menu's questions and messages, as the key reads and pauses saw them.
   std::vector<std::string> asked() const {
@@ -27,8 +27,8 @@ TEST_F(Menu, AddABreakPointAndRunToIt) {
   screen.type("ay12\ry");
   break_point_menu(st);
   DebugEngine& d = st.engine;
-  EXPECT_EQ(d.last_break_point, 0);
-  EXPECT_EQ(d.break_points[0], 12);
+  EXPECT_EQ(d.break_points.size(), 1u);
+  EXPECT_EQ(d.break_points[0].line, 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
   EXPECT_TRUE(d.run_to_break_point);
   EXPECT_EQ(marker_row(), 0);
@@ -49,7 +49,7 @@ TEST_F(Menu, AddedButNotRunKeepsTheBreakPointAndTheStopLine) {
   screen.type("ay12\rn");
   break_point_menu(st);
   DebugEngine& d = st.engine;
-  EXPECT_EQ(d.break_points[0], 12);
+  EXPECT_EQ(d.break_points[0].line, 12);
   EXPECT_EQ(d.one_shot_stop_line, 12);
   EXPECT_FALSE(d.run_to_break_point);
   EXPECT_EQ(marker_row(), 1);
@@ -64,7 +64,7 @@ TEST_F(Menu, AddAnsweredNoRunsOnlyWhenBreakPointsExist) {
   screen.type("an");
   break_point_menu(st);
   EXPECT_FALSE(st.engine.run_to_break_point);
-  EXPECT_EQ(st.engine.last_break_point, -1);
+  EXPECT_TRUE(st.engine.break_points.empty());
   EXPECT_EQ(marker_row(), 1);
 
   set_break_points({4});
@@ -106,7 +106,7 @@ TEST_F(Menu, LineNumberTexts) {
     screen.type(t.keys);
     screen.type("n");
     break_point_menu(st);
-    EXPECT_EQ(st.engine.break_points[0], t.line);
+    EXPECT_EQ(st.engine.break_points[0].line, t.line);
     EXPECT_EQ(st.engine.one_shot_stop_line, t.line);
     std::string question = std::string("Stop at line no. ") + t.shown + "? (y/n)";
     EXPECT_EQ(screen.message_at_key.back(), question);
@@ -122,8 +122,8 @@ TEST_F(Menu, ASeventeenthBreakPointIsRefusedAndTheMenuWaitsAgain) {
       "z");
   break_point_menu(st);
   DebugEngine& d = st.engine;
-  EXPECT_EQ(d.last_break_point, 15);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(d.break_points[i], 100 + i);
+  EXPECT_EQ(d.break_points.size(), 16u);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(d.break_points[i].line, 100 + i);
   EXPECT_EQ(d.one_shot_stop_line, -1);
   EXPECT_EQ(screen.paused_seconds, 2);
   ASSERT_EQ(screen.message_at_pause.size(), 1u);
@@ -156,16 +156,15 @@ TEST_F(Menu, EraseEverythingOrNothing) {
   st.engine.one_shot_stop_line = 5;
   screen.type("en");
   break_point_menu(st);
-  EXPECT_EQ(st.engine.last_break_point, 2);
+  EXPECT_EQ(st.engine.break_points.size(), 3u);
   EXPECT_EQ(st.engine.one_shot_stop_line, 5);
   EXPECT_FALSE(st.engine.run_to_break_point);
 
   screen.type("ey");
   break_point_menu(st);
   DebugEngine& d = st.engine;
-  EXPECT_EQ(d.last_break_point, -1);
+  EXPECT_TRUE(d.break_points.empty());
   EXPECT_EQ(d.one_shot_stop_line, -1);
-  for (int16_t bp : d.break_points) EXPECT_EQ(bp, -1);
   EXPECT_FALSE(st.engine.is_break_point(3));
   // e, y and then b, y: the table is empty.
   screen.type("by");
@@ -187,9 +186,9 @@ TEST_F(Menu, RunFullSpeedAndOtherKeys) {
   EXPECT_TRUE(st.settings.debugging);
 }
 
-TEST_F(Menu, IsBreakPointLooksOnlyAtUsedEntries) {
+TEST_F(Menu, IsBreakPointLooksOnlyAtLineBreakPoints) {
   DebugEngine& d = st.engine;
-  d.break_points[3] = 8;  // beyond the last used entry
+  d.add_routine_break_point(8);  // a routine's, at code address 8
   EXPECT_FALSE(st.engine.is_break_point(8));
   set_break_points({2, 2});
   EXPECT_TRUE(st.engine.is_break_point(2));
