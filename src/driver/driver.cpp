@@ -97,6 +97,7 @@ void apply_option(Settings& s, const char* arg) {
     case 'q': s.quiet = true; break;
     case 'd': s.debugging = arg[2] != '-'; break;
     case 'f': s.countdown = arg[2] == '-' ? 1 : 5; break;
+    case 'u': s.check_undefined = arg[2] == '-' ? 0 : 1; break;
     default: break;  // unknown letters, capitals included, are ignored
   }
 }

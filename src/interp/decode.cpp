@@ -50,6 +50,19 @@ Plain typed(const Instruction& ins) {
   return {ins.p == kTypeInteger ? kInteger : kOther, ins.q, 0, ins.p};
 }
 
+// The width of the value a function's ret returns, by its type code.
+int result_width(int type) {
+  switch (type) {
+    case kTypeInteger: return 2;
+    case kTypeReal:
+    case kTypeSet: return 8;
+    case kTypeBoolean:
+    case kTypeChar: return 1;
+    case kTypeAddress: return 4;
+    default: return 0;
+  }
+}
+
 Plain decode_plain(const Instruction& ins, bool debugging) {
   const int op = ins.op, p = ins.p, q = ins.q;
   switch (op) {
@@ -185,7 +198,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     // p: a procedure leaves nothing; b: a return that the debugger's bypass does not count.
     case Op::ret:
       if (q == 59) return {H::ret_jump};
-      return {H::ret, 0, q == 44, p == kTypeProcedure};
+      return {H::ret, result_width(p), q == 44, p == kTypeProcedure};
     case Op::hlt: return {H::hlt, 0, 0, p};
     case Op::rem: return {debugging ? H::rem : H::skip, q};
     case Op::nop: return {H::nop};
@@ -205,6 +218,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::inn: return {H::inn};
     case Op::mov: return {H::mov, q, 0, p == kTypeMulti};
     case Op::pmv: return {H::pmv, q};
+    case Op::udf: return {H::udf, q};
     default: return {H::illegal};
   }
 }

@@ -142,7 +142,8 @@ namespace zuvu {
   X(dif)                       \
   X(inn)                       \
   X(mov)                       \
-  X(pmv)
+  X(pmv)                       \
+  X(udf)
 
 // Fused sequences, named by their plain handlers. Each has an _on form that also goes past a
 // source-line mark after the sequence.

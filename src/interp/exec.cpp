@@ -48,10 +48,16 @@ constexpr int kLastAddress = kCodeRecords - 1;  // 2000
   stop_process(3);
 }
 
-template <bool kCounted>
-long execute(State& st, long limit, StepHook hook, void* hook_data) {
+// kTracked: the tracked handlers (runtime/tracking.h), which note every write to the store and,
+// with undefined values checked, check every load. `switched` is set where the loop leaves
+// because the other mode is wanted.
+template <bool kCounted, bool kTracked>
+long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switched) {
   Machine& m = st.machine;
   uint8_t* const mem = m.mem;
+  // The defined bits while undefined values are checked, else null.
+  uint8_t* const bits = kTracked && st.track.check_undefined ? st.track.defined : nullptr;
+  st.track.active = kTracked;
 
   // The handlers' labels by Handler, and the decoded code.
   static const void* const labels[kHandlers] = {
@@ -151,9 +157,13 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
     NEXT_AFTER((records) + 1);  \
   } while (0)
 #define FUSED(name, records, ...) \
-  L_##name : __VA_ARGS__;         \
+  L_##name : {                    \
+    __VA_ARGS__;                  \
+  }                               \
   NEXT_AFTER(records);            \
-  L_##name##_on : __VA_ARGS__;    \
+  L_##name##_on : {               \
+    __VA_ARGS__;                  \
+  }                               \
   NEXT_PAST_MARK(records)
 #define RAISE(text)   \
   do {                \
@@ -191,6 +201,97 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
   } while (0)
 #define RESUME() JUMP(m.pc)
 
+  // The tracked handlers' work; nothing in the untracked loop. A load is checked after it has
+  // pushed its value, so that a run that goes on after the report has it on the stack.
+#define UNDEFINED_AT(at)                          \
+  do {                                            \
+    st.track.undefined_at = static_cast<int>(at); \
+    RAISE(kUndefinedValue);                       \
+  } while (0)
+#define LOADED(at, w)                                                                    \
+  do {                                                                                   \
+    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] \
+      UNDEFINED_AT(at);                                                                  \
+  } while (0)
+#define NOTE(at, w)                                                 \
+  do {                                                              \
+    if (kTracked) {                                                 \
+      if (st.track.observer_count != 0) st.track.notify((at), (w)); \
+      if (bits != nullptr) defined_bits::mark(bits, (at), (w));     \
+    }                                                               \
+  } while (0)
+  // A move: the destination noted, then the source's bits copied over it (the bytes move after).
+#define MOVED(to, from, n)                                              \
+  do {                                                                  \
+    if (kTracked) {                                                     \
+      if (st.track.observer_count != 0) st.track.notify((to), (n));     \
+      if (bits != nullptr) defined_bits::copy(bits, (to), (from), (n)); \
+    }                                                                   \
+  } while (0)
+#define NOTE_RANGE(at, n)                                            \
+  do {                                                               \
+    if (kTracked) {                                                  \
+      if (st.track.observer_count != 0) st.track.notify((at), (n));  \
+      if (bits != nullptr) defined_bits::set(bits, (at), (n), true); \
+    }                                                                \
+  } while (0)
+#define LOAD(w, from)        \
+  do {                       \
+    uint16_t from_ = (from); \
+    push<w>(mem, sp, from_); \
+    LOADED(from_, w);        \
+  } while (0)
+#define STORE(w, to)      \
+  do {                    \
+    uint16_t to_ = (to);  \
+    NOTE(to_, w);         \
+    pop<w>(mem, sp, to_); \
+  } while (0)
+#define STORE_INDIRECT(w)                             \
+  do {                                                \
+    if (kTracked) NOTE(through<w>(mem, BELOW, 0), w); \
+    store_indirect<w>(mem, sp);                       \
+  } while (0)
+#define LOAD_INDIRECT(w, extra)                     \
+  do {                                              \
+    uint16_t from_ = through<w>(mem, TOP, (extra)); \
+    load_indirect<w>(mem, sp, (extra));             \
+    LOADED(from_, w);                               \
+  } while (0)
+  // In a fused record: the load of its instruction k, just done, reports at k's own record
+  // (the state is then that of the plain records up to it); FIRST_LOADED for a load that
+  // starts the sequence, checked before the sequence goes on.
+#define LOADED_AT(k, at, w)                                                                \
+  do {                                                                                     \
+    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
+      st.track.undefined_at = (at);                                                        \
+      RAISE_AT(k, kUndefinedValue);                                                        \
+    }                                                                                      \
+  } while (0)
+#define FIRST_LOADED(w, at)                                                                \
+  do {                                                                                     \
+    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
+      push<w>(mem, sp, (at));                                                              \
+      st.track.undefined_at = (at);                                                        \
+      RAISE_AT(0, kUndefinedValue);                                                        \
+    }                                                                                      \
+  } while (0)
+  // A call's new frame: its mark and parameters are defined; the result cell (a function's)
+  // is not until the function assigns it.
+#define FRAME_CALLED()                                                          \
+  do {                                                                          \
+    if (kTracked) {                                                             \
+      NOTE_RANGE(cell_address(mp), (sp - mp + 1) * 8);                          \
+      if (bits != nullptr) defined_bits::set(bits, cell_address(mp), 8, false); \
+    }                                                                           \
+  } while (0)
+  // Entry: the locals above the parameters are undefined.
+#define FRAME_ENTERED(before)                                                          \
+  do {                                                                                 \
+    if (kTracked && bits != nullptr && sp > (before))                                  \
+      defined_bits::set(bits, cell_address((before) + 1), (sp - (before)) * 8, false); \
+  } while (0)
+
 #define A cur->a
 #define B cur->b
 #define P cur->p
@@ -203,38 +304,38 @@ long execute(State& st, long limit, StepHook hook, void* hook_data) {
   // clang-format off
   // ---- Loads and stores, by width: 1 boolean or char, 2 integer, 4 address, 8 real or set.
   // Direct forms carry their byte offset or address pre-scaled in a; frame 0 is mp itself.
-L_lod0_1: push<1>(mem, sp, in_frame0(mp, A)); NEXT();
-L_lod0_2: push<2>(mem, sp, in_frame0(mp, A)); NEXT();
-L_lod0_4: push<4>(mem, sp, in_frame0(mp, A)); NEXT();
-L_lod0_8: push<8>(mem, sp, in_frame0(mp, A)); NEXT();
-L_lod_1: push<1>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_lod_2: push<2>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_lod_4: push<4>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_lod_8: push<8>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_ldo_1: push<1>(mem, sp, A); NEXT();
-L_ldo_2: push<2>(mem, sp, A); NEXT();
-L_ldo_4: push<4>(mem, sp, A); NEXT();
-L_ldo_8: push<8>(mem, sp, A); NEXT();
-L_str0_1: pop<1>(mem, sp, in_frame0(mp, A)); NEXT();
-L_str0_2: pop<2>(mem, sp, in_frame0(mp, A)); NEXT();
-L_str0_4: pop<4>(mem, sp, in_frame0(mp, A)); NEXT();
-L_str0_8: pop<8>(mem, sp, in_frame0(mp, A)); NEXT();
-L_str_1: pop<1>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_str_2: pop<2>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_str_4: pop<4>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_str_8: pop<8>(mem, sp, in_frame(mem, mp, P, A)); NEXT();
-L_sro_1: pop<1>(mem, sp, A); NEXT();
-L_sro_2: pop<2>(mem, sp, A); NEXT();
-L_sro_4: pop<4>(mem, sp, A); NEXT();
-L_sro_8: pop<8>(mem, sp, A); NEXT();
-L_sto_1: store_indirect<1>(mem, sp); NEXT();
-L_sto_2: store_indirect<2>(mem, sp); NEXT();
-L_sto_4: store_indirect<4>(mem, sp); NEXT();
-L_sto_8: store_indirect<8>(mem, sp); NEXT();
-L_ind_1: load_indirect<1>(mem, sp, A); NEXT();
-L_ind_2: load_indirect<2>(mem, sp, A); NEXT();
-L_ind_4: load_indirect<4>(mem, sp, A); NEXT();
-L_ind_8: load_indirect<8>(mem, sp, A); NEXT();
+L_lod0_1: LOAD(1, in_frame0(mp, A)); NEXT();
+L_lod0_2: LOAD(2, in_frame0(mp, A)); NEXT();
+L_lod0_4: LOAD(4, in_frame0(mp, A)); NEXT();
+L_lod0_8: LOAD(8, in_frame0(mp, A)); NEXT();
+L_lod_1: LOAD(1, in_frame(mem, mp, P, A)); NEXT();
+L_lod_2: LOAD(2, in_frame(mem, mp, P, A)); NEXT();
+L_lod_4: LOAD(4, in_frame(mem, mp, P, A)); NEXT();
+L_lod_8: LOAD(8, in_frame(mem, mp, P, A)); NEXT();
+L_ldo_1: LOAD(1, A); NEXT();
+L_ldo_2: LOAD(2, A); NEXT();
+L_ldo_4: LOAD(4, A); NEXT();
+L_ldo_8: LOAD(8, A); NEXT();
+L_str0_1: STORE(1, in_frame0(mp, A)); NEXT();
+L_str0_2: STORE(2, in_frame0(mp, A)); NEXT();
+L_str0_4: STORE(4, in_frame0(mp, A)); NEXT();
+L_str0_8: STORE(8, in_frame0(mp, A)); NEXT();
+L_str_1: STORE(1, in_frame(mem, mp, P, A)); NEXT();
+L_str_2: STORE(2, in_frame(mem, mp, P, A)); NEXT();
+L_str_4: STORE(4, in_frame(mem, mp, P, A)); NEXT();
+L_str_8: STORE(8, in_frame(mem, mp, P, A)); NEXT();
+L_sro_1: STORE(1, A); NEXT();
+L_sro_2: STORE(2, A); NEXT();
+L_sro_4: STORE(4, A); NEXT();
+L_sro_8: STORE(8, A); NEXT();
+L_sto_1: STORE_INDIRECT(1); NEXT();
+L_sto_2: STORE_INDIRECT(2); NEXT();
+L_sto_4: STORE_INDIRECT(4); NEXT();
+L_sto_8: STORE_INDIRECT(8); NEXT();
+L_ind_1: LOAD_INDIRECT(1, A); NEXT();
+L_ind_2: LOAD_INDIRECT(2, A); NEXT();
+L_ind_4: LOAD_INDIRECT(4, A); NEXT();
+L_ind_8: LOAD_INDIRECT(8, A); NEXT();
   // inc and dec (a holds +q or -q) on word 0; their r forms move word 1, an address's offset.
 L_adjust0: adjust(mem, sp, 0, A); NEXT();
 L_adjust1: adjust(mem, sp, 1, A); NEXT();
@@ -332,6 +433,7 @@ L_mst: mark(mem, sp, mp, ep, P); NEXT();
 L_cup:
   mp = static_cast<int16_t>(sp - (P + 4));
   store16(mem, cell_address(mp + 4), static_cast<int>(ip - code));
+  FRAME_CALLED();
   if (debugging) [[unlikely]]
     st.engine.note_call();
   JUMP(A);
@@ -339,20 +441,35 @@ L_cupt:
   if (debugging) [[unlikely]]
     st.engine.note_call();
   JUMP(A);
-L_ent0:
+L_ent0: {
+  [[maybe_unused]] int16_t before = sp;
   sp = static_cast<int16_t>(mp + A);
+  FRAME_ENTERED(before);
   if (sp > m.np) [[unlikely]]
     RAISE("SP store overflow.");
   NEXT();
+}
 L_ent1:
   ep = static_cast<int16_t>(sp + A);
   if (ep > m.np) [[unlikely]]
     RAISE("EP store overflow.");
   NEXT();
-L_ent2: sp = static_cast<int16_t>(mp + A); NEXT();
+L_ent2: {
+  [[maybe_unused]] int16_t before = sp;
+  sp = static_cast<int16_t>(mp + A);
+  FRAME_ENTERED(before);
+  NEXT();
+}
 L_ent3: ep = static_cast<int16_t>(sp + A); NEXT();
   // p: a procedure; b: a return the debugger's bypass does not count.
 L_ret: {
+  // A function's result: a value it returns without having assigned it is undefined. The
+  // report names the ret; a run that goes on returns as if it had been assigned.
+  if (kTracked && bits != nullptr && A != 0 && !defined_bits::all(bits, cell_address(mp), A))
+      [[unlikely]] {
+    st.track.undefined_at = cell_address(mp);
+    SERVICE(runtime_error(st, kUndefinedValue));
+  }
   int16_t back = leave_frame(mem, sp, mp, ep, P);
   if (debugging && !B) [[unlikely]]
     st.engine.note_return();
@@ -368,6 +485,13 @@ L_rem:
   if (debugging) [[unlikely]] {
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
     if (fast_run) code = choose_decoding(*fast_run, st);
+    // A watch point or a run record begun or ended at this stop: the other loop goes on.
+    if (st.track.wanted() != kTracked && static_cast<uint16_t>(m.pc) <= kLastAddress)
+        [[unlikely]] {
+      switched = true;
+      ip = code + m.pc;
+      goto leave;
+    }
     RESUME();
   }
   NEXT();
@@ -413,36 +537,53 @@ L_sint: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & b; }); NEXT(
 L_dif: set_binary(mem, sp, [](uint64_t a, uint64_t b) { return a & ~b; }); NEXT();
 L_inn: membership(mem, sp); NEXT();
   // p set: mov from the start of the source's cell, ignoring its offset.
-L_mov:
-  move_bytes(mem, address_at(mem, BELOW),
-             P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP), A);
+L_mov: {
+  uint16_t to = address_at(mem, BELOW);
+  uint16_t from = P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP);
+  MOVED(to, from, A);
+  move_bytes(mem, to, from, A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
-L_pmv:
-  move_bytes(mem, address_at(mem, TOP), address_at(mem, BELOW), A);
+}
+L_pmv: {
+  uint16_t to = address_at(mem, TOP), from = address_at(mem, BELOW);
+  MOVED(to, from, A);
+  move_bytes(mem, to, from, A);
   sp = static_cast<int16_t>(sp - 2);
+  NEXT();
+}
+  // udf: the bytes at the address popped are undefined from here on.
+L_udf:
+  if (kTracked && bits != nullptr) defined_bits::set(bits, address_at(mem, TOP), A, false);
+  --sp;
   NEXT();
 
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.
   // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
-FUSED(ldo2_word_equ_fjp, 4, if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_neq_fjp, 4, if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_geq_fjp, 4, if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_grt_fjp, 4, if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_leq_fjp, 4, if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_les_fjp, 4, if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_equ_fjp, 4,
+FUSED(ldo2_word_equ_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_neq_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_geq_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_grt_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_leq_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(ldo2_word_les_fjp, 4, FIRST_LOADED(2, A);
+      if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
+FUSED(lod2_word_equ_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_neq_fjp, 4,
+FUSED(lod2_word_neq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_geq_fjp, 4,
+FUSED(lod2_word_geq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_grt_fjp, 4,
+FUSED(lod2_word_grt_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_leq_fjp, 4,
+FUSED(lod2_word_leq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_les_fjp, 4,
+FUSED(lod2_word_les_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
 FUSED(equ_fjp, 2, if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a));
 FUSED(neq_fjp, 2, if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a));
@@ -453,13 +594,16 @@ FUSED(les_fjp, 2, if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a));
   // The loop step: ldoi, inci or deci, sroi.
 FUSED(ldo2_adjust_sro2, 3,
       push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
       adjust(mem, sp, 0, cur[1].a);
+      NOTE(cur[2].a, 2);
       pop<2>(mem, sp, cur[2].a));
-FUSED(ldo2_adjust, 2, push<2>(mem, sp, A); adjust(mem, sp, 0, cur[1].a));
+FUSED(ldo2_adjust, 2, push<2>(mem, sp, A); LOADED_AT(0, A, 2); adjust(mem, sp, 0, cur[1].a));
   // Array elements: lao, ldoi, chki, deci, ixa and its tail.
 FUSED(address_ldo2_chk_adjust_ixa, 5,
       push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
+      LOADED_AT(1, cur[1].a, 2);
       if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
         RAISE_AT(2, "Integer value out of range.");
       adjust(mem, sp, 0, cur[3].a);
@@ -468,12 +612,30 @@ FUSED(chk_adjust_ixa, 3,
       if (!integer_in(mem, sp, A, B)) [[unlikely]] AS_PLAIN(L_chk_i);
       adjust(mem, sp, 0, cur[1].a);
       index_address(mem, sp, cur[2].a));
-FUSED(address_ldo2, 2, push_address(mem, sp, A, B); push<2>(mem, sp, cur[1].a));
-FUSED(ixa_ind2, 2, index_address(mem, sp, A); load_indirect<2>(mem, sp, cur[1].a));
-FUSED(ldo2_ldo2, 2, push<2>(mem, sp, A); push<2>(mem, sp, cur[1].a));
-FUSED(sro2_ldo2, 2, pop<2>(mem, sp, A); push<2>(mem, sp, cur[1].a));
-FUSED(sro2_ujp, 2, pop<2>(mem, sp, A); JUMP(cur[1].a));
-FUSED(byte_sto1, 2, ++sp; mem[TOP] = static_cast<uint8_t>(A); store_indirect<1>(mem, sp));
+FUSED(address_ldo2, 2,
+      push_address(mem, sp, A, B);
+      push<2>(mem, sp, cur[1].a);
+      LOADED_AT(1, cur[1].a, 2));
+FUSED(ixa_ind2, 2,
+      index_address(mem, sp, A);
+      uint16_t from = through<2>(mem, TOP, cur[1].a);
+      load_indirect<2>(mem, sp, cur[1].a);
+      LOADED_AT(1, from, 2));
+FUSED(ldo2_ldo2, 2,
+      push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
+      push<2>(mem, sp, cur[1].a);
+      LOADED_AT(1, cur[1].a, 2));
+FUSED(sro2_ldo2, 2,
+      NOTE(A, 2);
+      pop<2>(mem, sp, A);
+      push<2>(mem, sp, cur[1].a);
+      LOADED_AT(1, cur[1].a, 2));
+FUSED(sro2_ujp, 2, NOTE(A, 2); pop<2>(mem, sp, A); JUMP(cur[1].a));
+FUSED(byte_sto1, 2,
+      ++sp;
+      mem[TOP] = static_cast<uint8_t>(A);
+      STORE_INDIRECT(1));
   // An integer operation with a constant: ldci and the operation, after an ldoi or not.
 FUSED(word_add, 2, push_word(mem, sp, A); integer_binary(mem, sp, kPlus));
 FUSED(word_sub, 2, push_word(mem, sp, A); integer_binary(mem, sp, kMinus));
@@ -484,68 +646,103 @@ FUSED(word_mod, 2,
       integer_binary(mem, sp, kRemainder));
 FUSED(ldo2_word_add, 3,
       push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kPlus));
 FUSED(ldo2_word_sub, 3,
       push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kMinus));
 FUSED(ldo2_word_mpy, 3,
       push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kTimes));
 FUSED(ldo2_word_mod, 3,
       push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
       integer_binary(mem, sp, kRemainder));
   // The two entries of a routine: sp from the frame size, ep from the stack depth.
 FUSED(ent0_ent1, 2,
+      [[maybe_unused]] int16_t before = sp;
       sp = static_cast<int16_t>(mp + A);
+      FRAME_ENTERED(before);
       if (sp > m.np) [[unlikely]] RAISE_AT(0, "SP store overflow.");
       ep = static_cast<int16_t>(sp + cur[1].a);
       if (ep > m.np) [[unlikely]] RAISE_AT(1, "EP store overflow."));
   // Reals.
-FUSED(ldo8_ldo8, 2, push<8>(mem, sp, A); push<8>(mem, sp, cur[1].a));
+FUSED(ldo8_ldo8, 2,
+      push<8>(mem, sp, A);
+      LOADED_AT(0, A, 8);
+      push<8>(mem, sp, cur[1].a);
+      LOADED_AT(1, cur[1].a, 8));
 FUSED(ldo8_ngt_sro8, 3,
       push<8>(mem, sp, A);
+      LOADED_AT(0, A, 8);
       real_unary(mem, sp, [](double a) { return -a; });
+      NOTE(cur[2].a, 8);
       pop<8>(mem, sp, cur[2].a));
 FUSED(lct8_mpy_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
 FUSED(lct8_sub_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
 FUSED(zdv_div_r, 2,
       if (load_real(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
       real_binary(mem, sp, kQuotient));
-FUSED(add_r_sro8, 2, real_binary(mem, sp, kPlus); pop<8>(mem, sp, cur[1].a));
-FUSED(ldo2_flt, 2, push<2>(mem, sp, A); store_real(mem, TOP, load16(mem, TOP)));
+FUSED(add_r_sro8, 2,
+      real_binary(mem, sp, kPlus);
+      NOTE(cur[1].a, 8);
+      pop<8>(mem, sp, cur[1].a));
+FUSED(ldo2_flt, 2,
+      push<2>(mem, sp, A);
+      LOADED_AT(0, A, 2);
+      store_real(mem, TOP, load16(mem, TOP)));
   // Locals (frame 0) and calls.
-FUSED(lod2_lod2, 2, push<2>(mem, sp, in_frame0(mp, A)); push<2>(mem, sp, in_frame0(mp, cur[1].a)));
-FUSED(lod2_word, 2, push<2>(mem, sp, in_frame0(mp, A)); push_word(mem, sp, cur[1].a));
+FUSED(lod2_lod2, 2,
+      push<2>(mem, sp, in_frame0(mp, A));
+      LOADED_AT(0, in_frame0(mp, A), 2);
+      push<2>(mem, sp, in_frame0(mp, cur[1].a));
+      LOADED_AT(1, in_frame0(mp, cur[1].a), 2));
+FUSED(lod2_word, 2,
+      push<2>(mem, sp, in_frame0(mp, A));
+      LOADED_AT(0, in_frame0(mp, A), 2);
+      push_word(mem, sp, cur[1].a));
   // mst and a cup without parameters to push: the return address is the cup's own.
 FUSED(mst_cup, 2,
       mark(mem, sp, mp, ep, P);
       mp = static_cast<int16_t>(sp - (cur[1].p + 4));
       store16(mem, cell_address(mp + 4), static_cast<int>(cur + 2 - code));
+      FRAME_CALLED();
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[1].a));
   // A call with one parameter, a local's value moved by a constant: fib(n - 1).
 FUSED(mst_lod2_adjust_cup, 4,
       mark(mem, sp, mp, ep, P);
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
+      LOADED_AT(1, in_frame0(mp, cur[1].a), 2);
       adjust(mem, sp, 0, cur[2].a);
       mp = static_cast<int16_t>(sp - (cur[3].p + 4));
       store16(mem, cell_address(mp + 4), static_cast<int>(cur + 4 - code));
+      FRAME_CALLED();
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[3].a));
-FUSED(lod2_str2, 2, push<2>(mem, sp, in_frame0(mp, A)); pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
-FUSED(add_str2, 2, integer_binary(mem, sp, kPlus); pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
+FUSED(lod2_str2, 2,
+      push<2>(mem, sp, in_frame0(mp, A));
+      LOADED_AT(0, in_frame0(mp, A), 2);
+      NOTE(in_frame0(mp, cur[1].a), 2);
+      pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
+FUSED(add_str2, 2,
+      integer_binary(mem, sp, kPlus);
+      NOTE(in_frame0(mp, cur[1].a), 2);
+      pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
   // Plain instructions that also go past the source-line mark after them.
 L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_PAST_MARK(1);
-L_sro2_on: pop<2>(mem, sp, A); NEXT_PAST_MARK(1);
-L_sro8_on: pop<8>(mem, sp, A); NEXT_PAST_MARK(1);
-L_sto1_on: store_indirect<1>(mem, sp); NEXT_PAST_MARK(1);
-L_sto2_on: store_indirect<2>(mem, sp); NEXT_PAST_MARK(1);
-L_str0_2_on: pop<2>(mem, sp, in_frame0(mp, A)); NEXT_PAST_MARK(1);
+L_sro2_on: STORE(2, A); NEXT_PAST_MARK(1);
+L_sro8_on: STORE(8, A); NEXT_PAST_MARK(1);
+L_sto1_on: STORE_INDIRECT(1); NEXT_PAST_MARK(1);
+L_sto2_on: STORE_INDIRECT(2); NEXT_PAST_MARK(1);
+L_str0_2_on: STORE(2, in_frame0(mp, A)); NEXT_PAST_MARK(1);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal: RAISE("Illegal op code.");
@@ -603,6 +800,19 @@ leave:
 #undef DIVIDE_FAULT_AT
 #undef SERVICE
 #undef RESUME
+#undef FRAME_ENTERED
+#undef FRAME_CALLED
+#undef LOADED_AT
+#undef FIRST_LOADED
+#undef LOAD_INDIRECT
+#undef STORE_INDIRECT
+#undef STORE
+#undef LOAD
+#undef MOVED
+#undef NOTE_RANGE
+#undef NOTE
+#undef LOADED
+#undef UNDEFINED_AT
 #undef A
 #undef B
 #undef P
@@ -613,11 +823,29 @@ leave:
 }  // namespace
 
 void run(State& st) {
-  execute<false>(st, 0, nullptr, nullptr);
+  st.begin_tracking();
+  for (bool switched = true; switched;) {
+    switched = false;
+    if (st.track.wanted())
+      execute<false, true>(st, 0, nullptr, nullptr, switched);
+    else
+      execute<false, false>(st, 0, nullptr, nullptr, switched);
+  }
+  st.track.active = false;
 }
 
 long run_counted(State& st, long limit, StepHook hook, void* hook_data) {
-  return execute<true>(st, limit, hook, hook_data);
+  st.begin_tracking();
+  long count = 0;
+  for (bool switched = true; switched && count < limit;) {
+    switched = false;
+    if (st.track.wanted())
+      count += execute<true, true>(st, limit - count, hook, hook_data, switched);
+    else
+      count += execute<true, false>(st, limit - count, hook, hook_data, switched);
+  }
+  st.track.active = false;
+  return count;
 }
 
 }  // namespace zuvu

@@ -77,6 +77,7 @@ void Machine::reset() {
   q = 0;
   std::memset(kinds, 0, sizeof kinds);
   kinds_top = -1;
+  defined = nullptr;
 }
 
 void Machine::start_registers() {

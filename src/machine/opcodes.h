@@ -155,6 +155,7 @@ enum class Operands : uint8_t {
   X(131, cxp, "", 0, kCall, true)               \
   X(133, arg, "ar?", 0, kTypeOnly, true)        \
   X(134, cupt, "", 0, kCall, true)              \
+  X(150, udf, "u?f", 0, kOffset, true)          \
   X(170, rem, "r?m", 0, kRem, true)
 
 // The opcodes by name: Op::lod, Op::loda, Op::not_ ... (plain integer constants).

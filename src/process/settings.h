@@ -14,6 +14,8 @@ struct Settings {
   // by hosts that run many programs (the fuzz targets).
   bool failure_lines = false;
   int16_t countdown = 1;  // run-time errors left before the run ends
+  // Undefined values checked: /u 1, /u- 0, -1 not asked (a front end with symbols may choose).
+  int8_t check_undefined = -1;
   std::FILE* pcode = nullptr;
   int pcode_arg = -1;  // index of the p-code file argument, -1 for none
   int argc = 0;

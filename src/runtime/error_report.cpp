@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/engine.h"
@@ -13,6 +14,8 @@
 #include "process/settings.h"
 #include "process/stop.h"
 #include "runtime/state.h"
+#include "symbols/symbols.h"
+#include "symbols/values.h"
 
 namespace zuvu {
 
@@ -29,6 +32,21 @@ int source_line_of(const State& st, int address) {
   char text[32] = {};
   if (pread(fd, text, sizeof text - 1, line_record_position(m, k, m.code[k].q)) <= 0) return 0;
   return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+// The line for an undefined value: with symbols, the source file and the variable it names
+// ("prog.pas:12: run-time error: undefined value of count"); without them the usual form.
+std::string undefined_value_line(const State& st, int line, const std::string& where) {
+  std::FILE* file = st.settings.pcode;
+  const int fd = file != nullptr ? fileno(file) : -1;
+  Symbols symbols = fd >= 0 ? read_symbols(fd) : Symbols{};
+  if (!symbols.present || line <= 0) return "run-time error" + where + ": " + kUndefinedValue;
+  std::string name =
+      st.track.undefined_at >= 0
+          ? name_at(symbols, st.machine, static_cast<uint16_t>(st.track.undefined_at))
+          : std::string();
+  return symbols.path + ":" + std::to_string(line) + ": run-time error: undefined value" +
+         (name.empty() ? "" : " of " + name);
 }
 
 }  // namespace
@@ -50,7 +68,10 @@ void runtime_error(State& st, const char* message) {
     // Without the debugger, standard error also names the line, for the user of a filter.
     int line = source_line_of(st, m.pc - 1);
     std::string where = line > 0 ? " in line " + std::to_string(line) : "";
-    report_on_stderr("run-time error" + where + ": " + message);
+    if (std::strcmp(message, kUndefinedValue) == 0)
+      report_on_stderr(undefined_value_line(st, line, where));
+    else
+      report_on_stderr("run-time error" + where + ": " + message);
   }
   s.countdown = static_cast<int16_t>(s.countdown - 1);
   if (s.countdown < 1) {

@@ -126,6 +126,8 @@ void external_call(State& st, int t, int n, int16_t q) {
     if (bytes == 4) {
       const uint16_t field[2] = {address_in_cell(m, cell), static_cast<uint16_t>(m.memory_fd)};
       std::memcpy(built + used, field, sizeof field);
+      // The child may write a var argument: its scalar (a cell at most) counts as written.
+      if (kind == kTypeVariable) st.note_write(field[0], 8);
     } else {
       std::memcpy(built + used, at(m, cell_address(cell)), bytes);
     }

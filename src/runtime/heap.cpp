@@ -17,14 +17,22 @@ int16_t next_block(const Machine& m, int cell) {
   return W(m, cell, 0);
 }
 
+// A block handed out or freed holds no value: its cells are undefined in a checked run.
+void cells_undefined(State& st, int cell, int count) {
+  if (st.track.active && st.track.check_undefined && count > 0)
+    defined_bits::set(st.track.defined, cell_address(cell), count * 8, false);
+}
+
 }  // namespace
 
 void heap_new(State& st, uint16_t pointer, uint16_t size_bytes) {
   Machine& m = st.machine;
   const int n = size_bytes / 8 + (size_bytes % 8 != 0 ? 1 : 0);
   const uint16_t rest = static_cast<uint16_t>(pointer + 2);
+  st.note_write(pointer, 4);
   if (m.np - n > m.ep) {
     m.np = static_cast<int16_t>(m.np - n);
+    cells_undefined(st, m.np, n);
     store16(m, pointer, m.np);
     store16(m, rest, 0);
     return;
@@ -43,6 +51,7 @@ void heap_new(State& st, uint16_t pointer, uint16_t size_bytes) {
         set_W(m, split, 0, next_block(m, b));
         set_W(m, previous, 0, split);
       }
+      cells_undefined(st, b, n);
       store16(m, pointer, b);
       store16(m, rest, 0);
       return;
@@ -64,6 +73,7 @@ void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells) 
     runtime_error(st, "Error in Dispose().");
     return;
   }
+  cells_undefined(st, b, size_cells);
   set_W(m, b, 0, next_block(m, kFreeListHead));
   set_W(m, b, 1, size_cells);
   set_W(m, kFreeListHead, 0, b);
@@ -71,6 +81,7 @@ void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells) 
 
 void heap_mark(State& st, int16_t cell) {
   Machine& m = st.machine;
+  st.note_write(cell_address(cell), 4);
   set_W(m, cell, 0, m.np);
   set_W(m, cell, 1, 0);
 }
@@ -91,6 +102,8 @@ void heap_release(State& st, int16_t cell) {
       previous = b;
     b = after;
   }
+  // Every cell between the heap's top and the mark is freed.
+  if (a > m.np) cells_undefined(st, m.np, a - m.np);
   m.np = a;
 }
 

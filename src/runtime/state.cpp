@@ -9,6 +9,17 @@ void State::reset() {
   settings.reset();
   external.reset();
   engine.reset();
+  track.reset();
+}
+
+void State::begin_tracking() {
+  if (track.bits_ready) return;
+  track.bits_ready = true;
+  track.check_undefined = settings.check_undefined == 1;
+  if (!track.check_undefined) return;
+  machine.defined = track.defined;
+  defined_bits::set(track.defined, 0, kMemoryBytes, true);
+  defined_bits::set(track.defined, 0, cell_address(kHeapTop + 1), false);
 }
 
 }  // namespace zuvu

@@ -69,18 +69,22 @@ int take_char(FileEntry& e) {
 }
 
 // A text file's buffer variable takes the character c (a blank for a line end or the end).
-void hold(Machine& m, FileEntry& e, uint16_t key, int c) {
+void hold(State& st, FileEntry& e, uint16_t key, int c) {
   bool end = c == EOF || c == '\n';
   e.set(kLineEndSeen, end);
-  store8(m, key, end ? ' ' : c);
+  st.note_write(key, 1);
+  store8(st.machine, key, end ? ' ' : c);
   e.set(kLookaheadHeld, true);
 }
 
-void text_get(Machine& m, FileEntry& e, uint16_t key) {
-  hold(m, e, key, take_char(e));
+void text_get(State& st, FileEntry& e, uint16_t key) {
+  hold(st, e, key, take_char(e));
 }
 
-void binary_get(Machine& m, FileEntry& e, uint16_t key) {
+// At the end of the file the buffer variable holds no element: its bytes are undefined.
+void binary_get(State& st, FileEntry& e, uint16_t key) {
+  Machine& m = st.machine;
+  st.note_write(key, e.element_size);
   bool end = false;
   for (int i = 0; i < e.element_size && !end; ++i) {
     std::FILE* f = reading(e);
@@ -94,15 +98,24 @@ void binary_get(Machine& m, FileEntry& e, uint16_t key) {
       end = true;
     }
   }
+  if (end && st.track.active && st.track.check_undefined)
+    defined_bits::set(st.track.defined, key, e.element_size, false);
   e.set(kLineEndSeen, end);
   e.set(kLookaheadHeld, true);
 }
 
-void get(Machine& m, FileEntry& e, uint16_t key) {
+// A copy of n bytes from `from` to `to` in a tracked run: noted, and the bits go with the bytes.
+void note_copy(State& st, uint16_t to, uint16_t from, int n) {
+  st.note_write(to, n);
+  if (st.track.active && st.track.check_undefined)
+    defined_bits::copy(st.track.defined, to, from, n);
+}
+
+void get(State& st, FileEntry& e, uint16_t key) {
   if (e.kind() == kTypeBinary)
-    binary_get(m, e, key);
+    binary_get(st, e, key);
   else
-    text_get(m, e, key);
+    text_get(st, e, key);
 }
 
 // Skips the rest of the line, its line end included; true when the end of the file came first.
@@ -263,8 +276,10 @@ void read_number(State& st, uint16_t key, uint16_t var) {
   if (got == Scan::kNotNumber) {
     runtime_error(st, "Number expected in input.");
   } else if constexpr (std::is_floating_point_v<Value>) {
+    st.note_write(var, 8);
     store_real(m, var, v);
   } else {
+    st.note_write(var, 2);
     store16(m, var, v);
   }
   // The character that ended the number is the next one read: Input gets it back (taking back
@@ -272,23 +287,23 @@ void read_number(State& st, uint16_t key, uint16_t var) {
   const bool back = c != EOF && source.from_stream;
   if (key == kInputKey) {
     if (back) std::ungetc(c, e.stream);
+    st.note_write(key, 1);
     store8(m, key, ' ');
   } else if (text) {
-    hold(m, e, key, c);
+    hold(st, e, key, c);
   } else {
     if (back) std::ungetc(c, e.stream);
-    get(m, e, key);
+    get(st, e, key);
   }
 }
 
 }  // namespace
 
 void file_get(State& st, uint16_t key) {
-  Machine& m = st.machine;
   if (key == kOutputKey) runtime_error(st, "GET operation on Output file.");
   FileEntry scratch;
   FileEntry& e = entry_for(st, key, scratch);
-  get(m, e, key);
+  get(st, e, key);
 }
 
 void file_put(State& st, uint16_t key) {
@@ -322,17 +337,19 @@ void file_readln(State& st, uint16_t key) {
       end = skip_line(e);
       if (end) e.set(kLineEndSeen, true);
     }
+    st.note_write(key, 1);
     store8(m, key, end ? 255 : ' ');
   } else if (key == kOutputKey) {
     runtime_error(st, "READLN on stdout file.");
   } else if (e.has(kLineEndSeen)) {
     e.set(kLineEndSeen, false);
-    get(m, e, key);
+    get(st, e, key);
   } else if (skip_line(e)) {
     e.set(kLineEndSeen, true);
+    st.note_write(key, 1);
     store8(m, key, 255);
   } else {
-    get(m, e, key);
+    get(st, e, key);
   }
 }
 
@@ -403,13 +420,15 @@ void read_char(State& st, uint16_t key, uint16_t var) {
   Machine& m = st.machine;
   FileEntry scratch;
   FileEntry& e = entry_for(st, key, scratch);
-  if (!e.has(kLookaheadHeld) && key == kInputKey) get(m, e, key);
+  if (!e.has(kLookaheadHeld) && key == kInputKey) get(st, e, key);
+  st.note_write(var, 1);
   store8(m, var, load8(m, key));
   if (key == kInputKey) {
     e.set(kLookaheadHeld, false);
+    st.note_write(key, 1);
     store8(m, key, ' ');
   } else {
-    get(m, e, key);
+    get(st, e, key);
   }
 }
 
@@ -425,7 +444,10 @@ void file_rewind(State& st, uint16_t key) {
     e.writing = false;
     e.bad_input = false;
   }
-  if (e.kind() == kTypeText) store8(m, key, ' ');
+  if (e.kind() == kTypeText) {
+    st.note_write(key, 1);
+    store8(m, key, ' ');
+  }
   e.set(kLineEndSeen, true);
   e.set(kLookaheadHeld, false);
 }
@@ -446,6 +468,7 @@ void write_element(State& st, uint16_t key, uint16_t var) {
   Machine& m = st.machine;
   FileEntry* e = lookup_file(st, key);
   int size = e == nullptr ? 1 : e->element_size;
+  note_copy(st, key, var, size);
   for (int i = 0; i < size; ++i)
     store8(m, static_cast<uint16_t>(key + i), load8(m, static_cast<uint16_t>(var + i)));
   file_put(st, key);
@@ -456,9 +479,10 @@ void read_element(State& st, uint16_t key, uint16_t var) {
   FileEntry scratch;
   FileEntry& e = entry_for(st, key, scratch);
   if (e.has(kLineEndSeen)) return;
+  note_copy(st, var, key, e.element_size);
   for (int i = 0; i < e.element_size; ++i)
     store8(m, static_cast<uint16_t>(var + i), load8(m, static_cast<uint16_t>(key + i)));
-  get(m, e, key);
+  get(st, e, key);
 }
 
 void file_page(State& st, uint16_t key) {

@@ -230,11 +230,46 @@ void put_record(Writer& w, const SymType& t, uint16_t address, int depth) {
   w.out += ')';
 }
 
+// How many of the n bytes at `address` hold a value; all of them where nothing is checked.
+int defined_count(const Machine& m, uint16_t address, int n) {
+  if (m.defined == nullptr) return n;
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    uint16_t b = static_cast<uint16_t>(address + i);
+    k += m.defined[b >> 3] >> (b & 7) & 1;
+  }
+  return k;
+}
+
+// The bytes a value of the type takes; 0 where it is not known.
+int value_size(const SymType& t) {
+  switch (t.kind) {
+    case TypeKind::kInteger: return 2;
+    case TypeKind::kReal:
+    case TypeKind::kSet: return 8;
+    case TypeKind::kChar:
+    case TypeKind::kBoolean: return 1;
+    case TypeKind::kEnum: return 2;
+    case TypeKind::kPointer: return 4;
+    default: return t.size;
+  }
+}
+
 void put_value(Writer& w, int type, uint16_t address, int depth) {
   const SymType* t = resolved_type(w.s, type);
   if (t == nullptr || depth > kMaxDepth) {
     w.out += '?';
     return;
+  }
+  // A scalar with any byte undefined, or a structure with none defined, reads "undefined"; a
+  // structure partly defined shows its parts.
+  if (int n = value_size(*t); n > 0 && t->kind != TypeKind::kText && t->kind != TypeKind::kFile) {
+    int k = defined_count(w.m, address, n);
+    bool structured = t->kind == TypeKind::kArray || t->kind == TypeKind::kRecord;
+    if (structured ? k == 0 : k < n) {
+      w.out += "undefined";
+      return;
+    }
   }
   switch (t->kind) {
     case TypeKind::kInteger:
@@ -588,6 +623,48 @@ std::string format_value(const Symbols& s, const Machine& m, int type, uint16_t 
 
 std::string type_text(const Symbols& s, int type) {
   return type_text_at(s, type, 0);
+}
+
+namespace {
+
+// The path below a value of the type at `base` to the scalar that holds byte `address`.
+void put_path_to(const Symbols& s, int type, uint16_t base, uint16_t address, std::string& out,
+                 int depth) {
+  const SymType* t = resolved_type(s, type);
+  if (t == nullptr || depth > kMaxDepth) return;
+  int within = static_cast<uint16_t>(address - base);
+  if (t->kind == TypeKind::kArray && t->stride > 0) {
+    long i = within / t->stride;
+    if (i > t->hi - t->lo) return;
+    out += '[' + ordinal_text(s, t->index, t->lo + i) + ']';
+    put_path_to(s, t->elem, static_cast<uint16_t>(base + i * t->stride), address, out, depth + 1);
+  } else if (t->kind == TypeKind::kRecord) {
+    for (const SymField& f : t->fields) {
+      const SymType* ft = resolved_type(s, f.type);
+      int size = ft != nullptr ? value_size(*ft) : 0;
+      if (within < f.offset || within >= f.offset + size) continue;
+      out += '.' + f.name;
+      put_path_to(s, f.type, static_cast<uint16_t>(base + f.offset), address, out, depth + 1);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string name_at(const Symbols& s, const Machine& m, uint16_t address) {
+  for (const Frame& f : call_stack(s, m)) {
+    for (const SymVariable* v : frame_variables(s, f)) {
+      Location l = variable_location(s, m, f, *v);
+      const SymType* t = l.ok ? resolved_type(s, l.type) : nullptr;
+      int size = t != nullptr ? value_size(*t) : 0;
+      if (size <= 0 || static_cast<uint16_t>(address - l.address) >= size) continue;
+      std::string out = v->name;
+      put_path_to(s, l.type, l.address, address, out, 0);
+      return out;
+    }
+  }
+  return {};
 }
 
 }  // namespace zuvu

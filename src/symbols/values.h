@@ -63,6 +63,10 @@ const SymVariable* visible_variable(const Symbols& s, const Frame& frame, std::s
 std::string ordinal_text(const Symbols& s, int type, long v);
 // A real as the shortest text that reads back as the same value.
 std::string real_text(double d);
+// The variable, field or element that holds the byte at `address` as a path ("count", "r.key",
+// "a[3]"), looked for in the active frames innermost first; empty when none holds it.
+std::string name_at(const Symbols& s, const Machine& m, uint16_t address);
+
 // The type as Pascal text: its declared name if known, else its structure.
 std::string type_text(const Symbols& s, int type);
 

@@ -1,0 +1,74 @@
+#include "runtime/tracking.h"
+
+namespace zuvu {
+
+bool Tracking::add_observer(WriteObserver call, void* data) {
+  if (observer_count == kMaxWriteObservers) return false;
+  observers[observer_count++] = Observer{call, data};
+  return true;
+}
+
+void Tracking::remove_observer(WriteObserver call, void* data) {
+  for (int i = 0; i < observer_count; ++i) {
+    if (observers[i].call != call || observers[i].data != data) continue;
+    for (int k = i + 1; k < observer_count; ++k) observers[k - 1] = observers[k];
+    --observer_count;
+    return;
+  }
+}
+
+void Tracking::notify(uint16_t at, int length) const {
+  for (int i = 0; i < observer_count; ++i) observers[i].call(observers[i].data, at, length);
+}
+
+void Tracking::reset() {
+  *this = Tracking{};
+}
+
+namespace defined_bits {
+
+namespace {
+
+bool bit(const uint8_t* bits, uint16_t b) {
+  return bits[b >> 3] >> (b & 7) & 1;
+}
+
+void put(uint8_t* bits, uint16_t b, bool value) {
+  uint8_t m = static_cast<uint8_t>(1u << (b & 7));
+  bits[b >> 3] = static_cast<uint8_t>(value ? bits[b >> 3] | m : bits[b >> 3] & ~m);
+}
+
+}  // namespace
+
+void set(uint8_t* bits, uint16_t at, int length, bool value) {
+  if (length >= kMemoryBytes) {
+    std::memset(bits, value ? 0xff : 0, kDefinedBytes);
+    return;
+  }
+  // Single bits up to a byte boundary, whole bytes, single bits after.
+  unsigned b = at;
+  unsigned end = b + static_cast<unsigned>(length);
+  for (; b < end && (b & 7) != 0; ++b) put(bits, static_cast<uint16_t>(b), value);
+  for (; b + 8 <= end; b += 8) bits[(b >> 3) & (kDefinedBytes - 1)] = value ? 0xff : 0;
+  for (; b < end; ++b) put(bits, static_cast<uint16_t>(b), value);
+}
+
+void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
+  if ((dst & 7) == 0 && (src & 7) == 0 && (n & 7) == 0 && dst + n <= kMemoryBytes &&
+      src + n <= kMemoryBytes) {
+    for (int i = n / 8 - 1; i >= 0; --i) bits[(dst >> 3) + i] = bits[(src >> 3) + i];
+    return;
+  }
+  for (int i = n - 1; i >= 0; --i)
+    put(bits, static_cast<uint16_t>(dst + i), bit(bits, static_cast<uint16_t>(src + i)));
+}
+
+int count(const uint8_t* bits, uint16_t at, int n) {
+  int k = 0;
+  for (int i = 0; i < n; ++i) k += bit(bits, static_cast<uint16_t>(at + i));
+  return k;
+}
+
+}  // namespace defined_bits
+
+}  // namespace zuvu

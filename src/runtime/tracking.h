@@ -1,0 +1,106 @@
+// Tracking of the writes to the store: the hook that undefined-value checking, data watch points
+// and a run record hang on.
+//
+// The execution loop has a second, tracked set of handlers, chosen when the loop starts (a
+// template over the mode: the untracked loop has no test for it anywhere). It runs while
+// `Tracking::wanted()` holds: while undefined values are checked or a write observer is
+// registered. In the tracked loop, and in the run-time services whenever `active` is set, every
+// write to the store goes through `State::note_write(at, length)` *before* the bytes change:
+//
+// - the store families (str, sro, sto, in fused sequences too), mov and pmv (the whole
+//   destination, then the source's defined bits are copied over it), the services that write
+//   variables: reads, get's file buffer, new (the pointer), mark, external procedures' results;
+// - a call notes its frame's mark and parameter cells as one write (mp .. sp at cup); stack
+//   temporaries above a frame are not noted one by one (they never outlive their statement).
+//
+// An observer sees every noted write with the bytes still as they were, so a run record can
+// keep the old bytes and a watch point can compare ranges; it must not write the store, and it
+// stops nothing by itself (a watch point asks the debug engine to stop at the next line). An
+// observer added while the untracked loop runs takes effect at the next source-line mark: the
+// loop leaves there and starts again in the other mode.
+//
+// The defined bits: one bit per byte of the 64 KiB memory, packed (bit at & 7 of byte at >> 3).
+// A noted write sets them; frame entry clears the callee's locals, new the new block, dispose
+// and release the freed cells, the compiler's udf instruction any range it names. A load of a
+// scalar whose bits are not all set is the run-time error "Undefined value.".
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace zuvu {
+
+// Called before a noted write of `length` bytes at byte address `at` (wrapping at 64 KiB).
+using WriteObserver = void (*)(void* data, uint16_t at, int length);
+
+constexpr int kMaxWriteObservers = 4;
+constexpr int kDefinedBytes = kMemoryBytes / 8;
+
+struct Tracking {
+  bool check_undefined = false;  // defined bits kept and loads checked (the /u option)
+  bool active = false;           // the tracked loop runs: services note their writes
+  bool bits_ready = false;       // the bits describe this run's memory
+  struct Observer {
+    WriteObserver call;
+    void* data;
+  } observers[kMaxWriteObservers] = {};
+  int observer_count = 0;
+  int undefined_at = -1;  // the byte address of the last undefined load reported
+  // One bit per byte; the extra byte lets a check read two bytes at any index.
+  uint8_t defined[kDefinedBytes + 1] = {};
+
+  bool wanted() const { return check_undefined || observer_count > 0; }
+
+  // Registers an observer; false when all slots are taken.
+  bool add_observer(WriteObserver call, void* data);
+  void remove_observer(WriteObserver call, void* data);
+  void notify(uint16_t at, int length) const;
+
+  // Everything off and forgotten, as before a first run (check_undefined too).
+  void reset();
+};
+
+namespace defined_bits {
+
+// Whether the `w` bytes (1..8) at `at` are all defined.
+inline bool all(const uint8_t* bits, uint16_t at, int w) {
+  if (at > kMemoryBytes - 8) [[unlikely]] {
+    for (int i = 0; i < w; ++i) {
+      uint16_t b = static_cast<uint16_t>(at + i);
+      if (!(bits[b >> 3] >> (b & 7) & 1)) return false;
+    }
+    return true;
+  }
+  uint16_t word;
+  std::memcpy(&word, bits + (at >> 3), 2);
+  unsigned mask = ((1u << w) - 1) << (at & 7);
+  return (word & mask) == mask;
+}
+
+// Sets (or clears) the bits of `length` bytes at `at`, wrapping at 64 KiB.
+void set(uint8_t* bits, uint16_t at, int length, bool value);
+
+// Sets the bits of `w` bytes (1..8): a store.
+inline void mark(uint8_t* bits, uint16_t at, int w) {
+  if (at > kMemoryBytes - 8) [[unlikely]] {
+    set(bits, at, w, true);
+    return;
+  }
+  uint16_t word;
+  std::memcpy(&word, bits + (at >> 3), 2);
+  word = static_cast<uint16_t>(word | ((1u << w) - 1) << (at & 7));
+  std::memcpy(bits + (at >> 3), &word, 2);
+}
+
+// The bits of n bytes follow a byte move from `src` to `dst`, in the move's order (byte n - 1
+// first), so that overlapping moves leave bits and bytes alike.
+void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n);
+
+// How many of the n bytes at `at` are defined.
+int count(const uint8_t* bits, uint16_t at, int n);
+
+}  // namespace defined_bits
+
+}  // namespace zuvu
