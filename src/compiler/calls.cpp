@@ -162,7 +162,7 @@ void Parser::call_routine(Routine* r, Position at, bool in_expr) {
       if (to_real && a.k == Operand::kConst) convert_to_real(a, false);
       load(a);
       if (to_real) convert_to_real(a, false);
-      range_check(t, a, aat);
+      range_check(t, a, aat, "parameter " + p.var->name + " of " + r->name);
       if (r->external) op(std::string("arg") + type_letter(t));
     } while (accept(Tok::kComma));
     expect(Tok::kRParen);
@@ -925,7 +925,10 @@ Operand Parser::standard_func(Std s, Position at) {
         return r;
       }
       load(a);
-      if (!(a.ranged && a.lo >= 0 && a.hi <= 255)) op("chki", " 0 255");
+      if (!(a.ranged && a.lo >= 0 && a.hi <= 255)) {
+        op("chki", " 0 255");
+        note_check(aat, "value", nullptr, 0, 255, "the argument of chr");
+      }
       op("chr");
       o.type = t_char_;
       return o;
@@ -944,11 +947,14 @@ Operand Parser::standard_func(Std s, Position at) {
       load(a);
       char l = type_letter(a.type);
       op(std::string(s == fSucc ? "inc" : "dec") + l, " 1");
+      const std::string what = std::string("the result of ") + (s == fSucc ? "succ" : "pred");
       if (is_byte(a.type)) {
         op("ord");
         op("chki", num(lo) + num(hi));
+        note_check(aat, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
       } else if (host(a.type)->kind == Kind::kEnum || (hi - lo) < 65535) {
         op("chki", num(lo) + num(hi));
+        note_check(aat, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
       }
       o.type = const_cast<Type*>(host(a.type));
       return o;
@@ -1093,6 +1099,8 @@ void Parser::push_element_address(Operand& a, Operand& i) {
   push_address(a);
   load(i);
   op("chki", num(t->lo) + num(t->hi));
+  note_check(a.first >= 0 ? toks_[static_cast<size_t>(a.first)].at : Position{}, "index", t->index,
+             t->lo, t->hi, source_text(a.first, a.last));
   if (t->lo) op(t->lo > 0 ? "deci" : "inci", num(std::llabs(t->lo)));
   op("ixa", num(stride), -1);
 }

@@ -48,6 +48,21 @@ void Code::info(const std::string& text) {
   entries_.push_back(std::move(e));
 }
 
+void Code::statement(int line, int column) {
+  Entry e;
+  e.kind = Entry::kStatement;
+  e.line = line;
+  e.column = column;
+  entries_.push_back(std::move(e));
+}
+
+void Code::note_check(int line, int column, CheckNote note) {
+  Entry& e = entries_.back();
+  e.line = line;
+  e.column = column;
+  e.check = std::make_shared<const CheckNote>(std::move(note));
+}
+
 int Code::instructions() const {
   return count_;
 }

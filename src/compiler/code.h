@@ -3,18 +3,32 @@
 // the loader does not know can be written.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zuvu::pc {
 
+struct Type;
+
+// What a check instruction checks, so that a run-time error it raises can name the cause.
+struct CheckNote {
+  const char* kind = "value";  // index, value, mod, division or pointer
+  Type* type = nullptr;        // the checked value's type, for showing it; null: integer
+  long long lo = 0, hi = 0;
+  std::string text;  // the variable or expression as written
+};
+
 struct Entry {
-  enum Kind { kOp, kLabel, kLabelValue, kInfo } kind = kOp;
+  // kStatement: no instruction; a statement's code starts at the next one.
+  enum Kind { kOp, kLabel, kLabelValue, kInfo, kStatement } kind = kOp;
   std::string name;      // mnemonic with its type letter ("lodi", "csp", "lca")
   std::string operands;  // the text after the name, as the loader reads it
   int label = -1;        // label operand written as " lN" after the operands; or the label defined
   int value = 0;         // kLabelValue: the label's explicit value
   int address_of = -1;   // a label whose code address is written as the last operand
+  int line = 0, column = 0;  // a statement's source position, or that of a check's operand
+  std::shared_ptr<const CheckNote> check;
 };
 
 class Code {
@@ -26,6 +40,9 @@ class Code {
   void place(int label);              // defines the label at the next instruction
   void define(int label, int value);  // "lN=value"
   void info(const std::string& text);
+  void statement(int line, int column);
+  // Says what the instruction just appended checks, and where in the source.
+  void note_check(int line, int column, CheckNote note);
   size_t mark() const { return entries_.size(); }
   int instructions() const;  // code records the entries assemble to
   int labels() const { return next_label_; }

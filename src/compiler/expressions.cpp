@@ -151,6 +151,7 @@ bool Parser::field_of_with(const std::string& lower, Operand& o) {
       o.k = Operand::kPlace;
       o.type = f.type;
       o.variable = true;
+      o.first = static_cast<long>(pos_);
       if (w.via_temp) {
         op("loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2), 1);
         o.place = {false, 0, f.offset};
@@ -165,7 +166,6 @@ bool Parser::field_of_with(const std::string& lower, Operand& o) {
 }
 
 Operand Parser::variable_ident(Symbol* s, const Token& t) {
-  (void)t;
   Var* v = s->var;
   v->used = true;
   Operand o;
@@ -173,6 +173,7 @@ Operand Parser::variable_ident(Symbol* s, const Token& t) {
   o.type = v->type;
   o.variable = true;
   o.root = v;
+  if (&t >= toks_.data() && &t < toks_.data() + toks_.size()) o.first = &t - toks_.data();
   if (v->mode == Mode::kRef) {
     if (v->level == 0) {
       op("ldoa", num(v->offset / 2), 1);
@@ -247,8 +248,10 @@ Operand Parser::designator_rest(Operand o) {
     if (o.type == nullptr) o.type = t_error_;
     Position at = tok().at;
     if (is(Tok::kLBrack)) {
+      const std::string array_text = source_text(o.first, pos_);
       next();
       do {
+        const Position index_at = tok().at;
         if (o.type->kind != Kind::kArray) {
           if (o.type != t_error_) error(at, "only an array can be indexed");
           Operand skip = expression();
@@ -304,7 +307,10 @@ Operand Parser::designator_rest(Operand o) {
             if (fold) o.place.offset += static_cast<int>(adjust);
           }
           long long lo = a->lo, hi = a->hi;
-          if (!(ix.ranged && ix.lo >= lo && ix.hi <= hi)) op("chki", num(lo) + num(hi));
+          if (!(ix.ranged && ix.lo >= lo && ix.hi <= hi)) {
+            op("chki", num(lo) + num(hi));
+            note_check(index_at, "index", a->index, lo, hi, array_text);
+          }
           if (!fold && lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
           op("ixa", num(stride), -1);
         }
@@ -344,8 +350,11 @@ Operand Parser::designator_rest(Operand o) {
       next();
       Type* t = o.type;
       if (t->kind == Kind::kPointer) {
+        const std::string pointer_text = source_text(o.first, pos_ - 1);
+        const Position pointer_at = o.first >= 0 ? toks_[static_cast<size_t>(o.first)].at : at;
         load(o);
         op("chka", " 0 0");
+        note_check(pointer_at, "pointer", t, 0, 0, pointer_text);
         o.k = Operand::kPlace;
         o.place = {false, 0, 0};
         o.type = t->base;
@@ -374,6 +383,7 @@ Operand Parser::designator_rest(Operand o) {
     o.ranged = false;
     apply_hint(o);
   }
+  o.last = pos_;
   return o;
 }
 
@@ -438,12 +448,27 @@ bool Parser::assignable(Type* target, Operand& v, Position at) {
   return true;
 }
 
-void Parser::range_check(Type* target, Operand& v, Position at) {
-  (void)at;
+void Parser::range_check(Type* target, Operand& v, Position at, const std::string& what) {
   if (target->kind != Kind::kSubrange) return;
   if (v.ranged && v.lo >= target->lo && v.hi <= target->hi) return;
   if (v.k == Operand::kConst) return;
   op(is_byte(target) ? "chkc" : "chki", num(target->lo) + num(target->hi));
+  note_check(at, "value", target, target->lo, target->hi, what);
+}
+
+std::string Parser::source_text(long first, size_t last) const {
+  if (first < 0 || static_cast<size_t>(first) >= toks_.size()) return {};
+  const Position from = toks_[static_cast<size_t>(first)].at;
+  std::string_view line = src_.line(from.line);
+  size_t start = static_cast<size_t>(from.column - 1);
+  if (start >= line.size()) return {};
+  size_t end = line.size();
+  if (last < toks_.size() && toks_[last].at.line == from.line &&
+      toks_[last].at.column > from.column)
+    end = static_cast<size_t>(toks_[last].at.column - 1);
+  std::string_view text = line.substr(start, end - start);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
 }
 
 void Parser::convert_to_real(Operand& o, bool below_top) {
@@ -931,7 +956,10 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     } else if (lk == Kind::kInteger) {
       convert_to_real(l, true);
     }
-    if (k == Tok::kSlash && !(r.k == Operand::kConst && r.rv != 0)) op("zdvr");
+    if (k == Tok::kSlash && !(r.k == Operand::kConst && r.rv != 0)) {
+      op("zdvr");
+      note_check(at, "division", nullptr, 0, 0);
+    }
     op(k == Tok::kPlus    ? "addr"
        : k == Tok::kMinus ? "subr"
        : k == Tok::kStar  ? "mpyr"
@@ -986,7 +1014,7 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
         op("modi", "", -1);
       } else {
         ldc_int(r.iv);
-        mod_fixup_routine_call();
+        mod_fixup_routine_call(at);
       }
       out.ranged = true;
       out.lo = 0;
@@ -997,9 +1025,10 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     if (l.k == Operand::kConst) push_const_left(l, 'i', false);
     if (known_nonneg(l)) {
       op("chki", " 1 32767");
+      note_check(at, "mod", nullptr, 1, 32767);
       op("modi", "", -1);
     } else {
-      mod_fixup_routine_call();
+      mod_fixup_routine_call(at);
     }
     out.ranged = true;
     out.lo = 0;
@@ -1014,7 +1043,10 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
     if (l.iv < 0) op("deci", num(-l.iv));
   } else {
     if (l.k == Operand::kConst) push_const_left(l, 'i', k == Tok::kStar);
-    if (k == Tok::kDiv && !(r.k == Operand::kConst && r.iv != 0)) op("zdvi");
+    if (k == Tok::kDiv && !(r.k == Operand::kConst && r.iv != 0)) {
+      op("zdvi");
+      note_check(at, "division", nullptr, 0, 0);
+    }
     op(k == Tok::kPlus    ? "addi"
        : k == Tok::kMinus ? "subi"
        : k == Tok::kStar  ? "mpyi"
@@ -1050,11 +1082,12 @@ Operand Parser::binary(Tok k, Operand l, Operand r, Position at) {
 
 // ISO mod with both operands on the stack: a divisor <= 0 is refused by the range check and
 // a negative remainder is moved up by the divisor.
-void Parser::mod_fixup_routine_call() {
+void Parser::mod_fixup_routine_call(Position at) {
   int tb = temp(8) / 2, tr = temp(8) / 2;
   op("stri", num(0) + num(tb), -1);
   op("lodi", num(0) + num(tb), 1);
   op("chki", " 1 32767");
+  note_check(at, "mod", nullptr, 1, 32767);
   op("modi", "", -1);
   op("stri", num(0) + num(tr), -1);
   op("lodi", num(0) + num(tr), 1);

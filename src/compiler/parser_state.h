@@ -90,6 +90,8 @@ struct Operand {
   Var* root = nullptr;       // the entire variable a designator starts from
   bool eof32 = false;        // an eof result: true is 32, not 1
   int path = 0;              // designator: 0 the variable itself, 1 through indexes only, 2 other
+  long first = -1;           // designator: its first token, and the one after it
+  size_t last = 0;
   bool empty_range() const { return ranged && lo > hi; }
 };
 
@@ -279,7 +281,15 @@ class Parser {
   void apply_pending(Place& p);
   void store(Operand& dest, Type* t);
   void convert_to_real(Operand& o, bool below_top);
-  void range_check(Type* target, Operand& value, Position at);
+  // `what`: the variable or parameter the value goes to, as a run-time error names it.
+  void range_check(Type* target, Operand& value, Position at, const std::string& what);
+  // The source as written from token `first` up to token `last` (not included), on first's line.
+  std::string source_text(long first, size_t last) const;
+  // Notes what the check instruction just emitted checks.
+  void note_check(Position at, const char* kind, Type* type, long long lo, long long hi,
+                  std::string what = {}) {
+    code_.note_check(at.line, at.column, CheckNote{kind, type, lo, hi, std::move(what)});
+  }
   bool compatible(Type* a, Type* b);
   bool assignable(Type* target, Operand& value, Position at);
   Operand binary(Tok op, Operand l, Operand r, Position at);
@@ -308,7 +318,7 @@ class Parser {
   }
   int level_diff(int level) const { return cur_->level - level; }
   bool known_nonneg(const Operand& o) const { return o.ranged && o.lo >= 0; }
-  void mod_fixup_routine_call();
+  void mod_fixup_routine_call(Position at);
   int fixed_real_routine();
   int imod_routine();
   int copy_text_routine();

@@ -59,6 +59,13 @@ void Parser::statement() {
     next();
   }
   switch (tok().kind) {
+    case Tok::kSemi:
+    case Tok::kEnd_:
+    case Tok::kUntil:
+    case Tok::kElse: break;
+    default: code_.statement(tok().at.line, tok().at.column); break;
+  }
+  switch (tok().kind) {
     case Tok::kBegin:
       next();
       statements_until(Tok::kEnd_);
@@ -196,7 +203,9 @@ void Parser::store(Operand& dest, Type* t) {
     }
   }
   load(v);
-  range_check(t, v, at);
+  const long first = dest.first;
+  range_check(t, v, first >= 0 ? toks_[static_cast<size_t>(first)].at : at,
+              source_text(first, dest.last));
   note_store(dest, &v);
   char l = type_letter(t);
   if (dest.place.direct) {
@@ -394,7 +403,7 @@ void Parser::for_stmt() {
     ldc_const(first);
   } else {
     load(first);
-    range_check(vt, first, at);
+    range_check(vt, first, at, v->name);
   }
   store_v();
   {

@@ -61,6 +61,21 @@ struct TypeTable {
 
 std::string type_fields(const Type* t);
 
+// A text field of a symbol line: blanks, '%' and bytes that are not printable ASCII as %XX.
+std::string encoded(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c > ' ' && c < 127 && c != '%') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out.empty() ? "-" : out;
+}
+
 // A named type carries its name as the last field of its own line (before a record's fields).
 std::string type_line(const Type* t) {
   std::string line = type_fields(t);
@@ -166,11 +181,20 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   out += "i source fnv1a64:" + hex64(fnv1a64(source.text)) + " " + source.name + "\n";
   if (!absolute.empty()) out += "i sourcepath " + absolute + "\n";
   std::map<int, int> addresses;  // label -> code address, for operands that name one
+  std::vector<std::pair<int, const Entry*>> statements, checks;  // by code address
   {
     int pc = 3;
     for (const Entry& e : code.entries()) {
       if (e.kind == Entry::kLabel) addresses[e.label] = pc;
-      if (e.kind == Entry::kOp) ++pc;
+      if (e.kind == Entry::kStatement) {
+        // Statements that made no code start where the next one does; the last one names it.
+        if (!statements.empty() && statements.back().first == pc) statements.pop_back();
+        statements.emplace_back(pc, &e);
+      }
+      if (e.kind == Entry::kOp) {
+        if (e.check) checks.emplace_back(pc, &e);
+        ++pc;
+      }
     }
   }
   bool far = false;
@@ -188,6 +212,7 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
         out += "l" + std::to_string(e.label) + "=" + std::to_string(e.value) + "\n";
         break;
       case Entry::kInfo: out += "i " + e.operands + "\n"; break;
+      case Entry::kStatement: break;
     }
   }
   if (far) {
@@ -202,6 +227,7 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
     types.id(r->result);
     for (Var* v : r->vars) types.id(v->type);
   }
+  for (const auto& [pc, e] : checks) types.id(e->check->type);
   for (size_t i = 0; i < types.order.size(); ++i) out += type_line(types.order[i]) + "\n";
   for (Routine* r : routines) {
     const char* kind = r == prog.main ? "program" : r->function ? "function" : "procedure";
@@ -221,6 +247,17 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
              : v->mode == Mode::kValue ? "value"
                                        : "local");
     }
+  }
+  for (const auto& [pc, e] : statements) {
+    out += "i stmt " + std::to_string(pc) + " " + std::to_string(e->line) + " " +
+           std::to_string(e->column) + "\n";
+  }
+  for (const auto& [pc, e] : checks) {
+    const CheckNote& c = *e->check;
+    out += "i check " + std::to_string(pc) + " " + std::to_string(e->line) + " " +
+           std::to_string(e->column) + " " + c.kind + " " +
+           std::to_string(c.type ? c.type->id : 0) + " " + std::to_string(c.lo) + " " +
+           std::to_string(c.hi) + " " + encoded(c.text) + "\n";
   }
   out += "q\n mst 0\n cup 0 l" + std::to_string(prog.main_label) + "\n hlt\nq\n";
   return out;

@@ -14,6 +14,7 @@
 #include "dap/compile.h"
 #include "dap/engine_link.h"
 #include "machine/opcodes.h"
+#include "runtime/error_cause.h"
 #include "symbols/values.h"
 
 namespace zuvu::dap {
@@ -459,8 +460,9 @@ struct Handlers {
     }
     if (c.attention.load(std::memory_order_relaxed)) service_running();
     if (!s.launch.no_debug && s.stop_on_errors) {
-      s.exception_text = message;
-      stop_here("exception", message, {});
+      // The cause as standard error names it: the file, line and column, what failed and why.
+      s.exception_text = describe_run_time_error(*s.state, s.symbols, message).text;
+      stop_here("exception", s.exception_text, {});
     } else {
       flush_output();
     }

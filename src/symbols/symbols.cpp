@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -223,6 +224,41 @@ void read_var(Symbols& s, const Fields& f) {
   s.variables.push_back(std::move(v));
 }
 
+// A text field: %XX stands for the byte XX; "-" alone is the empty text.
+std::string decoded(std::string_view field) {
+  if (field == "-") return {};
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    int value = 0;
+    if (field[i] == '%' && i + 2 < field.size() &&
+        std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16).ptr ==
+            field.data() + i + 3) {
+      out += static_cast<char>(value);
+      i += 2;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+void read_statement(Symbols& s, const Fields& f) {
+  SymStatement t;
+  if (!small(f, 2, t.address) || !small(f, 3, t.line) || !small(f, 4, t.column)) return;
+  s.statements.push_back(t);
+}
+
+void read_check(Symbols& s, const Fields& f) {
+  SymCheck c;
+  if (!small(f, 2, c.address) || !small(f, 3, c.line) || !small(f, 4, c.column) ||
+      f.items.size() < 10 || !small(f, 6, c.type) || !number(f, 7, c.lo) || !number(f, 8, c.hi)) {
+    return;
+  }
+  c.kind = std::string(f.items[5]);
+  c.text = decoded(f.items[9]);
+  s.checks.push_back(std::move(c));
+}
+
 }  // namespace
 
 Symbols parse_symbols(std::string_view text) {
@@ -265,8 +301,15 @@ Symbols parse_symbols(std::string_view text) {
       read_proc(s, f);
     } else if (tag == "var") {
       read_var(s, f);
+    } else if (tag == "stmt") {
+      read_statement(s, f);
+    } else if (tag == "check") {
+      read_check(s, f);
     }
   }
+  auto by_address = [](const auto& a, const auto& b) { return a.address < b.address; };
+  std::stable_sort(s.statements.begin(), s.statements.end(), by_address);
+  std::stable_sort(s.checks.begin(), s.checks.end(), by_address);
   return s;
 }
 
@@ -304,6 +347,22 @@ const SymProcedure* proc_at(const Symbols& s, int code_address) {
     if (p.id >= 0 && p.entry <= code_address && code_address < p.end) return &p;
   }
   return nullptr;
+}
+
+const SymCheck* check_at(const Symbols& s, int code_address) {
+  auto it = std::lower_bound(s.checks.begin(), s.checks.end(), code_address,
+                             [](const SymCheck& c, int a) { return c.address < a; });
+  return it != s.checks.end() && it->address == code_address ? &*it : nullptr;
+}
+
+const SymStatement* statement_at(const Symbols& s, int code_address) {
+  auto it = std::upper_bound(s.statements.begin(), s.statements.end(), code_address,
+                             [](int a, const SymStatement& t) { return a < t.address; });
+  if (it == s.statements.begin()) return nullptr;
+  const SymStatement* t = &*std::prev(it);
+  const SymProcedure* p = proc_at(s, code_address);
+  if (p != nullptr && t->address < p->entry) return nullptr;  // another procedure's
+  return t;
 }
 
 bool same_name(std::string_view a, std::string_view b) {

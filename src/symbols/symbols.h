@@ -78,6 +78,22 @@ struct SymProcedure {
   std::vector<int> variables;  // indices into Symbols::variables, declaration order
 };
 
+// Where a statement's code starts, and where the statement stands in the source.
+struct SymStatement {
+  int address = 0, line = 0, column = 0;
+};
+
+// What the check instruction at `address` checks: `kind` (index, value, mod, division,
+// pointer, or one of a later version), the checked value's type (0: integer), its bounds and the
+// variable or expression as written.
+struct SymCheck {
+  int address = 0, line = 0, column = 0;
+  std::string kind;
+  int type = 0;
+  long lo = 0, hi = 0;
+  std::string text;
+};
+
 struct Symbols {
   bool present = false;  // the file starts with a symbols header of a format we read
   int format = 0;
@@ -88,6 +104,8 @@ struct Symbols {
   std::vector<SymType> types;       // by type number; entry 0 unused
   std::vector<SymProcedure> procs;  // by procedure id; 0 is the main program
   std::vector<SymVariable> variables;
+  std::vector<SymStatement> statements;  // by code address
+  std::vector<SymCheck> checks;          // by code address
 };
 
 // The symbol lines of a whole p-code text. Lines that do not parse are skipped; a file whose
@@ -100,6 +118,11 @@ const SymType* find_type(const Symbols& s, int number);
 const SymProcedure* find_proc(const Symbols& s, int id);
 // The procedure whose code range holds the address; null for the start-up code.
 const SymProcedure* proc_at(const Symbols& s, int code_address);
+// The check instruction at the address; null when it has no record.
+const SymCheck* check_at(const Symbols& s, int code_address);
+// The statement whose code holds the address: the last one to start at or before it in the
+// same procedure; null when there is none.
+const SymStatement* statement_at(const Symbols& s, int code_address);
 // Case-insensitive, as Pascal names compare.
 bool same_name(std::string_view a, std::string_view b);
 

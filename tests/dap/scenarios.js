@@ -258,7 +258,7 @@ const scenarios = {
     const out = outputsOf(dc);
     const { stopped } = await launchTo(dc, { program: program('fault.pas'), survive: true });
     assert.strictEqual(stopped.reason, 'exception');
-    assert.ok(stopped.text.length > 0);
+    assert.strictEqual(stopped.text, program('fault.pas') + ':9:5: run-time error: index 5 is outside 1..3 of a');
     const frames = await top(dc);
     assert.strictEqual(frames[0].line, 9);
     const g = await scopeVariables(dc, frames[0].id, 'Globals');
@@ -267,7 +267,7 @@ const scenarios = {
     assert.strictEqual(info.body.description, stopped.text);
     assert.strictEqual(text(out, 'stderr'), ''); // the report comes after the stop
     assert.strictEqual(await ends(dc), 0);
-    assert.ok(text(out, 'stderr').startsWith(stopped.text + '\n'), text(out, 'stderr'));
+    assert.ok(text(out, 'stderr').startsWith('Integer value out of range.\n'), text(out, 'stderr'));
     assert.strictEqual(text(out), 'after\n');
   },
 

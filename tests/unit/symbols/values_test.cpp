@@ -58,6 +58,35 @@ TEST(SymbolReader, FilesWithoutAHeaderOfAKnownFormatHaveNoSymbols) {
   EXPECT_EQ(s.variables.size(), 1u);
 }
 
+// Statements and checks are found by code address; a statement belongs to its procedure only,
+// and a check's text comes back with its %XX bytes decoded.
+TEST(SymbolReader, StatementsAndChecksByAddress) {
+  Symbols s = parse_symbols(
+      "i symbols 1 c\ni proc 1 q procedure 1 0 3 5 10 6 0\ni proc 0 p program 0 -1 10 12 20 7 0\n"
+      "i stmt 12 9 3\ni stmt 5 4 5\ni stmt 15 10 7\n"
+      "i check 16 10 12 index 0 1 10 a%5Bi%20%2B%201%5D%25\ni check 17 x 1 value 0 0 9 d\n"
+      "i check 18 11 3 value 0 0 9 d later fields\n");
+  struct Case {
+    int address;
+    int line;  // 0: no statement
+  } cases[] = {{4, 0}, {5, 4}, {9, 4}, {10, 0}, {12, 9}, {14, 9}, {15, 10}, {19, 10}};
+  for (const Case& c : cases) {
+    const SymStatement* t = statement_at(s, c.address);
+    EXPECT_EQ(t ? t->line : 0, c.line) << c.address;
+  }
+  const SymCheck* c = check_at(s, 16);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->kind, "index");
+  EXPECT_EQ(c->column, 12);
+  EXPECT_EQ(c->lo, 1);
+  EXPECT_EQ(c->hi, 10);
+  EXPECT_EQ(c->text, "a[i + 1]%");
+  EXPECT_EQ(check_at(s, 17), nullptr);  // malformed
+  ASSERT_NE(check_at(s, 18), nullptr);  // fields after the known ones are ignored
+  EXPECT_EQ(check_at(s, 18)->text, "d");
+  EXPECT_EQ(check_at(s, 15), nullptr);
+}
+
 TEST(SymbolReader, ChecksumIsFnv1a64) {
   EXPECT_EQ(checksum_text(fnv1a64("")), "fnv1a64:cbf29ce484222325");
   EXPECT_EQ(checksum_text(fnv1a64("a")), "fnv1a64:af63dc4c8601ec8c");
