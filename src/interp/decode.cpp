@@ -1,6 +1,5 @@
 #include "interp/decode.h"
 
-#include <initializer_list>
 #include <iterator>
 
 #include "machine/opcodes.h"
@@ -222,76 +221,6 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     default: return {H::illegal};
   }
 }
-
-// A fused sequence: the plain handlers it starts with, longest sequences first. Chosen by
-// counting the sequences that the benchmark programs and the program cases execute
-// (tools/sequences).
-struct Sequence {
-  H fused;
-  int length;
-  H plain[5];
-};
-
-constexpr Sequence sequence(H fused, std::initializer_list<H> plain) {
-  Sequence s{fused, static_cast<int>(plain.size()), {}};
-  int i = 0;
-  for (H h : plain) s.plain[i++] = h;
-  return s;
-}
-
-constexpr Sequence kSequences[] = {
-    sequence(H::address_ldo2_chk_adjust_ixa,
-             {H::push_address, H::ldo_2, H::chk_i, H::adjust0, H::ixa}),
-    sequence(H::ldo2_word_equ_fjp, {H::ldo_2, H::push_word, H::equ_i, H::fjp}),
-    sequence(H::ldo2_word_neq_fjp, {H::ldo_2, H::push_word, H::neq_i, H::fjp}),
-    sequence(H::ldo2_word_geq_fjp, {H::ldo_2, H::push_word, H::geq_i, H::fjp}),
-    sequence(H::ldo2_word_grt_fjp, {H::ldo_2, H::push_word, H::grt_i, H::fjp}),
-    sequence(H::ldo2_word_leq_fjp, {H::ldo_2, H::push_word, H::leq_i, H::fjp}),
-    sequence(H::ldo2_word_les_fjp, {H::ldo_2, H::push_word, H::les_i, H::fjp}),
-    sequence(H::lod2_word_equ_fjp, {H::lod0_2, H::push_word, H::equ_i, H::fjp}),
-    sequence(H::lod2_word_neq_fjp, {H::lod0_2, H::push_word, H::neq_i, H::fjp}),
-    sequence(H::lod2_word_geq_fjp, {H::lod0_2, H::push_word, H::geq_i, H::fjp}),
-    sequence(H::lod2_word_grt_fjp, {H::lod0_2, H::push_word, H::grt_i, H::fjp}),
-    sequence(H::lod2_word_leq_fjp, {H::lod0_2, H::push_word, H::leq_i, H::fjp}),
-    sequence(H::lod2_word_les_fjp, {H::lod0_2, H::push_word, H::les_i, H::fjp}),
-    sequence(H::ldo2_adjust_sro2, {H::ldo_2, H::adjust0, H::sro_2}),
-    sequence(H::chk_adjust_ixa, {H::chk_i, H::adjust0, H::ixa}),
-    sequence(H::ldo8_ngt_sro8, {H::ldo_8, H::ngt_r, H::sro_8}),
-    sequence(H::ldo2_word_add, {H::ldo_2, H::push_word, H::add_i}),
-    sequence(H::ldo2_word_sub, {H::ldo_2, H::push_word, H::sub_i}),
-    sequence(H::ldo2_word_mpy, {H::ldo_2, H::push_word, H::mpy_i}),
-    sequence(H::ldo2_word_mod, {H::ldo_2, H::push_word, H::mod}),
-    sequence(H::equ_fjp, {H::equ_i, H::fjp}),
-    sequence(H::neq_fjp, {H::neq_i, H::fjp}),
-    sequence(H::geq_fjp, {H::geq_i, H::fjp}),
-    sequence(H::grt_fjp, {H::grt_i, H::fjp}),
-    sequence(H::leq_fjp, {H::leq_i, H::fjp}),
-    sequence(H::les_fjp, {H::les_i, H::fjp}),
-    sequence(H::ldo2_adjust, {H::ldo_2, H::adjust0}),
-    sequence(H::address_ldo2, {H::push_address, H::ldo_2}),
-    sequence(H::ldo2_ldo2, {H::ldo_2, H::ldo_2}),
-    sequence(H::sro2_ldo2, {H::sro_2, H::ldo_2}),
-    sequence(H::sro2_ujp, {H::sro_2, H::ujp}),
-    sequence(H::word_add, {H::push_word, H::add_i}),
-    sequence(H::word_sub, {H::push_word, H::sub_i}),
-    sequence(H::word_mpy, {H::push_word, H::mpy_i}),
-    sequence(H::word_mod, {H::push_word, H::mod}),
-    sequence(H::ent0_ent1, {H::ent0, H::ent1}),
-    sequence(H::ixa_ind2, {H::ixa, H::ind_2}),
-    sequence(H::byte_sto1, {H::push_byte, H::sto_1}),
-    sequence(H::ldo8_ldo8, {H::ldo_8, H::ldo_8}),
-    sequence(H::lct8_mpy_r, {H::lct8, H::mpy_r}),
-    sequence(H::lct8_sub_r, {H::lct8, H::sub_r}),
-    sequence(H::zdv_div_r, {H::zdv_r, H::div_r}),
-    sequence(H::add_r_sro8, {H::add_r, H::sro_8}),
-    sequence(H::ldo2_flt, {H::ldo_2, H::flt}),
-    sequence(H::lod2_lod2, {H::lod0_2, H::lod0_2}),
-    sequence(H::lod2_word, {H::lod0_2, H::push_word}),
-    sequence(H::mst_cup, {H::mst, H::cup}),
-    sequence(H::mst_lod2_adjust_cup, {H::mst, H::lod0_2, H::adjust0, H::cup}),
-    sequence(H::lod2_str2, {H::lod0_2, H::str0_2}),
-    sequence(H::add_str2, {H::add_i, H::str0_2}),
-};
 
 // The form of a plain handler that also goes past a mark after it; the handler itself when it
 // has none.

@@ -10,7 +10,9 @@
 // handler of its first record instead, which then reports exactly as the unfused sequence does.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "machine/machine.h"
 
@@ -145,59 +147,62 @@ namespace zuvu {
   X(pmv)                       \
   X(udf)
 
-// Fused sequences, named by their plain handlers. Each has an _on form that also goes past a
-// source-line mark after the sequence.
-#define ZUVU_FUSED_HANDLERS(X)   \
-  X(ldo2_word_equ_fjp)           \
-  X(ldo2_word_neq_fjp)           \
-  X(ldo2_word_geq_fjp)           \
-  X(ldo2_word_grt_fjp)           \
-  X(ldo2_word_leq_fjp)           \
-  X(ldo2_word_les_fjp)           \
-  X(lod2_word_equ_fjp)           \
-  X(lod2_word_neq_fjp)           \
-  X(lod2_word_geq_fjp)           \
-  X(lod2_word_grt_fjp)           \
-  X(lod2_word_leq_fjp)           \
-  X(lod2_word_les_fjp)           \
-  X(equ_fjp)                     \
-  X(neq_fjp)                     \
-  X(geq_fjp)                     \
-  X(grt_fjp)                     \
-  X(leq_fjp)                     \
-  X(les_fjp)                     \
-  X(ldo2_adjust_sro2)            \
-  X(ldo2_adjust)                 \
-  X(address_ldo2_chk_adjust_ixa) \
-  X(chk_adjust_ixa)              \
-  X(address_ldo2)                \
-  X(ldo2_ldo2)                   \
-  X(sro2_ldo2)                   \
-  X(sro2_ujp)                    \
-  X(ldo2_word_add)               \
-  X(ldo2_word_sub)               \
-  X(ldo2_word_mpy)               \
-  X(ldo2_word_mod)               \
-  X(word_add)                    \
-  X(word_sub)                    \
-  X(word_mpy)                    \
-  X(word_mod)                    \
-  X(ent0_ent1)                   \
-  X(ixa_ind2)                    \
-  X(byte_sto1)                   \
-  X(ldo8_ldo8)                   \
-  X(lct8_mpy_r)                  \
-  X(lct8_sub_r)                  \
-  X(zdv_div_r)                   \
-  X(ldo8_ngt_sro8)               \
-  X(add_r_sro8)                  \
-  X(ldo2_flt)                    \
-  X(lod2_lod2)                   \
-  X(lod2_word)                   \
-  X(mst_cup)                     \
-  X(mst_lod2_adjust_cup)         \
-  X(lod2_str2)                   \
-  X(add_str2)
+// The fused sequences, one row each: the fused handler's name, then the plain handlers of the
+// instructions it runs, in order (their count is its length). The decode pass recognises a
+// sequence by this row; the loop defines the handler under its name, with an _on form that also
+// goes past a source-line mark after the sequence; the fused-versus-unfused tests run every
+// row both ways. Chosen by counting the sequences that programs execute (tools/sequences).
+#define ZUVU_SEQUENCES(X)                                                  \
+  X(ldo2_word_equ_fjp, ldo_2, push_word, equ_i, fjp)                       \
+  X(ldo2_word_neq_fjp, ldo_2, push_word, neq_i, fjp)                       \
+  X(ldo2_word_geq_fjp, ldo_2, push_word, geq_i, fjp)                       \
+  X(ldo2_word_grt_fjp, ldo_2, push_word, grt_i, fjp)                       \
+  X(ldo2_word_leq_fjp, ldo_2, push_word, leq_i, fjp)                       \
+  X(ldo2_word_les_fjp, ldo_2, push_word, les_i, fjp)                       \
+  X(lod2_word_equ_fjp, lod0_2, push_word, equ_i, fjp)                      \
+  X(lod2_word_neq_fjp, lod0_2, push_word, neq_i, fjp)                      \
+  X(lod2_word_geq_fjp, lod0_2, push_word, geq_i, fjp)                      \
+  X(lod2_word_grt_fjp, lod0_2, push_word, grt_i, fjp)                      \
+  X(lod2_word_leq_fjp, lod0_2, push_word, leq_i, fjp)                      \
+  X(lod2_word_les_fjp, lod0_2, push_word, les_i, fjp)                      \
+  X(equ_fjp, equ_i, fjp)                                                   \
+  X(neq_fjp, neq_i, fjp)                                                   \
+  X(geq_fjp, geq_i, fjp)                                                   \
+  X(grt_fjp, grt_i, fjp)                                                   \
+  X(leq_fjp, leq_i, fjp)                                                   \
+  X(les_fjp, les_i, fjp)                                                   \
+  X(ldo2_adjust_sro2, ldo_2, adjust0, sro_2)                               \
+  X(ldo2_adjust, ldo_2, adjust0)                                           \
+  X(address_ldo2_chk_adjust_ixa, push_address, ldo_2, chk_i, adjust0, ixa) \
+  X(chk_adjust_ixa, chk_i, adjust0, ixa)                                   \
+  X(address_ldo2, push_address, ldo_2)                                     \
+  X(ldo2_ldo2, ldo_2, ldo_2)                                               \
+  X(sro2_ldo2, sro_2, ldo_2)                                               \
+  X(sro2_ujp, sro_2, ujp)                                                  \
+  X(ldo2_word_add, ldo_2, push_word, add_i)                                \
+  X(ldo2_word_sub, ldo_2, push_word, sub_i)                                \
+  X(ldo2_word_mpy, ldo_2, push_word, mpy_i)                                \
+  X(ldo2_word_mod, ldo_2, push_word, mod)                                  \
+  X(word_add, push_word, add_i)                                            \
+  X(word_sub, push_word, sub_i)                                            \
+  X(word_mpy, push_word, mpy_i)                                            \
+  X(word_mod, push_word, mod)                                              \
+  X(ent0_ent1, ent0, ent1)                                                 \
+  X(ixa_ind2, ixa, ind_2)                                                  \
+  X(byte_sto1, push_byte, sto_1)                                           \
+  X(ldo8_ldo8, ldo_8, ldo_8)                                               \
+  X(lct8_mpy_r, lct8, mpy_r)                                               \
+  X(lct8_sub_r, lct8, sub_r)                                               \
+  X(zdv_div_r, zdv_r, div_r)                                               \
+  X(ldo8_ngt_sro8, ldo_8, ngt_r, sro_8)                                    \
+  X(add_r_sro8, add_r, sro_8)                                              \
+  X(ldo2_flt, ldo_2, flt)                                                  \
+  X(lod2_lod2, lod0_2, lod0_2)                                             \
+  X(lod2_word, lod0_2, push_word)                                          \
+  X(mst_cup, mst, cup)                                                     \
+  X(mst_lod2_adjust_cup, mst, lod0_2, adjust0, cup)                        \
+  X(lod2_str2, lod0_2, str0_2)                                             \
+  X(add_str2, add_i, str0_2)
 
 // Plain handlers in a form that also goes past a source-line mark after them: the instructions
 // that marks most often follow.
@@ -211,14 +216,46 @@ namespace zuvu {
 
 enum class Handler : uint16_t {
 #define ZUVU_HANDLER_ID(name) name,
-#define ZUVU_HANDLER_IDS_ON(name) name, name##_on,
-  ZUVU_PLAIN_HANDLERS(ZUVU_HANDLER_ID) ZUVU_FUSED_HANDLERS(ZUVU_HANDLER_IDS_ON)
+#define ZUVU_HANDLER_IDS_ON(name, ...) name, name##_on,
+  ZUVU_PLAIN_HANDLERS(ZUVU_HANDLER_ID) ZUVU_SEQUENCES(ZUVU_HANDLER_IDS_ON)
       ZUVU_ON_HANDLERS(ZUVU_HANDLER_ID)
 #undef ZUVU_HANDLER_ID
 #undef ZUVU_HANDLER_IDS_ON
           count
 };
 constexpr int kHandlers = static_cast<int>(Handler::count);
+
+// A row of ZUVU_SEQUENCES.
+struct Sequence {
+  Handler fused;
+  int length;
+  Handler plain[5];
+};
+
+constexpr Sequence sequence(Handler fused, std::initializer_list<Handler> plain) {
+  Sequence s{fused, static_cast<int>(plain.size()), {}};
+  int i = 0;
+  for (Handler h : plain) s.plain[i++] = h;
+  return s;
+}
+
+constexpr auto sequence_table() {
+  using enum Handler;
+  return std::to_array<Sequence>({
+#define ZUVU_SEQUENCE_ROW(name, ...) sequence(name, {__VA_ARGS__}),
+      ZUVU_SEQUENCES(ZUVU_SEQUENCE_ROW)
+#undef ZUVU_SEQUENCE_ROW
+  });
+}
+inline constexpr auto kSequences = sequence_table();
+
+// The records a fused handler runs; 1 for any other.
+constexpr int sequence_length(Handler h) {
+  for (const Sequence& s : kSequences) {
+    if (s.fused == h) return s.length;
+  }
+  return 1;
+}
 
 // One decoded record. `a`, `b` and `p` always describe the record's own instruction, whatever
 // handler the record names, so a fused handler reads its later instructions' operands from the

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 #include "engine/engine.h"
 #include "interp/decode.h"
@@ -62,9 +63,8 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // The handlers' labels by Handler, and the decoded code.
   static const void* const labels[kHandlers] = {
 #define ZUVU_LABEL(name) &&L_##name,
-#define ZUVU_LABELS_ON(name) &&L_##name, &&L_##name##_on,
-      ZUVU_PLAIN_HANDLERS(ZUVU_LABEL) ZUVU_FUSED_HANDLERS(ZUVU_LABELS_ON)
-          ZUVU_ON_HANDLERS(ZUVU_LABEL)
+#define ZUVU_LABELS_ON(name, ...) &&L_##name, &&L_##name##_on,
+      ZUVU_PLAIN_HANDLERS(ZUVU_LABEL) ZUVU_SEQUENCES(ZUVU_LABELS_ON) ZUVU_ON_HANDLERS(ZUVU_LABEL)
 #undef ZUVU_LABEL
 #undef ZUVU_LABELS_ON
   };
@@ -156,15 +156,15 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     if (kCounted) ++count;      \
     NEXT_AFTER((records) + 1);  \
   } while (0)
-#define FUSED(name, records, ...) \
-  L_##name : {                    \
-    __VA_ARGS__;                  \
-  }                               \
-  NEXT_AFTER(records);            \
-  L_##name##_on : {               \
-    __VA_ARGS__;                  \
-  }                               \
-  NEXT_PAST_MARK(records)
+#define FUSED(name, ...)                                                            \
+  L_##name : {                                                                      \
+    __VA_ARGS__;                                                                    \
+  }                                                                                 \
+  NEXT_AFTER((std::integral_constant<int, sequence_length(Handler::name)>::value)); \
+  L_##name##_on : {                                                                 \
+    __VA_ARGS__;                                                                    \
+  }                                                                                 \
+  NEXT_PAST_MARK((std::integral_constant<int, sequence_length(Handler::name)>::value))
 #define RAISE(text)   \
   do {                \
     message = (text); \
@@ -561,164 +561,141 @@ L_udf:
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.
   // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
-FUSED(ldo2_word_equ_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_equ_fjp, FIRST_LOADED(2, A);
       if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_neq_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_neq_fjp, FIRST_LOADED(2, A);
       if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_geq_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_geq_fjp, FIRST_LOADED(2, A);
       if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_grt_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_grt_fjp, FIRST_LOADED(2, A);
       if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_leq_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_leq_fjp, FIRST_LOADED(2, A);
       if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_les_fjp, 4, FIRST_LOADED(2, A);
+FUSED(ldo2_word_les_fjp, FIRST_LOADED(2, A);
       if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_equ_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_equ_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_neq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_neq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_geq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_geq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_grt_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_grt_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_leq_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_leq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_les_fjp, 4, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_les_fjp, FIRST_LOADED(2, in_frame0(mp, A));
       if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(equ_fjp, 2, if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a));
-FUSED(neq_fjp, 2, if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a));
-FUSED(geq_fjp, 2, if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a));
-FUSED(grt_fjp, 2, if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a));
-FUSED(leq_fjp, 2, if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a));
-FUSED(les_fjp, 2, if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a));
+FUSED(equ_fjp, if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a));
+FUSED(neq_fjp, if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(geq_fjp, if (!test_integers<kGeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(grt_fjp, if (!test_integers<kGrt>(mem, sp)) JUMP(cur[1].a));
+FUSED(leq_fjp, if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a));
+FUSED(les_fjp, if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a));
   // The loop step: ldoi, inci or deci, sroi.
-FUSED(ldo2_adjust_sro2, 3,
-      push<2>(mem, sp, A);
+FUSED(ldo2_adjust_sro2, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       adjust(mem, sp, 0, cur[1].a);
       NOTE(cur[2].a, 2);
       pop<2>(mem, sp, cur[2].a));
-FUSED(ldo2_adjust, 2, push<2>(mem, sp, A); LOADED_AT(0, A, 2); adjust(mem, sp, 0, cur[1].a));
+FUSED(ldo2_adjust, push<2>(mem, sp, A); LOADED_AT(0, A, 2); adjust(mem, sp, 0, cur[1].a));
   // Array elements: lao, ldoi, chki, deci, ixa and its tail.
-FUSED(address_ldo2_chk_adjust_ixa, 5,
-      push_address(mem, sp, A, B);
+FUSED(address_ldo2_chk_adjust_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 2);
       if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
         RAISE_AT(2, "Integer value out of range.");
       adjust(mem, sp, 0, cur[3].a);
       index_address(mem, sp, cur[4].a));
-FUSED(chk_adjust_ixa, 3,
-      if (!integer_in(mem, sp, A, B)) [[unlikely]] AS_PLAIN(L_chk_i);
+FUSED(chk_adjust_ixa, if (!integer_in(mem, sp, A, B)) [[unlikely]] AS_PLAIN(L_chk_i);
       adjust(mem, sp, 0, cur[1].a);
       index_address(mem, sp, cur[2].a));
-FUSED(address_ldo2, 2,
-      push_address(mem, sp, A, B);
+FUSED(address_ldo2, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 2));
-FUSED(ixa_ind2, 2,
-      index_address(mem, sp, A);
+FUSED(ixa_ind2, index_address(mem, sp, A);
       uint16_t from = through<2>(mem, TOP, cur[1].a);
       load_indirect<2>(mem, sp, cur[1].a);
       LOADED_AT(1, from, 2));
-FUSED(ldo2_ldo2, 2,
-      push<2>(mem, sp, A);
+FUSED(ldo2_ldo2, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push<2>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 2));
-FUSED(sro2_ldo2, 2,
-      NOTE(A, 2);
+FUSED(sro2_ldo2, NOTE(A, 2);
       pop<2>(mem, sp, A);
       push<2>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 2));
-FUSED(sro2_ujp, 2, NOTE(A, 2); pop<2>(mem, sp, A); JUMP(cur[1].a));
-FUSED(byte_sto1, 2,
-      ++sp;
+FUSED(sro2_ujp, NOTE(A, 2); pop<2>(mem, sp, A); JUMP(cur[1].a));
+FUSED(byte_sto1, ++sp;
       mem[TOP] = static_cast<uint8_t>(A);
       STORE_INDIRECT(1));
   // An integer operation with a constant: ldci and the operation, after an ldoi or not.
-FUSED(word_add, 2, push_word(mem, sp, A); integer_binary(mem, sp, kPlus));
-FUSED(word_sub, 2, push_word(mem, sp, A); integer_binary(mem, sp, kMinus));
-FUSED(word_mpy, 2, push_word(mem, sp, A); integer_binary(mem, sp, kTimes));
-FUSED(word_mod, 2,
-      push_word(mem, sp, A);
+FUSED(word_add, push_word(mem, sp, A); integer_binary(mem, sp, kPlus));
+FUSED(word_sub, push_word(mem, sp, A); integer_binary(mem, sp, kMinus));
+FUSED(word_mpy, push_word(mem, sp, A); integer_binary(mem, sp, kTimes));
+FUSED(word_mod, push_word(mem, sp, A);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(1);
       integer_binary(mem, sp, kRemainder));
-FUSED(ldo2_word_add, 3,
-      push<2>(mem, sp, A);
+FUSED(ldo2_word_add, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kPlus));
-FUSED(ldo2_word_sub, 3,
-      push<2>(mem, sp, A);
+FUSED(ldo2_word_sub, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kMinus));
-FUSED(ldo2_word_mpy, 3,
-      push<2>(mem, sp, A);
+FUSED(ldo2_word_mpy, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kTimes));
-FUSED(ldo2_word_mod, 3,
-      push<2>(mem, sp, A);
+FUSED(ldo2_word_mod, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push_word(mem, sp, cur[1].a);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
       integer_binary(mem, sp, kRemainder));
   // The two entries of a routine: sp from the frame size, ep from the stack depth.
-FUSED(ent0_ent1, 2,
-      [[maybe_unused]] int16_t before = sp;
+FUSED(ent0_ent1, [[maybe_unused]] int16_t before = sp;
       sp = static_cast<int16_t>(mp + A);
       FRAME_ENTERED(before);
       if (sp > m.np) [[unlikely]] RAISE_AT(0, "SP store overflow.");
       ep = static_cast<int16_t>(sp + cur[1].a);
       if (ep > m.np) [[unlikely]] RAISE_AT(1, "EP store overflow."));
   // Reals.
-FUSED(ldo8_ldo8, 2,
-      push<8>(mem, sp, A);
+FUSED(ldo8_ldo8, push<8>(mem, sp, A);
       LOADED_AT(0, A, 8);
       push<8>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 8));
-FUSED(ldo8_ngt_sro8, 3,
-      push<8>(mem, sp, A);
+FUSED(ldo8_ngt_sro8, push<8>(mem, sp, A);
       LOADED_AT(0, A, 8);
       real_unary(mem, sp, [](double a) { return -a; });
       NOTE(cur[2].a, 8);
       pop<8>(mem, sp, cur[2].a));
-FUSED(lct8_mpy_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
-FUSED(lct8_sub_r, 2, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
-FUSED(zdv_div_r, 2,
-      if (load_real(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
+FUSED(lct8_mpy_r, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
+FUSED(lct8_sub_r, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
+FUSED(zdv_div_r, if (load_real(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
       real_binary(mem, sp, kQuotient));
-FUSED(add_r_sro8, 2,
-      real_binary(mem, sp, kPlus);
+FUSED(add_r_sro8, real_binary(mem, sp, kPlus);
       NOTE(cur[1].a, 8);
       pop<8>(mem, sp, cur[1].a));
-FUSED(ldo2_flt, 2,
-      push<2>(mem, sp, A);
+FUSED(ldo2_flt, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       store_real(mem, TOP, load16(mem, TOP)));
   // Locals (frame 0) and calls.
-FUSED(lod2_lod2, 2,
-      push<2>(mem, sp, in_frame0(mp, A));
+FUSED(lod2_lod2, push<2>(mem, sp, in_frame0(mp, A));
       LOADED_AT(0, in_frame0(mp, A), 2);
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
       LOADED_AT(1, in_frame0(mp, cur[1].a), 2));
-FUSED(lod2_word, 2,
-      push<2>(mem, sp, in_frame0(mp, A));
+FUSED(lod2_word, push<2>(mem, sp, in_frame0(mp, A));
       LOADED_AT(0, in_frame0(mp, A), 2);
       push_word(mem, sp, cur[1].a));
   // mst and a cup without parameters to push: the return address is the cup's own.
-FUSED(mst_cup, 2,
-      mark(mem, sp, mp, ep, P);
+FUSED(mst_cup, mark(mem, sp, mp, ep, P);
       mp = static_cast<int16_t>(sp - (cur[1].p + 4));
       store16(mem, cell_address(mp + 4), static_cast<int>(cur + 2 - code));
       FRAME_CALLED();
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[1].a));
   // A call with one parameter, a local's value moved by a constant: fib(n - 1).
-FUSED(mst_lod2_adjust_cup, 4,
-      mark(mem, sp, mp, ep, P);
+FUSED(mst_lod2_adjust_cup, mark(mem, sp, mp, ep, P);
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
       LOADED_AT(1, in_frame0(mp, cur[1].a), 2);
       adjust(mem, sp, 0, cur[2].a);
@@ -727,13 +704,11 @@ FUSED(mst_lod2_adjust_cup, 4,
       FRAME_CALLED();
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[3].a));
-FUSED(lod2_str2, 2,
-      push<2>(mem, sp, in_frame0(mp, A));
+FUSED(lod2_str2, push<2>(mem, sp, in_frame0(mp, A));
       LOADED_AT(0, in_frame0(mp, A), 2);
       NOTE(in_frame0(mp, cur[1].a), 2);
       pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
-FUSED(add_str2, 2,
-      integer_binary(mem, sp, kPlus);
+FUSED(add_str2, integer_binary(mem, sp, kPlus);
       NOTE(in_frame0(mp, cur[1].a), 2);
       pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
   // Plain instructions that also go past the source-line mark after them.

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "interp/decode.h"
 #include "loader/loader.h"
 #include "machine/opcodes.h"
+#include "process/stop.h"
 #include "runtime/files.h"
 #include "vm.h"
 
@@ -276,6 +278,146 @@ TEST_F(Fused, BenchmarkProgramsRunAsUnfused) {
       EXPECT_EQ(fused.mp, unfused.mp) << name << " " << limit;
       EXPECT_EQ(fused.ep, unfused.ep) << name << " " << limit;
       EXPECT_TRUE(fused.store == unfused.store) << name << " " << limit;
+    }
+  }
+}
+
+// An instruction of each plain handler that fused sequences are made of, with operands that
+// keep a run inside the store: loads and stores on the globals, jumps past the end, calls of
+// the procedure at address 100, range checks against 1..10.
+Rec example(Handler h) {
+  using enum Handler;
+  switch (h) {
+    case ldo_2: return {Op::ldo, 0, 24};
+    case ldo_8: return {Op::ldor, 0, 24};
+    case lod0_2: return {Op::lod, 0, 4};
+    case sro_2: return {Op::sro, 0, 26};
+    case sro_8: return {Op::sror, 0, 28};
+    case str0_2: return {Op::str, 0, 5};
+    case sto_1: return {Op::stob};
+    case ind_2: return {Op::ind, 0, 2};
+    case push_address: return {Op::lao, 0, 48};
+    case push_word: return {Op::ldc, kTypeInteger, 3};
+    case push_byte: return {Op::ldc, kTypeChar, 'a'};
+    case lct8: return {Op::lct, kTypeReal, 6};
+    case adjust0: return {Op::dec, 0, 1};
+    case add_i: return {Op::add, kTypeInteger};
+    case sub_i: return {Op::sub, kTypeInteger};
+    case mpy_i: return {Op::mpy, kTypeInteger};
+    case mod: return {Op::mod};
+    case add_r: return {Op::add, kTypeReal};
+    case sub_r: return {Op::sub, kTypeReal};
+    case mpy_r: return {Op::mpy, kTypeReal};
+    case div_r: return {Op::div, kTypeReal};
+    case zdv_r: return {Op::zdv, kTypeReal};
+    case ngt_r: return {Op::ngt, kTypeReal};
+    case flt: return {Op::flt};
+    case equ_i: return {Op::equ, kTypeInteger};
+    case neq_i: return {Op::neq, kTypeInteger};
+    case geq_i: return {Op::geq, kTypeInteger};
+    case grt_i: return {Op::grt, kTypeInteger};
+    case leq_i: return {Op::leq, kTypeInteger};
+    case les_i: return {Op::les, kTypeInteger};
+    case chk_i: return {Op::chk, 0, kBoundsTableBase + 1};
+    case ixa: return {Op::ixa, 0, 2};
+    case fjp: return {Op::fjp, 0, 2001};
+    case ujp: return {Op::ujp, 0, 2001};
+    case ent0: return {Op::ent, 0, 30};
+    case ent1: return {Op::ent, 1, 4};
+    case mst: return {Op::mst, 0};
+    case cup: return {Op::cup, 0, 100};
+    default: return {Op::nop};
+  }
+}
+
+// Every row of the sequence table, as its instructions alone and with a source-line mark after
+// them, on stacks of values that take each comparison both ways, pass and fail the range
+// check, divide by zero, and overflow the store: run fused and unfused (a counted run with a
+// step hook), stopped after each count up to the end, the two leave the same registers, store
+// and output, errors reported at their own records.
+TEST_F(Fused, EverySequenceRunsAsItsInstructions) {
+  struct Result {
+    long count = 0;
+    int16_t pc = 0, sp = 0, mp = 0, ep = 0;
+    int status = -1;  // a stop's status, -1 for none
+    std::string store, output;
+  };
+  struct Case {
+    int value;  // word 0 of every stacked cell and of the globals; half of it the constant
+    int np;     // the heap's start, 0 where it stays
+  };
+  const Case cases[] = {{6, 0}, {0, 0}, {11, 0}, {-1, 0}, {6, 20}, {6, 32}};
+  for (const Sequence& row : kSequences) {
+    for (bool marked : {false, true}) {
+      for (const Case& c : cases) {
+        std::vector<Rec> instructions;
+        for (int i = 0; i < row.length; ++i) {
+          Rec r = example(row.plain[i]);
+          // mst and cup: the call passes the cells pushed between them.
+          if (row.plain[i] == Handler::cup) r.p = row.length - 2;
+          if (row.plain[i] == Handler::push_word) r.q = c.value / 2;
+          instructions.push_back(r);
+        }
+        auto prepare = [&] {
+          SetUp();
+          int at = 0;
+          for (const Rec& r : instructions) place({r}, at++);
+          if (marked) place({{Op::rem, ' ', 7}}, at++);
+          place({{Op::ujp, 0, 2001}}, at);
+          place({{Op::ent, 2, 6}, {Op::ret, kTypeProcedure}}, 100);
+          set_W(m, kBoundsTableBase, 0, 1);
+          set_W(m, kBoundsTableBase + 1, 0, 10);
+          if (c.np != 0) m.np = static_cast<int16_t>(c.np);
+          for (int cell = 1; cell < 6; ++cell) {
+            for (int word = 0; word < 4; ++word) set_W(m, cell, word, 100 + 4 * cell + word);
+          }
+          for (int cell = 6; cell < 10; ++cell) set_W(m, cell, 0, c.value);
+          m.sp = 5;
+          for (int k = 0; k < 4; ++k) {
+            push_addr(c.value, c.value == 0 ? 0 : 2);
+            set_W(m, m.sp, 3, c.value == 0 ? 0 : 0x3ff0);  // a real near 1, or 0
+          }
+        };
+        auto run = [&](long limit, bool fused) {
+          prepare();
+          Result r;
+          StepHook no_op = [](void*, int) {};
+          ::testing::internal::CaptureStdout();
+          try {
+            r.count = run_counted(st, limit, fused ? nullptr : no_op);
+          } catch (const Stopped& stop) {
+            r.status = stop.status;
+          }
+          r.output = ::testing::internal::GetCapturedStdout();
+          r.pc = m.pc;
+          r.sp = m.sp;
+          r.mp = m.mp;
+          r.ep = m.ep;
+          r.store.assign(reinterpret_cast<const char*>(m.mem), kStoreBytes);
+          return r;
+        };
+        const std::string what = std::to_string(static_cast<int>(row.fused)) + " value " +
+                                 std::to_string(c.value) + " np " + std::to_string(c.np) +
+                                 (marked ? " marked" : "");
+        prepare();
+        decode_code({false, true, false});
+        for (int i = 0; i < row.length; ++i)
+          ASSERT_EQ(plain[i], labels[row.plain[i]]) << what << ": no example for step " << i;
+        ASSERT_EQ(out[0].run, labels.at[static_cast<int>(row.fused) + marked]) << what;
+        ASSERT_EQ(out[0].length, row.length) << what;
+        for (long limit = 1; limit <= row.length + 3; ++limit) {
+          Result fused = run(limit, true), unfused = run(limit, false);
+          const std::string at = what + " limit " + std::to_string(limit);
+          EXPECT_EQ(fused.count, unfused.count) << at;
+          EXPECT_EQ(fused.pc, unfused.pc) << at;
+          EXPECT_EQ(fused.sp, unfused.sp) << at;
+          EXPECT_EQ(fused.mp, unfused.mp) << at;
+          EXPECT_EQ(fused.ep, unfused.ep) << at;
+          EXPECT_EQ(fused.status, unfused.status) << at;
+          EXPECT_EQ(fused.output, unfused.output) << at;
+          EXPECT_TRUE(fused.store == unfused.store) << at;
+        }
+      }
     }
   }
 }
