@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr long kMaxSource = 64L * 1024 * 1024;  // bounds the compiler's memory
-
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: zuvu-pc [-o FILE | -o -] PROG.pas\n"
@@ -26,40 +24,6 @@ void usage(FILE* to) {
                "  --help      show this text\n"
                "  --version   show the compiler's version\n"
                "To see the generated code with its source lines: zuvu-list PROG.pcd\n");
-}
-
-bool read_file(const char* path, std::string& text, std::string& why) {
-  struct stat st;
-  if (stat(path, &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    why = "is a directory";
-    return false;
-  }
-  FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    text.append(buf, n);
-    if (static_cast<long>(text.size()) > kMaxSource) {
-      std::fclose(f);
-      why = "is larger than 64 MiB";
-      return false;
-    }
-  }
-  bool bad = std::ferror(f);
-  std::fclose(f);
-  if (bad) {
-    why = "cannot be read";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -107,28 +71,7 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 1;
   }
-  std::string text, why;
-  if (!read_file(input, text, why)) {
-    std::fprintf(stderr, "%s: error: %s\n", input, why.c_str());
-    return 1;
-  }
-  char abs[PATH_MAX];
-  std::string absolute = relative ? "" : realpath(input, abs) ? abs : input;
-  // The symbol lines record the names to the end of the line: a line end in one would break
-  // the p-code file.
-  if (std::strpbrk(input, "\r\n") || absolute.find_first_of("\r\n") != std::string::npos) {
-    std::string shown = input;
-    for (char& c : shown) {
-      if (c == '\r' || c == '\n') c = '?';
-    }
-    std::fprintf(stderr, "%s: error: %s\n", shown.c_str(),
-                 std::strpbrk(input, "\r\n")
-                     ? "a file name with a line end cannot be recorded in the p-code"
-                     : "its absolute path has a line end, which the p-code cannot record "
-                       "(--relative leaves the path out)");
-    return 1;
-  }
-  zuvu::pc::CompileResult r = zuvu::pc::compile_text(input, absolute, std::move(text));
+  zuvu::pc::CompileResult r = zuvu::pc::compile_file(input, relative);
   std::fputs(r.messages.c_str(), stderr);
   if (!r.ok) return 1;
   if (!have_output) {

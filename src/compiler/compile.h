@@ -14,5 +14,8 @@ struct CompileResult {
 // Compiles `text` as the source named `name` (`absolute` is its absolute path for the symbols,
 // or empty to leave it out).
 CompileResult compile_text(const std::string& name, const std::string& absolute, std::string text);
+// Reads and compiles the source file at `path` (recorded by that name, and by its absolute path
+// unless `relative`); a file that cannot be read gets a diagnostic saying why.
+CompileResult compile_file(const char* path, bool relative);
 
 }  // namespace zuvu::pc

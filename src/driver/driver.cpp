@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "debugger/debugger.h"
+#include "driver/compiled_source.h"
 #include "driver/version.h"
 #include "host/run.h"
 #include "loader/loader.h"
@@ -44,10 +45,13 @@ constexpr const char* kUsage[] = {
 
 constexpr const char* kHelp =
     "Usage: zuvu [/d-] [/f] [/t] [/q] prog.pcd [file ...]\n"
+    "       zuvu [/d-] [/f] [/t] [/q] prog.pas [file ...]\n"
     "       zuvu --help | --version\n"
     "\n"
     "Runs a Pascal program compiled to p-code, by default step by step in the source-level\n"
-    "debugger on this terminal (s steps, h shows the keys).\n"
+    "debugger on this terminal (s steps, h shows the keys). A Pascal source (prog.pas, with\n"
+    "no .pcd argument) is compiled first, in memory, as zuvu-pc would: its errors are shown\n"
+    "and end the call with status 1; otherwise it runs as its p-code file would.\n"
     "\n"
     "Options, a small letter after '/' or '-' (other letters are ignored):\n"
     "  /d    debug on this terminal (the default)\n"
@@ -161,6 +165,13 @@ int start(State& st, int argc, char** argv) {
       if (s.pcode == nullptr) unopenable_pcode_file(arg, errno, s.trace);
       s.pcode_arg = i;
     }
+  }
+
+  // zuvu prog.pas: the program is compiled first and runs as its p-code file would.
+  if (int source = s.pcode == nullptr ? pascal_source_argument(argc, argv) : -1; source > 0) {
+    s.pcode = compile_in_memory(argv[source]);
+    if (s.pcode == nullptr) stop_process(1);
+    s.pcode_arg = source;
   }
 
   if (argc < 2 || s.pcode == nullptr) {

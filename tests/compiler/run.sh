@@ -247,4 +247,35 @@ PAS
 got=$(echo -7 | "$zuvu" /d- "$work/rng.pcd" 2>&1 | tail -1)
 [ "$got" = "  2  1  2  2  1  1 2 1 0 2 1  1" ] || { echo "FAIL rng output: $got"; fail=1; }
 
+# zuvu prog.pas: compiled in memory, then run as its p-code file would be, file arguments as
+# given; errors end the call with the diagnostics and status 1. Nothing is left in the folder.
+mkdir "$work/direct"
+cat > "$work/direct/copy.pas" <<'PAS'
+program copy(data, output);
+var data: text; c: char;
+begin
+  reset(data);
+  while not eof(data) do begin
+    while not eoln(data) do begin read(data, c); write(c) end;
+    readln(data); writeln
+  end;
+  halt(3)
+end.
+PAS
+printf 'one\ntwo\n' > "$work/direct/lines.data"
+printf 'program bad(output);\nbegin\n  x := 1\nend.\n' > "$work/direct/bad.pas"
+before=$(ls "$work/direct")
+got=$(cd "$work/direct" && "$zuvu" /q /d- copy.pas lines.data 2>&1; echo "status $?")
+[ "$got" = $'one\ntwo\nstatus 3' ] || { echo "FAIL zuvu copy.pas: $got"; fail=1; }
+got=$(cd "$work/direct" && "$zuvu" /q /d- bad.pas 2>&1 >/dev/null; echo "status $?")
+[ "$got" = $'bad.pas:3:3: error: \'x\' is not declared\n    x := 1\n    ^\nstatus 1' ] ||
+  { echo "FAIL zuvu bad.pas: $got"; fail=1; }
+[ "$(cd "$work/direct" && "$zuvu" /q /d- bad.pas 2>/dev/null)" = "" ] ||
+  { echo "FAIL zuvu bad.pas printed on standard output"; fail=1; }
+[ "$(ls "$work/direct")" = "$before" ] || { echo "FAIL zuvu prog.pas left files: $(ls "$work/direct")"; fail=1; }
+# The same program through zuvu-pc and its p-code file runs alike.
+"$pc" "$work/direct/copy.pas" -o "$work/copy.pcd" || fail=1
+want=$(cd "$work/direct" && "$zuvu" /q /d- ../copy.pcd lines.data 2>&1; echo "status $?")
+[ "$want" = $'one\ntwo\nstatus 3' ] || { echo "FAIL copy.pcd: $want"; fail=1; }
+
 exit $fail

@@ -1,0 +1,18 @@
+// zuvu prog.pas: a Pascal source named instead of a p-code file is compiled first, in memory.
+#pragma once
+
+#include <cstdio>
+
+namespace zuvu {
+
+// The index of the first argument that names a Pascal source (it ends in ".pas", any letter
+// case, and is no option), or -1 when there is none.
+int pascal_source_argument(int argc, char** argv);
+
+// Compiles the source named by argv[index] and returns a stream that reads the p-code, held in
+// memory only (nothing is written beside the source or in a temporary folder). Null after the
+// diagnostics on standard error when the program has errors or cannot be read; warnings go
+// there too when it compiles.
+std::FILE* compile_in_memory(const char* source);
+
+}  // namespace zuvu
