@@ -38,11 +38,12 @@ bool DebugEngine::break_point_stops(const Machine& m, int k, int16_t line) {
   return !stopped_by.empty();
 }
 
-void DebugEngine::line_mark(const Machine& m, int16_t q) {
+void DebugEngine::line_mark(Machine& m, int16_t q) {
   if (front_end == nullptr) return;
   front_end->safe_point();
   const int k = m.pc - 1;
   last_mark = k;
+  if (record != nullptr) record->note_mark(m);
   for (;;) {  // each pass looks at this same mark again, nothing executed in between
     const bool running = run_to_break_point || bypass_depth != 0;
     // Asked first on every pass, running or not: a pause request is consumed by the stop.
@@ -70,6 +71,7 @@ void DebugEngine::line_mark(const Machine& m, int16_t q) {
       entered = true;
       command = front_end->stopped(reason, at);
       watch_hits.clear();
+      if (record != nullptr && !travel(m, command)) return;
     } else {  // a run to break points, or a step over or out of a routine
       bool hit;
       if (one_shot_stop_line >= 0) {
@@ -85,6 +87,7 @@ void DebugEngine::line_mark(const Machine& m, int16_t q) {
       run_to_break_point = false;
       step = Step::kNone;
       command = front_end->stopped(hit ? StopReason::kBreakPoint : StopReason::kStep, at);
+      if (record != nullptr && !travel(m, command)) return;
     }
 
     switch (command) {
@@ -113,6 +116,10 @@ void DebugEngine::line_mark(const Machine& m, int16_t q) {
       case Command::kGoOn: break;
       case Command::kRunFree: return;
       case Command::kAgain: continue;
+      // Without a record the past is out of reach: the same mark is looked at again.
+      case Command::kStepBack:
+      case Command::kStepBackOver:
+      case Command::kReverseContinue: continue;
     }
     front_end->resumed(at);
     return;
@@ -125,8 +132,9 @@ bool DebugEngine::only_some_marks_stop() const {
   if (front_end == nullptr) return true;
   // A step to the next line or out of a routine looks at every frame; a watch point's change
   // stops at the next mark, whichever it is.
+  // The record must see every mark.
   return run_to_break_point && bypass_depth == 0 && step == Step::kNone && watch_points.empty() &&
-         front_end->only_some_marks_stop();
+         record == nullptr && front_end->only_some_marks_stop();
 }
 
 bool DebugEngine::may_stop_at(int address, int16_t line) const {

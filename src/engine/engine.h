@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/break_points.h"
+#include "engine/record.h"
 #include "engine/source_lines.h"
 #include "engine/watch_points.h"
 #include "machine/machine.h"
@@ -42,12 +44,26 @@ enum class Command : uint8_t {
   kGoOn,      // let the line run, keeping the mode the run was in (after a break point)
   kRunFree,   // no more stops: the front end has switched debugging off
   kAgain,     // nothing decided: the same mark is looked at again (pause and mode as they are)
+  // Backwards, through the run record (while the run records):
+  kStepBack,         // to the mark before the one shown
+  kStepBackOver,     // to the mark before it in this routine or a caller, over the calls
+  kReverseContinue,  // to the last break point or watch point hit before the one shown
 };
 
 // A source line as the engine saw it at a mark: its number and its record's file position.
 struct SourceLine {
   int16_t line;
   long position;
+};
+
+// Where a step through the run record has brought the run: a recorded mark of the past, or the
+// present again.
+struct Travel {
+  SourceLine at;                       // the mark shown, before its line runs
+  std::optional<SourceLine> ran_last;  // the mark before it, when the record holds it
+  bool past = false;                   // the store is as it was at `at`
+  bool oldest = false;                 // nothing older is recorded
+  bool files_not_rewound = false;      // a line gone back over worked on a file
 };
 
 // What the interpreter, the run-time services and the engine tell whoever shows the run.
@@ -71,6 +87,9 @@ struct FrontEnd {
   virtual void resumed(std::optional<SourceLine> shown) { (void)shown; }
   // The program halted (hlt) while debugging.
   virtual void halted() {}
+  // A step back or a replayed step forward has moved the run to another recorded mark (or to
+  // the present); stopped follows for the stop there.
+  virtual void travelled(const Travel& t) { (void)t; }
   // A log point's message, or why a condition could not be evaluated (the run goes on).
   virtual void log(const std::string& text, bool error) {
     (void)text;
@@ -133,6 +152,9 @@ struct DebugEngine {
   std::FILE* pcode = nullptr;        // where the line numbers of the marks are read
   LineNumberBlock line_block;
   std::vector<int16_t> line_cache;  // line numbers by mark address, read once
+  // The run record while the run records (host/recording.h starts it), else null: nothing of
+  // it then costs anything.
+  std::unique_ptr<RunRecord> record;
 
   // The front end that shows this run, and the p-code file its marks refer to.
   void attach(FrontEnd* front, std::FILE* file) {
@@ -148,8 +170,10 @@ struct DebugEngine {
     if (bypass_mode && bypass_depth > 0) --bypass_depth;
   }
   // The source-line mark just fetched (the machine's pc is past it; q its operand): stops the
-  // run there when stepping, at a break point, or when the front end asks for a pause.
-  void line_mark(const Machine& m, int16_t q);
+  // run there when stepping, at a break point, or when the front end asks for a pause. Steps
+  // backwards change the machine's store and registers to the past's and back before it
+  // returns.
+  void line_mark(Machine& m, int16_t q);
   // hlt while debugging.
   void halted() {
     if (front_end != nullptr) front_end->halted();
@@ -189,7 +213,34 @@ struct DebugEngine {
 
   // The break points at this mark: whether one stops the run (logs printed, hits counted).
   bool break_point_stops(const Machine& m, int k, int16_t line);
+
+  // Whether the record shows the past now.
+  bool in_past() const { return record != nullptr && !record->live(); }
+  // Carries out a command given at a stop through the run record: steps back, and forward
+  // steps while the past is shown, which replay the record (stops made on the way call the
+  // front end again). True when the run is live again with `command` to carry out at this
+  // mark as usual; false when it goes on by itself (the mode set up, the front end told).
+  bool travel(Machine& m, Command& command);
+
+ private:
+  // At a recorded mark: whether a break point there (its condition holding; hit counts and log
+  // messages belong to the live run) or the one-shot line stops a replay.
+  bool stops_in_record(const Machine& m);
+  // The watch points' values as the store shows them now.
+  std::vector<WatchPoint> watched_values(const Machine& m) const;
+  // Whether the values differ from the older to the newer mark (the line between is `line`);
+  // the changes go to watch_hits.
+  bool watch_changed(const std::vector<WatchPoint>& older, const std::vector<WatchPoint>& newer,
+                     int16_t line);
+  Command stop_in_record(Machine& m, StopReason reason, bool files_passed);
 };
+
+// A Pascal file other than Input and Output was worked on, or a shell command or a child
+// program ran: the record notes it, so that going back past it says the files are not rewound.
+inline void file_operation(DebugEngine& e) {
+  if (e.record != nullptr) [[unlikely]]
+    e.record->note_file_operation();
+}
 
 // The front end's hooks, doing nothing while none is attached.
 inline void screen_disturbed(DebugEngine& e) {

@@ -78,6 +78,7 @@ std::string run_child(State& st, char* name, char* address_text) {
   const int memory_fd = st.machine.memory_fd;
   char* argv[] = {name, address_text, nullptr};
   std::string path = program_path(st, name);
+  file_operation(st.engine);  // the child may change any file
   // The child alone inherits the machine memory and the Pascal streams.
   int memory_flags = fcntl(memory_fd, F_GETFD);
   if (memory_flags >= 0) fcntl(memory_fd, F_SETFD, memory_flags & ~FD_CLOEXEC);

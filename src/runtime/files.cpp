@@ -133,6 +133,7 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
   Machine& m = st.machine;
   const Settings& s = st.settings;
   const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
+  file_operation(st.engine);
   std::string name;
   int name_arg = -1;
   std::FILE* stream = nullptr;
@@ -177,6 +178,7 @@ void close_file(State& st, uint16_t key) {
   if (key == kInputKey || key == kOutputKey) return;
   FileEntry* e = lookup_file(st, key);
   if (e == nullptr || e->stream == nullptr) return;
+  file_operation(st.engine);
   std::string name;
   bool named = external_name(st, *e, name);
   name = in_run_folder(st, name);

@@ -122,6 +122,10 @@ void call_standard_procedure(State& st) {
   }
 
   if (on_input) input_ends(st.engine);
+  // What the run record cannot take back: a program file read or written, renamed, a command.
+  if ((info.hook && key != kInputKey && key != kOutputKey) || number == Std::rnm ||
+      number == Std::sys)
+    file_operation(st.engine);
   m.sp = static_cast<int16_t>(s0 + info.sp_change);
   if (info.hook && st.settings.debugging && (key == kInputKey || key == kOutputKey))
     console_used(st.engine);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/recording.h"
 #include "host/run.h"
 #include "loader/loader.h"
 #include "runtime/state.h"
@@ -65,6 +66,7 @@ class Engine : public ::testing::Test {
     try {
       load(st.machine, file, st.settings);
       st.engine.attach(&script, file);
+      if (recording) begin_recording(st);
       status = run_program(st);
     } catch (const Stopped& stop) {
       status = end_run(st, stop);
@@ -81,6 +83,7 @@ class Engine : public ::testing::Test {
   }
 
   std::string output;
+  bool recording = false;
 };
 
 constexpr StopReason kEntry = StopReason::kEntry, kStep = StopReason::kStep,
@@ -207,6 +210,127 @@ TEST_F(Engine, AgainLooksAtTheSameMark) {
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(script.stops[0], Stop(kEntry, 11));
   EXPECT_EQ(script.stops[1], Stop(kStep, 11));  // the same mark again
+}
+
+// Stepping backwards through the run record. steps.pas keeps i in cell 6 (byte 48).
+constexpr uint16_t kI = 48;
+
+struct Seen {
+  Stop stop;
+  int i;
+  std::vector<uint8_t> store;
+  bool past;
+};
+
+class Backwards : public Engine {
+ protected:
+  std::vector<Seen> seen;
+
+  // Runs recorded, carrying out commands[n] at the n-th stop (stepping after the last).
+  void run_with(std::vector<Command> commands) {
+    recording = true;
+    script.decide = [this, commands](StopReason reason, int line) {
+      const Machine& m = st.machine;
+      // The cells up to sp: the temporaries above it belong to no line.
+      seen.push_back({{reason, line},
+                      load16(m, kI),
+                      std::vector<uint8_t>(m.mem, m.mem + cell_address(m.sp + 1)),
+                      st.engine.in_past()});
+      return seen.size() <= commands.size() ? commands[seen.size() - 1] : Command::kStep;
+    };
+    EXPECT_EQ(run(), 0);
+  }
+};
+
+// What a run that only steps writes.
+const char kPlainOutput[] = "first\nin greet\nstill in greet\nloop 1\nloop 2\nloop 3\nlast\n";
+
+TEST_F(Backwards, StepBackShowsTheStoreAsItWasAndForwardReplaysWithoutOutput) {
+  // Stops 0-9 step to line 15 of the second round (i = 2); then back twice, forward twice.
+  std::vector<Command> commands(9, Command::kStep);
+  commands.insert(commands.end(),
+                  {Command::kStepBack, Command::kStepBack, Command::kStep, Command::kStep});
+  run_with(commands);
+  ASSERT_GE(seen.size(), 14u);
+  EXPECT_EQ(seen[9].stop, Stop(kStep, 15));
+  EXPECT_EQ(seen[9].i, 2);
+  // Back over i := i + 1: i is 1 again, the whole store as it was at that stop.
+  EXPECT_EQ(seen[10].stop, Stop(kStep, 16));
+  EXPECT_EQ(seen[10].i, 1);
+  EXPECT_EQ(seen[10].store, seen[8].store);
+  EXPECT_TRUE(seen[10].past);
+  EXPECT_EQ(seen[11].stop, Stop(kStep, 15));
+  EXPECT_EQ(seen[11].store, seen[7].store);
+  // Forward again replays: the same stops, and the present once more.
+  EXPECT_EQ(seen[12].store, seen[8].store);
+  EXPECT_EQ(seen[13].stop, Stop(kStep, 15));
+  EXPECT_EQ(seen[13].store, seen[9].store);
+  EXPECT_FALSE(seen[13].past);
+  EXPECT_EQ(seen[14].stop, Stop(kStep, 16));
+  EXPECT_NE(output.find(kPlainOutput), std::string::npos) << output;  // nothing written twice
+}
+
+TEST_F(Backwards, StepBackOverACallAndBackToTheStart) {
+  // Stop 5 is line 13, after greet (6, 7, 8) ran.
+  std::vector<Command> commands(5, Command::kStep);
+  commands.insert(commands.end(), {Command::kStepBackOver, Command::kStepBack, Command::kStepBack,
+                                   Command::kStepOver, Command::kStepOver});
+  run_with(commands);
+  ASSERT_GE(seen.size(), 10u);
+  EXPECT_EQ(seen[6].stop, Stop(kStep, 12));  // over greet's lines
+  EXPECT_EQ(seen[7].stop, Stop(kStep, 11));
+  EXPECT_EQ(seen[8].stop, Stop(kStep, 11)) << "nothing before the first line: it stays";
+  EXPECT_EQ(seen[9].stop, Stop(kStep, 12));  // step over, replayed
+  EXPECT_EQ(seen[10].stop, Stop(kStep, 13));
+  EXPECT_NE(output.find(kPlainOutput), std::string::npos) << output;
+}
+
+TEST_F(Backwards, ReverseContinueReturnsToTheHitsBeforeAndContinueToThePresent) {
+  recording = true;
+  script.decide = [this](StopReason reason, int line) {
+    const Machine& m = st.machine;
+    seen.push_back({{reason, line}, load16(m, kI), {}, st.engine.in_past()});
+    if (reason == kEntry) script.engine->add_break_point(15);
+    static const Command order[] = {
+        Command::kContinue,        Command::kContinue,        Command::kContinue,
+        Command::kReverseContinue, Command::kReverseContinue, Command::kReverseContinue,
+        Command::kContinue,        Command::kContinue,        Command::kContinue};
+    return seen.size() <= std::size(order) ? order[seen.size() - 1] : Command::kContinue;
+  };
+  EXPECT_EQ(run(), 0);
+  std::vector<std::pair<Stop, int>> got;
+  for (const Seen& s : seen) got.push_back({s.stop, s.i});
+  const std::vector<std::pair<Stop, int>> want = {
+      {{kEntry, 11}, 0},      {{kBreakPoint, 15}, 1},
+      {{kBreakPoint, 15}, 2}, {{kBreakPoint, 15}, 3},  // the present
+      {{kBreakPoint, 15}, 2}, {{kBreakPoint, 15}, 1},  // back to the hits before
+      {{kStep, 11}, 0},                                // none before: the oldest mark
+      {{kBreakPoint, 15}, 1}, {{kBreakPoint, 15}, 2},  // forward, replayed
+      {{kBreakPoint, 15}, 3}};                         // the present again, then to the end
+  EXPECT_EQ(got, want);
+  EXPECT_NE(output.find(kPlainOutput), std::string::npos) << output;
+}
+
+TEST_F(Backwards, ReverseContinueStopsWhereAWatchedValueChanged) {
+  recording = true;
+  script.decide = [this](StopReason reason, int line) {
+    const Machine& m = st.machine;
+    seen.push_back({{reason, line}, load16(m, kI), {}, st.engine.in_past()});
+    if (!st.engine.in_past() && line != 18) return Command::kStep;
+    if (st.engine.watch_points.empty()) script.engine->add_watch_point(m, "i", kI, 2, 0);
+    return seen.size() < 40 ? Command::kReverseContinue : Command::kRunFree;
+  };
+  run();
+  // From line 18 (i = 4) back: the stop after each line that changed i, the last change first.
+  std::vector<std::pair<Stop, int>> back;
+  for (const Seen& s : seen)
+    if (s.past && back.size() < 4) back.push_back({s.stop, s.i});
+
+  const std::vector<std::pair<Stop, int>> want = {{{StopReason::kWatch, 15}, 3},
+                                                  {{StopReason::kWatch, 15}, 2},
+                                                  {{StopReason::kWatch, 14}, 1},
+                                                  {{kStep, 11}, 0}};
+  EXPECT_EQ(back, want);
 }
 
 TEST_F(Engine, NoFrontEndNoStops) {
