@@ -126,6 +126,11 @@ bool read_launch_arguments(const Json& a, LaunchArguments& out, std::string& err
       !text("stdin", l.input, false) || !flag("stopOnEntry", l.stop_on_entry) ||
       !flag("survive", l.survive) || !flag("noDebug", l.no_debug))
     return false;
+  if (auto it = a.find("checkUndefined"); it != a.end() && !it->is_null()) {
+    bool on = false;
+    if (!flag("checkUndefined", on)) return false;
+    l.check_undefined = on ? 1 : 0;
+  }
   if (l.program.empty()) {
     error = "argument program is empty";
     return false;
@@ -247,6 +252,9 @@ struct Handlers {
     }
     take_output(s.streams);  // the loader's progress dots
     s.symbols = parse_symbols(s.pcode_text);
+    // Undefined values are checked when asked, and by default in a debugged file with symbols.
+    s.state->settings.check_undefined = static_cast<int8_t>(
+        l.check_undefined >= 0 ? l.check_undefined : s.symbols.present && !l.no_debug);
     s.lines = read_source_lines(machine_of(*s.state), s.pcode_text);
     find_source(program);
 

@@ -27,6 +27,7 @@ struct LaunchArguments {
   bool stop_on_entry = false;
   bool survive = false;  // go on after four run-time errors, as "/f" does
   bool no_debug = false;
+  int check_undefined = -1;  // checkUndefined: 1 or 0; -1 absent: on when the file has symbols
 };
 
 // Reads the launch request's arguments; false with the reason.

@@ -410,6 +410,8 @@ void open_debugger(State& st, const char* name) {
   // Before the first drawing: the symbols decide how source lines are drawn, and whether the
   // window shows the whole source, from its top, with the marker on the first line record.
   load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
+  // A file with symbols debugged here has its undefined values checked unless /u- said no.
+  if (settings_now.check_undefined < 0 && has_symbols()) settings_now.check_undefined = 1;
   const Machine& m = st.machine;
   int mark = 0;
   while (mark < m.code_size && m.code[mark].op != Op::rem) ++mark;

@@ -285,11 +285,16 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       if (bits != nullptr) defined_bits::set(bits, cell_address(mp), 8, false); \
     }                                                                           \
   } while (0)
-  // Entry: the locals above the parameters are undefined.
-#define FRAME_ENTERED(before)                                                          \
-  do {                                                                                 \
-    if (kTracked && bits != nullptr && sp > (before))                                  \
-      defined_bits::set(bits, cell_address((before) + 1), (sp - (before)) * 8, false); \
+  // Entry: the locals above the parameters are undefined; in the main program's frame not cell
+  // 5, where the standard files' keys and their state lie.
+#define FRAME_ENTERED(before)                                                               \
+  do {                                                                                      \
+    if (kTracked && bits != nullptr) {                                                      \
+      int first_ =                                                                          \
+          mp == 0 && (before) < kStandardFilesCell ? kStandardFilesCell + 1 : (before) + 1; \
+      if (sp >= first_)                                                                     \
+        defined_bits::set(bits, cell_address(first_), (sp - first_ + 1) * 8, false);        \
+    }                                                                                       \
   } while (0)
 
 #define A cur->a
@@ -503,7 +508,10 @@ L_csp:
   SERVICE(call_standard_procedure(st));
   // A standard real function passed as a functional parameter also leaves its result in the
   // frame's result cell.
-  if (P == 1) copy<8>(mem, cell_address(mp), TOP);
+  if (P == 1) {
+    NOTE(cell_address(mp), 8);
+    copy<8>(mem, cell_address(mp), TOP);
+  }
   RESUME();
 L_cxp:
   sp = static_cast<int16_t>(sp - (P >> 4));

@@ -14,6 +14,8 @@ struct State;
 
 constexpr uint16_t kInputKey = 40;
 constexpr uint16_t kOutputKey = 42;
+// The cell that holds both keys and the compiled program's state of Input.
+constexpr int kStandardFilesCell = kInputKey / 8;
 
 // Flag bits of an entry; the file kind (10 text, 11 binary) is kept in bits 4..7.
 enum FileFlag : uint8_t {

@@ -20,6 +20,8 @@ void State::begin_tracking() {
   machine.defined = track.defined;
   defined_bits::set(track.defined, 0, kMemoryBytes, true);
   defined_bits::set(track.defined, 0, cell_address(kHeapTop + 1), false);
+  // The standard files' cell: their keys and state, set before the run.
+  defined_bits::set(track.defined, kStandardFilesCell * 8, 8, true);
 }
 
 }  // namespace zuvu

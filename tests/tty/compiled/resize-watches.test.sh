@@ -16,7 +16,7 @@ end.
 PAS
 (cd "$WORK" && "$PC" squares.pas) || fail "zuvu-pc did not compile the program"
 frame() { printf '%0.s#' $(seq "$1"); }
-COLUMNS_WIDE=100 start 32 -- env LC_ALL=C "$ZUVU" squares.pcd
+COLUMNS_WIDE=100 start 32 -- env LC_ALL=C "$ZUVU" /u- squares.pcd
 
 wait_for "Pascal Source Program"
 press s 13 "#>   5 :   for i := 1 to 4 do"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A box longer than the window scrolls (zuvu-pc, arguments ZUVU BUILD_DIR ZUVU_PC): Down by one
 # line, PgDn by a page (no further than the last line), Up, Home; the title tells which lines
-# show.
+# show. The variables not yet assigned read "undefined", those assigned their values.
 source "$(dirname "$0")/../lib.sh"
 PC=$(realpath "$3")
 cat > "$WORK/many.pas" <<'PAS'
@@ -20,7 +20,7 @@ press s 12 "#>   4 :   a := 1; p := 16;"
 press v 10 "#  | Variables:  (1-13 of 17)   "
 expect_row 11 "#  | program many:   "
 expect_row 12 "#> |   a: integer = 1   "
-expect_row 23 "#  |   l: integer = 0   "
+expect_row 23 "#  |   l: integer = undefined   "
 press Down 10 "#  | Variables:  (2-14 of 17)   "
 expect_row 11 "#  |   a: integer = 1   "
 press PgDn 10 "#  | Variables:  (5-17 of 17)   "

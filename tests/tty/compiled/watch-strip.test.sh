@@ -16,7 +16,7 @@ end.
 PAS
 (cd "$WORK" && "$PC" squares.pas) || fail "zuvu-pc did not compile the program"
 frame99() { printf '%0.s#' $(seq 99); }
-COLUMNS_WIDE=100 start 32 -- env LC_ALL=C "$ZUVU" squares.pcd
+COLUMNS_WIDE=100 start 32 -- env LC_ALL=C "$ZUVU" /u- squares.pcd
 
 wait_for "Pascal Source Program"
 # No watches: the window reaches down to row 31.

@@ -15,7 +15,7 @@ begin
 end.
 PAS
 (cd "$WORK" && "$PC" squares.pas) || fail "zuvu-pc did not compile the program"
-start -- env LC_ALL=C "$ZUVU" squares.pcd
+start -- env LC_ALL=C "$ZUVU" /u- squares.pcd
 
 wait_for "Pascal Source Program"
 press s 13 "#>   5 :   for i := 1 to 4 do"

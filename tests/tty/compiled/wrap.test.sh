@@ -17,7 +17,7 @@ begin
 end.
 PAS
 (cd "$WORK" && "$PC" big.pas) || fail "zuvu-pc did not compile the program"
-start -- env LC_ALL=C "$ZUVU" big.pcd
+start -- env LC_ALL=C "$ZUVU" /u- big.pcd
 
 wait_for "Pascal Source Program"
 # Run to line 8: the first loop has filled the array.

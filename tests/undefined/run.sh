@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Undefined values, one row per way to get one: each program is compiled with zuvu-pc and run
+# with /u (the report's message and the standard-error line naming the variable) and with /u-
+# (it runs on as before, to its last line). Arguments: ZUVU ZUVU_PC.
+set -u
+zuvu=$1
+pc=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# row NAME LINE NAME-IN-MESSAGE PROGRAM: the program prints "done" when it runs on.
+row() {
+  local name=$1 line=$2 what=$3 text=$4
+  printf '%s\n' "$text" > "$work/$name.pas"
+  (cd "$work" && "$pc" "$name.pas" > /dev/null) || { echo "FAIL $name: not compiled"; failed=1; return; }
+  local err out
+  out=$(cd "$work" && "$zuvu" /q /d- /u "$name.pcd" 2> "$work/err" < /dev/null)
+  err=$(cat "$work/err")
+  # file:line:column, the column that of the statement.
+  local want="run-time error: undefined value${what:+ of $what}"
+  case $err in
+    "$name.pas:$line:"*": $want") ;;
+    *) echo "FAIL $name: stderr '$err', expected '$name.pas:$line:...: $want'"; failed=1 ;;
+  esac
+  case $out in
+    *$'\nUndefined value.\npc = '*) ;;
+    *) echo "FAIL $name: no report in '$out'"; failed=1 ;;
+  esac
+  out=$(cd "$work" && "$zuvu" /q /d- /u- "$name.pcd" 2>&1 < /dev/null)
+  case $out in
+    *done) ;;
+    *) echo "FAIL $name: /u- did not run on: '$out'"; failed=1 ;;
+  esac
+}
+
+row local 4 count 'program p(output);
+var count: integer;
+begin
+  writeln(count + 1);
+  writeln('"'"'done'"'"')
+end.'
+
+row field 6 r.b 'program p(output);
+type pair = record a, b: integer end;
+var r: pair;
+begin
+  r.a := 1;
+  writeln(r.b);
+  writeln('"'"'done'"'"')
+end.'
+
+row new 6 '' 'program p(output);
+type cell = record key: integer; next: ^cell end;
+var q: ^cell;
+begin
+  new(q);
+  writeln(q^.key);
+  writeln('"'"'done'"'"')
+end.'
+
+row result 4 f 'program p(output);
+function f(x: integer): integer;
+begin
+  if x > 0 then f := x
+end;
+begin
+  writeln(f(-1));
+  writeln('"'"'done'"'"')
+end.'
+
+row array 6 'a[3]' 'program p(output);
+var a: array [1..5] of integer; i: integer;
+begin
+  for i := 1 to 2 do a[i] := i;
+  a[4] := 4;
+  writeln(a[3]);
+  writeln('"'"'done'"'"')
+end.'
+
+row copy 8 s.b 'program p(output);
+type pair = record a, b: integer end;
+var r, s: pair;
+begin
+  r.a := 1;
+  s := r;
+  writeln(s.a);
+  writeln(s.b);
+  writeln('"'"'done'"'"')
+end.'
+
+row file 7 x 'program p(output, f);
+var f: file of integer; x: integer;
+begin
+  rewrite(f);
+  reset(f);
+  read(f, x);
+  writeln(x);
+  writeln('"'"'done'"'"')
+end.'
+
+[ $failed = 0 ] && echo "ok"
+exit $failed
