@@ -9,69 +9,6 @@ namespace zuvu::pc::detail {
 
 // ===================================================================== calls
 
-void Parser::routine_argument(Routine* formal, Position at) {
-  if (!is(Tok::kIdent)) {
-    expect(Tok::kIdent, "a procedure or function name");
-    return;
-  }
-  Token t = tok();
-  next();
-  Symbol* s = lookup(t.lower);
-  static const char* kReal[] = {"sin", "cos", "exp", "ln", "sqrt", "arctan"};
-  if (s && s->kind == SymKind::kStandard) {
-    for (int i = 0; i < 6; ++i) {
-      if (t.lower == kReal[i]) {
-        if (!formal->function || formal->params.size() != 1) {
-          error(t.at, "'" + t.text + "' does not match the parameter's heading");
-        }
-        Entry e;
-        op("lda", " 0", 1);
-        code_.entries().back().address_of = std_wrapper(i);
-        return;
-      }
-    }
-    error(t.at,
-          "only sin, cos, exp, ln, sqrt and arctan of the standard functions can be "
-          "passed as parameters");
-    return;
-  }
-  if (!s || s->kind != SymKind::kRoutine) {
-    error(t.at, "'" + t.text + "' is not a procedure or function");
-    return;
-  }
-  Routine* r = s->routine;
-  if (r->function != formal->function || r->params.size() != formal->params.size()) {
-    error(t.at, "'" + t.text + "' does not match the parameter's heading");
-    return;
-  }
-  for (size_t i = 0; i < r->params.size(); ++i) {
-    const Param& a = r->params[i];
-    const Param& b = formal->params[i];
-    if (a.ref != b.ref || a.routine != b.routine ||
-        (!a.routine && host(a.var->type) != host(b.var->type))) {
-      error(t.at, "the parameters of '" + t.text + "' do not match the parameter's heading");
-      return;
-    }
-  }
-  if (r->external) {
-    error(t.at, "an external procedure cannot be passed as a parameter");
-    return;
-  }
-  if (r->formal) {
-    Var* v = r->formal;
-    if (v->level == 0) {
-      op("ldoa", num(v->offset / 2), 1);
-    } else {
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
-    }
-    return;
-  }
-  (void)at;
-  // The static link the routine will need, and its entry's code address.
-  op("lda", num(cur_->level - (r->level - 1)), 1);
-  code_.entries().back().address_of = r->label;
-}
-
 int Parser::trampoline(int cells) {
   auto it = trampolines_.find(cells);
   if (it != trampolines_.end()) return it->second;
@@ -86,108 +23,6 @@ int Parser::std_wrapper(int which) {
   int l = code_.new_label();
   wrappers_[which] = l;
   return l;
-}
-
-void Parser::call_routine(Routine* r, Position at, bool in_expr) {
-  (void)in_expr;
-  if (r->formal) {
-    // The mark's static link is set by the trampoline from the parameter's value.
-    op("mst", " 0", 5);
-  } else if (!r->external) {
-    op("mst", num(cur_->level - (r->level - 1)), 5);
-  }
-  size_t n = 0;
-  bool open = accept(Tok::kLParen);
-  if (open || !r->params.empty()) {
-    if (!open) {
-      error(at, "'" + r->name + "' needs " + std::to_string(r->params.size()) + " argument(s)");
-      return;
-    }
-    do {
-      Position aat = tok().at;
-      if (n >= r->params.size()) {
-        error(aat, "too many arguments for '" + r->name + "'");
-        Operand skip = expression();
-        (void)skip;
-        continue;
-      }
-      const Param& p = r->params[n++];
-      if (p.routine) {
-        routine_argument(p.signature, aat);
-        continue;
-      }
-      Type* t = p.var->type;
-      if (p.ref) {
-        Operand a = expression();
-        if (!a.variable || a.k != Operand::kPlace) {
-          if (a.type != t_error_) error(aat, "a var parameter needs a variable");
-          continue;
-        }
-        if (host(a.type) != host(t) &&
-            !(is_string(a.type) && is_string(t) && compatible(a.type, t))) {
-          if (a.type != t_error_ && t != t_error_) {
-            error(aat, "the variable's type is not the parameter's type");
-          }
-        }
-        if (a.root && a.root->for_control && a.root->owner == cur_) {
-          error(aat,
-                "the control variable of a running for loop cannot be passed as a var parameter");
-        }
-        note_store(a, nullptr);
-        if (a.path == 0 && a.type && a.type->kind == Kind::kArray) {
-          Operand e = a;
-          e.path = 1;
-          while (e.type->kind == Kind::kArray) e.type = e.type->base;
-          note_store(e, nullptr);
-        }
-        push_address(a);
-        if (r->external) {
-          if (t->kind == Kind::kText || t->kind == Kind::kFile) {
-            op("csp", "         pfp");
-          } else {
-            op("arga");
-          }
-        }
-        continue;
-      }
-      Operand a = expression();
-      if (!assignable(t, a, aat)) continue;
-      bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
-      if (structured) {
-        load(a);
-        if (r->external) op("arga");
-        continue;
-      }
-      bool to_real = host(t)->kind == Kind::kReal;
-      if (to_real && a.k == Operand::kConst) convert_to_real(a, false);
-      load(a);
-      if (to_real) convert_to_real(a, false);
-      range_check(t, a, aat, "parameter " + p.var->name + " of " + r->name);
-      if (r->external) op(std::string("arg") + type_letter(t));
-    } while (accept(Tok::kComma));
-    expect(Tok::kRParen);
-  }
-  if (n < r->params.size()) {
-    error(at, "'" + r->name + "' needs " + std::to_string(r->params.size()) + " argument(s)");
-  }
-  int cells = r->param_cells;
-  if (r->external) {
-    char letter = r->function ? type_letter(r->result) : 'p';
-    op(std::string("cup") + letter, num(cells) + " '" + r->external_name + "'",
-       -cells + (r->function ? 1 : 0));
-    return;
-  }
-  if (r->formal) {
-    Var* v = r->formal;
-    if (v->level == 0) {
-      op("ldoa", num(v->offset / 2), 1);
-    } else {
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
-    }
-    code_.op("cup", num(cells + 1), r->function ? -(cells + 5) : -(cells + 6), trampoline(cells));
-    return;
-  }
-  code_.op("cup", num(cells), r->function ? -(cells + 4) : -(cells + 5), r->label);
 }
 
 // ===================================================================== standard routines
@@ -215,11 +50,7 @@ bool Parser::file_arg(FileRef& f, bool& consumed) {
   consumed = false;
   if (!is(Tok::kIdent)) return true;
   Symbol* s = lookup(tok().lower);
-  for (const WithEntry& w : with_) {
-    for (const Field& x : w.record->fields) {
-      if (x.lower == tok().lower) return true;
-    }
-  }
+  if (is_with_field(tok().lower)) return true;
   if (!s || s->kind != SymKind::kVar) return true;
   Type* t = s->var->type;
   if (t->kind != Kind::kText && t->kind != Kind::kFile) return true;
@@ -238,32 +69,6 @@ bool Parser::file_arg(FileRef& f, bool& consumed) {
 
 void Parser::csp(const char* name, int depth) {
   op("csp", std::string("         ") + name, depth);
-}
-
-// Whether the write item ahead, past its value, has a width and a precision: two colons before
-// the comma or parenthesis that ends it.
-bool Parser::precision_ahead() const {
-  int nest = 0, colons = 0;
-  for (size_t i = pos_; i < toks_.size(); ++i) {
-    switch (toks_[i].kind) {
-      case Tok::kLParen:
-      case Tok::kLBrack: ++nest; break;
-      case Tok::kRParen:
-      case Tok::kRBrack:
-        if (--nest < 0) return colons == 2;
-        break;
-      case Tok::kComma:
-        if (nest == 0) return colons == 2;
-        break;
-      case Tok::kColon:
-        if (nest == 0) ++colons;
-        break;
-      case Tok::kSemi:
-      case Tok::kEnd: return false;
-      default: break;
-    }
-  }
-  return false;
 }
 
 void Parser::write_args(bool line) {
@@ -285,44 +90,27 @@ void Parser::write_args(bool line) {
     do {
       (void)first;
       Position at = tok().at;
-      // A binary file's value goes through the buffer variable: its address first.
-      int buffer = -1;
-      if (!f.text) {
-        buffer = temp(std::max(8, f.elem->size));
-        op("lda", num(0) + num(buffer), 1);
-      }
-      // A number with a precision goes to a routine: its mark precedes the value.
-      bool marked = f.text && precision_ahead();
-      if (marked) code_.op("mst", " 0", 5);
-      Operand e = expression();
-      Kind ek = host(e.type)->kind;
-      if (marked && e.type != t_error_ && ek != Kind::kInteger && ek != Kind::kReal) {
-        error(at, "only a number is written with a precision, not " + type_name(e.type));
-      }
-      if (f.text && e.type != t_error_) {
-        // The value goes first: the widths' code must follow it.
-        if (host(e.type)->kind == Kind::kBoolean) {
-          load_cond(e);
-        } else {
-          load(e);
-        }
-      }
-      Operand w, d;
-      bool has_w = false, has_d = false;
+      Expr* ee = parse_expression();
+      Expr *we = nullptr, *de = nullptr;
+      Kind ek = host(ee->type)->kind;
       if (accept(Tok::kColon)) {
-        has_w = true;
-        w = expression();
-        if (host(w.type)->kind != Kind::kInteger) error(at, "a field width must be an integer");
+        we = parse_expression();
+        if (host(we->type)->kind != Kind::kInteger) error(at, "a field width must be an integer");
         if (accept(Tok::kColon)) {
-          has_d = true;
-          d = expression();
-          if (host(d.type)->kind != Kind::kInteger) error(at, "a precision must be an integer");
+          de = parse_expression();
+          if (f.text && ee->type != t_error_ && ek != Kind::kInteger && ek != Kind::kReal) {
+            error(at, "only a number is written with a precision, not " + type_name(ee->type));
+          }
+          if (host(de->type)->kind != Kind::kInteger) error(at, "a precision must be an integer");
         }
       }
+      bool has_w = we != nullptr, has_d = de != nullptr;
       if (!f.text) {
         // write to a binary file: the value goes through the buffer variable
-        if (!compatible(f.elem, e.type)) error(at, "the value's type is not the file's");
-        int t = buffer;
+        if (!compatible(f.elem, ee->type)) error(at, "the value's type is not the file's");
+        int t = temp(std::max(8, f.elem->size));
+        op("lda", num(0) + num(t), 1);
+        Operand e = gen(ee);
         load(e);
         if (f.elem->kind == Kind::kArray || f.elem->kind == Kind::kRecord) {
           op("movi", num(f.elem->size), -2);
@@ -334,6 +122,24 @@ void Parser::write_args(bool line) {
         csp("wbf", -2);
         continue;
       }
+      // A number with a precision goes to the fixed-point routine: its mark comes first.
+      int fixed = 0;
+      if (has_d && (ek == Kind::kInteger || ek == Kind::kReal)) {
+        fixed = fixed_real_routine();
+        op("mst", " 0", 5);
+      }
+      Operand e = gen(ee);
+      if (e.type != t_error_) {
+        // The value goes first: the widths' code must follow it.
+        if (host(e.type)->kind == Kind::kBoolean) {
+          load_cond_value(e);
+        } else {
+          load(e);
+        }
+      }
+      Operand w, d;
+      if (we) w = gen(we);
+      if (de) d = gen(de);
       Kind k = host(e.type)->kind;
       if (has_w && w.k != Operand::kConst && host(e.type)->kind == Kind::kBoolean) {
         // Both arms of a boolean's write push the width: kept in a temporary.
@@ -387,12 +193,10 @@ void Parser::write_args(bool line) {
         csp("wrs", -4);
       } else if (k == Kind::kReal) {
         if (has_d) {
-          int l = fixed_real_routine();
-          if (!marked) error(at, "the precision of the write could not be read ahead of its value");
           load(w);
           load(d);
           push_file(f);
-          code_.op("cup", " 4", -9, l);
+          code_.op("cup", " 4", -9, fixed);
         } else {
           load(e);
           width(1);
@@ -794,212 +598,6 @@ void Parser::standard_proc(Std s, Position at) {
       error(at, "a function's result must be used");
       skip_to({Tok::kSemi, Tok::kEnd_});
       return;
-  }
-}
-
-Operand Parser::standard_func(Std s, Position at) {
-  Operand o;
-  o.k = Operand::kStack;
-  o.type = t_error_;
-  if (s < fAbs) {
-    error(at, "a procedure has no value");
-    return o;
-  }
-  if (s == fArgc) {
-    csp("agc", 1);
-    op("inci", " 1");
-    o.type = t_int_;
-    return o;
-  }
-  if (s == fEof || s == fEoln || s == fFerror) {
-    FileRef f{nullptr, 40, true, t_char_};
-    if (is(Tok::kLParen)) {
-      if (!one_file_arg(f, at, true)) return o;
-      expect(Tok::kRParen);
-    } else if (s == fFerror) {
-      error(at, "ferror needs a file");
-    }
-    if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
-    push_file(f);
-    if (s == fEof) {
-      csp("eof", 0);
-      o.eof32 = true;
-    } else if (s == fEoln) {
-      if (!f.text) error(at, "eoln needs a text file");
-      csp("eln", 0);
-    } else {
-      csp("err", 0);
-      ldc_int(0);
-      op("neqi", "", -1);
-    }
-    o.type = t_bool_;
-    return o;
-  }
-  expect(Tok::kLParen);
-  Position aat = tok().at;
-  Operand a = expression();
-  expect(Tok::kRParen);
-  Kind k = host(a.type)->kind;
-  if (a.type == t_error_) return o;
-  auto need = [&](bool ok, const char* what) {
-    if (!ok) error(aat, std::string("the argument must be ") + what);
-    return ok;
-  };
-  bool c = a.k == Operand::kConst;
-  switch (s) {
-    case fAbs:
-    case fSqr:
-      if (!need(k == Kind::kInteger || k == Kind::kReal, "an integer or a real")) return o;
-      if (c && k == Kind::kInteger) {
-        Operand r = make_int(fold16(s == fAbs ? std::llabs(a.iv) : a.iv * a.iv, aat));
-        return r;
-      }
-      if (c) {
-        a.rv = s == fAbs ? std::fabs(a.rv) : a.rv * a.rv;
-        return a;
-      }
-      load(a);
-      op(std::string(s == fAbs ? "abs" : "sqr") + (k == Kind::kInteger ? "i" : "r"));
-      o.type = a.type == t_real_ || k == Kind::kReal ? t_real_ : t_int_;
-      if (k == Kind::kInteger && s == fAbs) {
-        o.ranged = true;
-        o.lo = 0;
-        o.hi = 32767;
-      }
-      return o;
-    case fSin:
-    case fCos:
-    case fExp:
-    case fLn:
-    case fSqrt:
-    case fArctan: {
-      if (!need(k == Kind::kInteger || k == Kind::kReal, "an integer or a real")) return o;
-      load(a);
-      convert_to_real(a, false);
-      static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
-      csp(names[s - fSin], 0);
-      o.type = t_real_;
-      return o;
-    }
-    case fOdd:
-      if (!need(k == Kind::kInteger, "an integer")) return o;
-      if (c) {
-        Operand r;
-        r.k = Operand::kConst;
-        r.type = t_bool_;
-        r.iv = a.iv & 1;
-        return r;
-      }
-      load(a);
-      op("odd");
-      o.type = t_bool_;
-      return o;
-    case fOrd:
-      if (!need(is_ordinal(a.type), "of an ordinal type")) return o;
-      if (c) {
-        Operand r = make_int(a.iv);
-        return r;
-      }
-      load(a);
-      if (is_byte(a.type)) op("ord");
-      o.type = t_int_;
-      o.ranged = a.ranged;
-      o.lo = a.lo;
-      o.hi = a.hi;
-      if (is_byte(a.type) && !o.ranged) {
-        o.ranged = true;
-        o.lo = 0;
-        o.hi = 255;
-      }
-      return o;
-    case fChr:
-      if (!need(k == Kind::kInteger, "an integer")) return o;
-      if (c) {
-        if (a.iv < 0 || a.iv > 255) error(aat, "chr needs a value from 0 to 255");
-        Operand r;
-        r.k = Operand::kConst;
-        r.type = t_char_;
-        r.iv = a.iv & 255;
-        r.ranged = true;
-        r.lo = r.hi = r.iv;
-        return r;
-      }
-      load(a);
-      if (!(a.ranged && a.lo >= 0 && a.hi <= 255)) {
-        op("chki", " 0 255");
-        note_check(aat, "value", nullptr, 0, 255, "the argument of chr");
-      }
-      op("chr");
-      o.type = t_char_;
-      return o;
-    case fSucc:
-    case fPred: {
-      if (!need(is_ordinal(a.type), "of an ordinal type")) return o;
-      long long lo, hi;
-      ordinal_bounds(host(a.type), lo, hi);
-      if (c) {
-        Operand r = a;
-        r.iv += s == fSucc ? 1 : -1;
-        if (r.iv < lo || r.iv > hi) error(aat, "the value has no successor or predecessor");
-        r.lo = r.hi = r.iv;
-        return r;
-      }
-      load(a);
-      char l = type_letter(a.type);
-      op(std::string(s == fSucc ? "inc" : "dec") + l, " 1");
-      const std::string what = std::string("the result of ") + (s == fSucc ? "succ" : "pred");
-      if (is_byte(a.type)) {
-        op("ord");
-        op("chki", num(lo) + num(hi));
-        note_check(aat, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
-      } else if (host(a.type)->kind == Kind::kEnum || (hi - lo) < 65535) {
-        op("chki", num(lo) + num(hi));
-        note_check(aat, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
-      }
-      o.type = const_cast<Type*>(host(a.type));
-      return o;
-    }
-    case fTrunc:
-    case fRound:
-      if (!need(k == Kind::kReal, "a real")) return o;
-      if (c) {
-        double v = s == fTrunc ? std::trunc(a.rv) : std::round(a.rv);
-        if (v < -32768 || v > 32767) error(aat, "the result is beyond the machine's integers");
-        return make_int(static_cast<long long>(std::max(-32768.0, std::min(32767.0, v))));
-      }
-      load(a);
-      op(s == fTrunc ? "trc" : "rnd");
-      o.type = t_int_;
-      return o;
-    case fSystem: {
-      o.type = t_int_;
-      if (a.k == Operand::kConst && (a.type->kind == Kind::kString || k == Kind::kChar)) {
-        if (k == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
-        op("lca", "'" + a.sv + "'", 1);
-        csp("sys", 0);
-        return o;
-      }
-      if (!is_string(a.type) || a.k == Operand::kConst) {
-        error(aat, "system needs a string");
-        return o;
-      }
-      // The command text needs its zero byte: the string is copied into a temporary first.
-      int n = static_cast<int>(string_length(a.type));
-      int t = temp(n + 1);
-      load(a);
-      int source = temp(8) / 2;
-      op("stra", num(0) + num(source), -1);
-      op("lda", num(0) + num(t), 1);
-      op("loda", num(0) + num(source), 1);
-      op("movi", num(n), -2);
-      op("lda", num(0) + num(t + n), 1);
-      op("ldcc", " $00", 1);
-      op("stoc", "", -2);
-      op("lda", num(0) + num(t), 1);
-      csp("sys", 0);
-      return o;
-    }
-    default: error(at, "not a function"); return o;
   }
 }
 

@@ -17,6 +17,12 @@ void Code::op(const std::string& name, const std::string& operands, int depth, i
   adjust_depth(depth);
 }
 
+void Code::op_address_of(const std::string& name, const std::string& operands, int depth,
+                         int address_of) {
+  op(name, operands, depth);
+  entries_.back().address_of = address_of;
+}
+
 void Code::adjust_depth(int d) {
   depth_ += d;
   if (depth_ > max_depth_) max_depth_ = depth_;

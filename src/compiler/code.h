@@ -36,6 +36,9 @@ class Code {
   // Appends an instruction; `depth` is its change of the evaluation stack, for the frame's
   // evaluation-stack limit.
   void op(const std::string& name, const std::string& operands = "", int depth = 0, int label = -1);
+  // An instruction whose last operand is the code address of label `address_of`.
+  void op_address_of(const std::string& name, const std::string& operands, int depth,
+                     int address_of);
   int new_label();
   void place(int label);              // defines the label at the next instruction
   void define(int label, int value);  // "lN=value"
@@ -43,7 +46,6 @@ class Code {
   void statement(int line, int column);
   // Says what the instruction just appended checks, and where in the source.
   void note_check(int line, int column, CheckNote note);
-  size_t mark() const { return entries_.size(); }
   int instructions() const;  // code records the entries assemble to
   int labels() const { return next_label_; }
   void reset_depth() {
@@ -54,7 +56,6 @@ class Code {
   void adjust_depth(int d);
   int address_of_next() const;  // code address the next instruction gets (program from 3)
   const std::vector<Entry>& entries() const { return entries_; }
-  std::vector<Entry>& entries() { return entries_; }
   // First instruction name that the opcode table does not know, or empty.
   std::string unknown_name() const;
 

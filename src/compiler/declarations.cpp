@@ -331,16 +331,14 @@ void Parser::label_part() {
 }
 
 bool Parser::constant(Operand& o) {
-  size_t m = code_.mark();
   Position at = tok().at;
-  o = expression();
-  if (o.k != Operand::kConst) {
-    if (o.type != t_error_) error(at, "a constant is needed here");
-    // Whatever code the attempt produced is no part of the program.
-    code_.entries().resize(m);
+  Expr* e = parse_expression();
+  if (!e->is_const()) {
+    if (e->type != t_error_) error(at, "a constant is needed here");
     o = make_int(0);
     return false;
   }
+  o = e->value;
   return true;
 }
 

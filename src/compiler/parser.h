@@ -1,8 +1,9 @@
-// Parses a Pascal program and generates its code in one walk over the tokens: each construct is
-// checked against its declarations and types as it is read, and its instructions go into the
-// in-memory list, which is written out only when the whole program is free of errors. The walk
-// is repeated (reporting only the first time) until the value ranges of the program's integer
-// variables that the code was generated under are the ranges that its stores produce.
+// Parses a Pascal program and generates its code. Each expression is read into a typed tree
+// (tree.h: checked and folded as it is read, tree_build.cpp) and its code generated from the tree
+// in evaluation order (tree_gen.cpp); statements generate as they are read, and nothing is moved
+// once emitted. The walk is repeated (reporting only the first time) until the value ranges of
+// the program's integer variables that the code was generated under are the ranges that its
+// stores produce.
 #pragma once
 
 #include <string>

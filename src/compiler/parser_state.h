@@ -2,11 +2,13 @@
 // statements, expressions and the standard routines.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "compiler/parser.h"
+#include "compiler/tree.h"
 
 namespace zuvu::pc {
 
@@ -20,88 +22,6 @@ namespace detail {
 constexpr int kMaxNesting = 200;
 constexpr int kFirstGlobalByte = 48;  // cell 6: cells 0-4 are the mark, cell 5 Input/Output
 constexpr int kFirstParamByte = 40;   // cell 5 of a procedure's frame
-
-enum Std {
-  sWrite,
-  sWriteln,
-  sRead,
-  sReadln,
-  sGet,
-  sPut,
-  sReset,
-  sRewrite,
-  sPage,
-  sNew,
-  sDispose,
-  sPack,
-  sUnpack,
-  sMark,
-  sRelease,
-  sArgv,
-  sRename,
-  sFlush,
-  sFilename,
-  sHalt,
-  fAbs,
-  fSqr,
-  fSin,
-  fCos,
-  fExp,
-  fLn,
-  fSqrt,
-  fArctan,
-  fOdd,
-  fOrd,
-  fChr,
-  fSucc,
-  fPred,
-  fTrunc,
-  fRound,
-  fEof,
-  fEoln,
-  fArgc,
-  fSystem,
-  fFerror,
-};
-
-// Where a variable's value lies: directly in a frame (level, byte offset), or at an address
-// already on the stack plus a byte offset not yet added.
-struct Place {
-  bool direct = true;
-  int level = 0;
-  int offset = 0;
-};
-
-// An expression's result as the generator holds it: a constant not yet pushed, a value on the
-// stack, or a variable not yet loaded.
-struct Operand {
-  enum K { kConst, kStack, kPlace } k = kStack;
-  Type* type = nullptr;
-  long long iv = 0;
-  double rv = 0;
-  std::string sv;
-  uint64_t set = 0;
-  bool set_large = false;  // a constant set with members beyond 63 (only for `in`)
-  std::vector<std::pair<long long, long long>> set_ranges;
-  Place place;
-  bool ranged = false;
-  long long lo = 0, hi = 0;  // the value's range when known
-  bool variable = false;     // a designator (for var parameters)
-  Var* root = nullptr;       // the entire variable a designator starts from
-  bool eof32 = false;        // an eof result: true is 32, not 1
-  int path = 0;              // designator: 0 the variable itself, 1 through indexes only, 2 other
-  long first = -1;           // designator: its first token, and the one after it
-  size_t last = 0;
-  bool empty_range() const { return ranged && lo > hi; }
-};
-
-// A file operand of a standard routine: the variable, pushed again for every operation.
-struct FileRef {
-  Var* var = nullptr;  // nullptr: Input or Output by key
-  int key = 42;
-  bool text = true;
-  Type* elem = nullptr;
-};
 
 // The values a variable (or all the elements of an integer array) can hold, gathered from every
 // store to it; the compilation is repeated until these agree with the assumptions it was made
@@ -253,30 +173,58 @@ class Parser {
   bool ahead_kind_is(Tok t) const { return ahead().kind == t; }
   void with_stmt();
   void goto_stmt();
-  void call_routine(Routine* r, Position at, bool in_expr);
+  void call_routine(Routine* r, Position at, bool in_expr);  // a procedure statement's call
   void standard_proc(Std s, Position at);
   void write_args(bool line);
-  bool precision_ahead() const;
   void read_args(bool line);
   void file_arg_default(Operand& f, bool input);
   bool file_operand(Operand& f);
 
-  // ---- expressions
-  Operand expression();
-  Operand simple_expression();
-  Operand term();
-  Operand factor();
-  Operand short_circuit(Operand l, const char* jump_op, Operand (Parser::*operand)(), Position at,
-                        const char* message);
-  Operand designator_rest(Operand o);
-  bool constant_ahead();
-  Operand variable_ident(Symbol* s, const Token& t);
-  Operand set_constructor();
-  Operand standard_func(Std s, Position at);
-  bool field_of_with(const std::string& lower, Operand& o);
+  // ---- expression trees: built, checked and folded as they are read (tree_build.cpp)
+  Expr* node(Expr::K k, Position at, Type* t);
+  Expr* const_node(const Operand& v, Position at);
+  Expr* error_node(Position at);
+  Operand shape(const Expr* e) const;
+  Expr* parse_expression();
+  Expr* parse_simple();
+  Expr* parse_term();
+  Expr* parse_factor();
+  Expr* parse_set();
+  Expr* parse_designator_rest(Expr* o);
+  Expr* var_node(Symbol* s, size_t token);
+  Expr* with_field(const std::string& lower, Position at);  // nullptr: no with-record's field
+  bool is_with_field(const std::string& lower) const;
+  Expr* parse_call(Routine* r, Position at);
+  Expr* parse_routine_argument(Routine* formal);
+  Expr* parse_std_func(Std s, Position at);
+  Expr* build_binary(Tok k, Expr* l, Expr* r, Position at);
+  Expr* build_short(Tok k, Expr* l, Expr* r, Position at);
+  Expr* build_compare(Tok k, Expr* l, Expr* r, Position at);
+  Expr* build_in(Expr* l, Expr* r, Position at);
+  Operand fold_binary(Tok k, const Operand& l, const Operand& r, Position at);
+  Operand fold_in(const Operand& l, const Operand& r);
+  static bool compare_values(Tok k, long long a, long long b);
+  std::deque<Expr> exprs_;
+
+  // ---- their code, in evaluation order (tree_gen.cpp)
+  Operand expression();  // parses an expression and generates its code
+  Operand gen(Expr* e);
+  Operand gen_designator(Expr* e);
+  Operand gen_variable(Var* v);
+  void gen_index(Operand& o, Expr* step);
+  Operand gen_binary(Expr* e);
+  Operand gen_binary_step(Operand l, Expr* e);
+  Operand gen_compare(Expr* e);
+  Operand gen_in(Expr* e);
+  Operand gen_set(Expr* e);
+  Operand gen_call(Expr* e);
+  Operand gen_std(Expr* e);
+  void gen_routine_argument(Expr* e);
+  void push_const(Operand& o);
   void load(Operand& o);
-  void load_cond(Operand& o);  // a boolean for a jump: eof's 32 is fine there
-  void condition();            // the expression of if, while or until, loaded for a jump
+  void load_cond(Operand& o);        // a boolean for a jump: eof's 32 is fine there
+  void load_cond_value(Operand& o);  // the same, its type already checked
+  void condition();                  // the expression of if, while or until, loaded for a jump
   void push_address(Operand& o);
   void apply_pending(Place& p);
   void store(Operand& dest, Type* t);
@@ -292,9 +240,6 @@ class Parser {
   }
   bool compatible(Type* a, Type* b);
   bool assignable(Type* target, Operand& value, Position at);
-  Operand binary(Tok op, Operand l, Operand r, Position at);
-  Operand compare(Tok op, Operand l, Operand r, Position at);
-  Operand membership(Operand l, Operand r, Position at);
   Operand make_int(long long v) {
     Operand o;
     o.k = Operand::kConst;
@@ -376,13 +321,11 @@ class Parser {
 
  private:
   bool declared_outer_label(long long n) const;
-  void push_const_left(Operand& c, char right_letter, bool either_order);
   void push_file(const struct FileRef& f);
   bool file_arg(struct FileRef& f, bool& consumed);
   bool one_file_arg(struct FileRef& f, Position at, bool required);
   void csp(const char* name, int depth);
   void formal_routine(Routine* r, int cell_offset);
-  void routine_argument(Routine* formal, Position at);
   int trampoline(int cells);
   int std_wrapper(int which);
   std::map<int, int> trampolines_;

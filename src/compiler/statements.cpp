@@ -45,6 +45,7 @@ void Parser::statement() {
     return;
   }
   int temps = temp_top_;
+  size_t nodes = exprs_.size();  // the trees of a statement are dead once its code is out
   if (is(Tok::kInteger) && ahead().kind == Tok::kColon) {
     long long n = tok().int_value;
     auto it = labels_.find(n);
@@ -89,15 +90,15 @@ void Parser::statement() {
       break;
   }
   release_temps(temps);
+  exprs_.resize(nodes);
 }
 
 void Parser::assignment_or_call() {
   const Token& t = tok();
   rem(t.at.line);
-  Operand probe;
-  if (field_of_with(t.lower, probe)) {
+  if (Expr* f = with_field(t.lower, t.at)) {
     next();
-    Operand dest = designator_rest(probe);
+    Operand dest = gen(parse_designator_rest(f));
     Position at = tok().at;
     expect(Tok::kAssign);
     store(dest, dest.type);
@@ -152,8 +153,9 @@ void Parser::assignment_or_call() {
     skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
     return;
   }
+  size_t name = pos_;
   next();
-  Operand dest = designator_rest(variable_ident(s, t));
+  Operand dest = gen(parse_designator_rest(var_node(s, name)));
   if (dest.root && dest.root->for_control && dest.root->owner == cur_) {
     error(t.at, "the control variable '" + t.text + "' of a running for loop cannot be assigned");
   }
@@ -222,8 +224,14 @@ void Parser::store(Operand& dest, Type* t) {
 }
 
 void Parser::load_cond(Operand& o) {
+  if (host(o.type)->kind != Kind::kBoolean && o.type != t_error_) {
+    error(o_at_, "a condition must be boolean, not " + type_name(o.type));
+  }
+  load_cond_value(o);
+}
+
+void Parser::load_cond_value(Operand& o) {
   if (host(o.type)->kind != Kind::kBoolean) {
-    if (o.type != t_error_) error(o_at_, "a condition must be boolean, not " + type_name(o.type));
     if (o.k == Operand::kConst)
       ldc_int(0);
     else
@@ -320,8 +328,7 @@ void Parser::for_stmt() {
   Var* v = nullptr;
   if (is(Tok::kIdent)) {
     Symbol* s = lookup(tok().lower);
-    Operand probe;
-    if (field_of_with(tok().lower, probe) || !s || s->kind != SymKind::kVar) {
+    if (is_with_field(tok().lower) || !s || s->kind != SymKind::kVar) {
       error(at, "the control variable must be a variable declared in this block");
     } else {
       v = s->var;
@@ -363,33 +370,36 @@ void Parser::for_stmt() {
       op(std::string("str") + l, num(level_diff(v->level)) + num(q), -1);
     }
   };
-  Operand first = expression();
+  Expr* first_e = parse_expression();
   bool down = false;
   if (accept(Tok::kDownto)) {
     down = true;
   } else {
     expect(Tok::kTo, "'to' or 'downto'");
   }
-  // The final value is evaluated first when it needs a temporary, so the initial value can go
-  // straight into the variable.
-  Position at2 = tok().at;
-  Operand last = expression();
+  Expr* last_e = parse_expression();
   expect(Tok::kDo);
-  if (!compatible(vt, first.type) || !compatible(vt, last.type)) {
+  if (!compatible(vt, first_e->type) || !compatible(vt, last_e->type)) {
     error(at, "the for loop's bounds must be of the control variable's type");
     statement();
     return;
   }
-  (void)at2;
   long long tlo, thi;
   ordinal_bounds(host(vt), tlo, thi);
   long long vlo, vhi;
   ordinal_bounds(vt, vlo, vhi);
   int top = code_.new_label(), out = code_.new_label();
-  bool const_last = last.k == Operand::kConst && (down ? last.iv > tlo : last.iv < thi);
+  Operand first, last;
+  bool const_last = last_e->is_const() && (down ? last_e->value.iv > tlo : last_e->value.iv < thi);
   int limit = -1;
-  if (!const_last) {
+  first = gen(first_e);
+  if (const_last) {
+    last = last_e->value;
+  } else {
     // Computed bound: kept in a temporary, tested before the step so the variable cannot wrap.
+    // The initial value is evaluated first, then the final one.
+    if (first.k != Operand::kConst) load(first);
+    last = gen(last_e);
     load(last);
     limit = temp(8);
     op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2), -1);
@@ -511,8 +521,7 @@ void Parser::case_stmt() {
   }
   code_.adjust_depth(-1);  // the dispatch consumes the selector
   if (ahead.empty()) {
-    op("fjp", "", 0);
-    code_.entries().back().label = out;
+    jump("fjp", out, 0);
   } else {
     code_.adjust_depth(1);
     case_dispatch(sel, ahead_labels);
@@ -644,14 +653,14 @@ void Parser::with_stmt() {
     Operand r;
     if (is(Tok::kIdent)) {
       Token t = tok();
-      Operand probe;
       Symbol* s = nullptr;
-      if (field_of_with(t.lower, probe)) {
+      if (Expr* f = with_field(t.lower, t.at)) {
         next();
-        r = designator_rest(probe);
+        r = gen(parse_designator_rest(f));
       } else if ((s = lookup(t.lower)) && s->kind == SymKind::kVar) {
+        size_t name = pos_;
         next();
-        r = designator_rest(variable_ident(s, t));
+        r = gen(parse_designator_rest(var_node(s, name)));
       } else {
         error(at, "a record variable is needed after 'with'");
         next();

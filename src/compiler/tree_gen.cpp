@@ -1,0 +1,816 @@
+// Code of an expression tree, emitted in evaluation order: an operand's code comes before its
+// operator's, so every instruction goes where it runs and none is moved afterwards. The result
+// is an Operand: a constant not yet pushed, a value on the stack or a variable not yet loaded.
+#include <algorithm>
+#include <cmath>
+
+#include "compiler/parser_state.h"
+
+namespace zuvu::pc::detail {
+
+Operand Parser::expression() {
+  return gen(parse_expression());
+}
+
+void Parser::push_const(Operand& o) {
+  ldc_const(o);
+  o.k = Operand::kStack;
+}
+
+Operand Parser::gen(Expr* e) {
+  Operand o;
+  o.k = Operand::kStack;
+  o.type = e->type;
+  switch (e->k) {
+    case Expr::kConst: return e->value;
+    case Expr::kError: return o;
+    case Expr::kVar:
+    case Expr::kWithField:
+    case Expr::kIndex:
+    case Expr::kField:
+    case Expr::kDeref: {
+      o = gen_designator(e);
+      o.variable = e->variable;
+      return o;
+    }
+    case Expr::kCall: return gen_call(e);
+    case Expr::kRoutineArg: return o;
+    case Expr::kStd: return gen_std(e);
+    case Expr::kNeg: {
+      o = gen(e->a);
+      load(o);
+      op(host(o.type)->kind == Kind::kInteger ? "ngti" : "ngtr");
+      o.ranged = false;
+      return o;
+    }
+    case Expr::kNot: {
+      o = gen(e->a);
+      if (o.k == Operand::kConst) {
+        o.iv = !o.iv;
+        return o;
+      }
+      o.eof32 = false;
+      load(o);
+      op("notb");
+      o.ranged = false;
+      o.variable = false;
+      return o;
+    }
+    case Expr::kBinary: return gen_binary(e);
+    case Expr::kCompare: return gen_compare(e);
+    case Expr::kIn: return gen_in(e);
+    case Expr::kSet: return gen_set(e);
+  }
+  return o;
+}
+
+// ===================================================================== designators
+
+Operand Parser::gen_designator(Expr* e) {
+  // The chain from the entire variable outwards, walked without recursion: p^^^... may be long.
+  std::vector<Expr*> chain;
+  Expr* x = e;
+  while (x->k == Expr::kIndex || x->k == Expr::kField || x->k == Expr::kDeref) {
+    chain.push_back(x);
+    x = x->a;
+  }
+  Operand o;
+  if (x->k == Expr::kVar) {
+    o = gen_variable(x->var);
+  } else if (x->k == Expr::kWithField) {
+    const WithEntry& w = with_[x->with];
+    o.k = Operand::kPlace;
+    o.type = x->type;
+    o.variable = true;
+    if (w.via_temp) {
+      op("loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2), 1);
+      o.place = {false, 0, x->field->offset};
+    } else {
+      o.place = w.place;
+      o.place.offset += x->field->offset;
+    }
+  } else {
+    o = gen(x);
+  }
+  for (size_t i = chain.size(); i-- > 0;) {
+    Expr* s = chain[i];
+    if (o.type == nullptr) o.type = t_error_;
+    if (s->type == t_error_ || o.type == t_error_) {
+      if (s->k == Expr::kIndex && s->b) gen(s->b);
+      o.type = t_error_;
+      continue;
+    }
+    if (s->k == Expr::kIndex) {
+      gen_index(o, s);
+      o.type = s->type;
+      if (o.path == 0) o.path = 1;
+    } else if (s->k == Expr::kField) {
+      o.place.offset += s->field->offset;
+      o.type = s->type;
+      o.ranged = false;
+      o.path = 2;
+    } else {
+      Type* t = o.type;
+      if (t->kind == Kind::kPointer) {
+        load(o);
+        op("chka", " 0 0");
+        note_check(s->check_at, "pointer", t, 0, 0, source_text(s->first, s->last));
+        o.k = Operand::kPlace;
+        o.place = {false, 0, 0};
+      } else if (o.root && o.root->program_file && o.root->lower == "input") {
+        look_at_input();
+      }
+      o.type = s->type;
+      o.ranged = false;
+      o.path = 2;
+    }
+  }
+  if (o.type == nullptr) o.type = t_error_;
+  if (o.type->kind == Kind::kSubrange) {
+    o.ranged = true;
+    o.lo = o.type->lo;
+    o.hi = o.type->hi;
+  } else if (!(o.root && o.root->for_control)) {
+    if (o.type != (o.root ? o.root->type : nullptr)) o.ranged = false;
+  }
+  if (o.path == 1 && o.type->kind == Kind::kInteger) {
+    o.ranged = false;
+    apply_hint(o);
+  }
+  o.first = e->first;
+  o.last = e->end;
+  return o;
+}
+
+Operand Parser::gen_variable(Var* v) {
+  Operand o;
+  o.k = Operand::kPlace;
+  o.type = v->type;
+  o.variable = true;
+  o.root = v;
+  if (v->mode == Mode::kRef) {
+    if (v->level == 0) {
+      op("ldoa", num(v->offset / 2), 1);
+    } else {
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+    }
+    o.place = {false, 0, 0};
+  } else {
+    o.place = {true, v->level, v->offset};
+  }
+  if (v->for_control && v->for_range) {
+    o.ranged = true;
+    o.lo = v->for_lo;
+    o.hi = v->for_hi;
+  } else if (v->type->kind == Kind::kSubrange) {
+    o.ranged = true;
+    o.lo = v->type->lo;
+    o.hi = v->type->hi;
+  } else if (is_byte(v->type)) {
+    o.ranged = true;
+    o.lo = 0;
+    o.hi = host(v->type)->kind == Kind::kBoolean ? 1 : 255;
+  } else if (host(v->type)->kind == Kind::kEnum) {
+    o.ranged = true;
+    o.lo = 0;
+    o.hi = static_cast<long long>(host(v->type)->names.size()) - 1;
+  } else if (!v->for_control) {
+    apply_hint(o);
+  }
+  return o;
+}
+
+// The element o[index]: a constant index moves the place; any other is added to the array's
+// address, which is pushed first.
+void Parser::gen_index(Operand& o, Expr* step) {
+  Expr* index = step->b;
+  Type* a = o.type;
+  long long stride = a->size / std::max(1LL, a->hi - a->lo + 1);
+  if (index->is_const()) {
+    o.place.offset += static_cast<int>((index->value.iv - a->lo) * stride);
+    return;
+  }
+  long long adjust = -a->lo * stride;
+  bool fold = o.place.offset + adjust >= 0;
+  if (o.place.direct) {
+    Place p = o.place;
+    if (fold) p.offset += static_cast<int>(adjust);
+    if (p.level == 0) {
+      op("lao", num(p.offset), 1);
+    } else {
+      op("lda", num(level_diff(p.level)) + num(p.offset), 1);
+    }
+    o.place = {false, 0, 0};
+  } else if (fold) {
+    o.place.offset += static_cast<int>(adjust);
+  }
+  Operand ix = gen(index);
+  load(ix);
+  if (is_byte(ix.type)) op("ord", "");
+  long long lo = a->lo, hi = a->hi;
+  if (!(ix.ranged && ix.lo >= lo && ix.hi <= hi)) {
+    op("chki", num(lo) + num(hi));
+    note_check(step->check_at, "index", a->index, lo, hi, source_text(step->first, step->last));
+  }
+  if (!fold && lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
+  op("ixa", num(stride), -1);
+}
+
+// ===================================================================== operators
+
+Operand Parser::gen_binary(Expr* e) {
+  // A chain a + b + c ... is nested to the left: walked from its first operand without
+  // recursion, so a long sum cannot exhaust the compiler's stack.
+  std::vector<Expr*> chain;
+  Expr* x = e;
+  while (x->k == Expr::kBinary) {
+    chain.push_back(x);
+    x = x->a;
+  }
+  Operand l = gen(x);
+  for (size_t i = chain.size(); i-- > 0;) l = gen_binary_step(l, chain[i]);
+  return l;
+}
+
+Operand Parser::gen_binary_step(Operand l, Expr* e) {
+  Tok k = e->op;
+  Expr* re = e->b;
+  // A left operand that came out constant decides as a folded one does.
+  if (e->shortcut && l.k != Operand::kConst) {
+    load(l);
+    int out = code_.new_label();
+    jump(k == Tok::kOr ? "iorb" : "andb", out, 0);
+    code_.adjust_depth(-1);
+    Operand r = gen(re);
+    bool r32 = r.eof32;
+    load_cond_value(r);
+    code_.place(out);
+    l.type = t_bool_;
+    l.k = Operand::kStack;
+    l.eof32 = r32;
+    l.ranged = false;
+    return l;
+  }
+  if (l.k != Operand::kConst) load(l);
+  Operand out;
+  out.k = Operand::kStack;
+  out.type = e->type;
+  Kind lk = host(l.type)->kind;
+  bool sets = lk == Kind::kSet || lk == Kind::kEmptySet;
+  bool real = e->type == t_real_;
+  // A constant left operand goes first unless the operator takes it as an operand of its own.
+  if (l.k == Operand::kConst && !re->is_const()) {
+    bool own = k == Tok::kOr || k == Tok::kAnd || (!sets && !real && k == Tok::kPlus);
+    if (!own) {
+      if (real) convert_to_real(l, false);
+      push_const(l);
+    }
+  }
+  Operand r = gen(re);
+  if (l.k == Operand::kConst && r.k == Operand::kConst) return fold_binary(k, l, r, e->at);
+  if (sets) {
+    if (l.k == Operand::kConst) push_const(l);
+    load(r);
+    op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "", -1);
+    return out;
+  }
+  if (k == Tok::kOr || k == Tok::kAnd) {
+    // A constant left operand: the result is the right one, or the constant itself.
+    if (k == Tok::kOr ? l.iv : !l.iv) {
+      load(r);
+      int lab = code_.new_label();
+      jump("fjp", lab, -1);
+      code_.place(lab);
+      out.k = Operand::kConst;
+      out.iv = l.iv;
+      return out;
+    }
+    load(r);
+    return r;
+  }
+  Kind rk = host(r.type)->kind;
+  if (real) {
+    if (l.k == Operand::kConst) {
+      convert_to_real(l, false);
+      push_const(l);
+    }
+    load(r);
+    if (host(l.type)->kind == Kind::kInteger) convert_to_real(l, true);
+    convert_to_real(r, false);
+    if (k == Tok::kSlash && !(r.k == Operand::kConst && r.rv != 0)) {
+      op("zdvr");
+      note_check(e->at, "division", nullptr, 0, 0);
+    }
+    op(k == Tok::kPlus    ? "addr"
+       : k == Tok::kMinus ? "subr"
+       : k == Tok::kStar  ? "mpyr"
+                          : "divr",
+       "", -1);
+    return out;
+  }
+  (void)rk;
+  // Integer operations: + and - of a constant become inc and dec.
+  if (r.k == Operand::kConst && (k == Tok::kPlus || k == Tok::kMinus)) {
+    long long c = k == Tok::kPlus ? r.iv : -r.iv;
+    if (c > 0) op("inci", num(c));
+    if (c < 0) op("deci", num(-c));
+    if (l.ranged && l.lo + c >= -32768 && l.hi + c <= 32767) {
+      out.ranged = true;
+      out.lo = l.lo + c;
+      out.hi = l.hi + c;
+    }
+    return out;
+  }
+  if (l.k == Operand::kConst && k == Tok::kPlus) {
+    load(r);
+    if (l.iv > 0) op("inci", num(l.iv));
+    if (l.iv < 0) op("deci", num(-l.iv));
+    if (r.ranged && r.lo + l.iv >= -32768 && r.hi + l.iv <= 32767) {
+      out.ranged = true;
+      out.lo = r.lo + l.iv;
+      out.hi = r.hi + l.iv;
+    }
+    return out;
+  }
+  if (l.k == Operand::kConst) push_const(l);
+  if (k == Tok::kMod) {
+    if (r.k == Operand::kConst) {
+      bool power2 = (r.iv & (r.iv - 1)) == 0;
+      if (known_nonneg(l)) {
+        ldc_int(r.iv);
+        op("modi", "", -1);
+      } else if (power2) {
+        // Two's complement: the low bits are the non-negative remainder.
+        ldc_int(r.iv - 1);
+        op("andi", "", -1);
+      } else if (r.iv <= 16384) {
+        ldc_int(r.iv);
+        op("modi", "", -1);
+        op("inci", num(r.iv));
+        ldc_int(r.iv);
+        op("modi", "", -1);
+      } else {
+        ldc_int(r.iv);
+        mod_fixup_routine_call(e->at);
+      }
+      out.ranged = true;
+      out.lo = 0;
+      out.hi = r.iv - 1;
+      return out;
+    }
+    load(r);
+    if (known_nonneg(l)) {
+      op("chki", " 1 32767");
+      note_check(e->at, "mod", nullptr, 1, 32767);
+      op("modi", "", -1);
+    } else {
+      mod_fixup_routine_call(e->at);
+    }
+    out.ranged = true;
+    out.lo = 0;
+    out.hi = 32767;
+    return out;
+  }
+  load(r);
+  if (k == Tok::kDiv && !(r.k == Operand::kConst && r.iv != 0)) {
+    op("zdvi");
+    note_check(e->at, "division", nullptr, 0, 0);
+  }
+  op(k == Tok::kPlus    ? "addi"
+     : k == Tok::kMinus ? "subi"
+     : k == Tok::kStar  ? "mpyi"
+                        : "divi",
+     "", -1);
+  if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r.k == Operand::kConst && r.iv > 0) {
+    out.ranged = true;
+    out.lo = l.lo / r.iv;
+    out.hi = l.hi / r.iv;
+  }
+  if (k == Tok::kMinus && l.ranged && r.ranged && l.lo - r.hi >= -32768 && l.hi - r.lo <= 32767) {
+    out.ranged = true;
+    out.lo = l.lo - r.hi;
+    out.hi = l.hi - r.lo;
+  }
+  if (k == Tok::kStar && l.ranged && r.ranged) {
+    long long c[4] = {l.lo * r.lo, l.lo * r.hi, l.hi * r.lo, l.hi * r.hi};
+    long long lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
+    if (lo >= -32768 && hi <= 32767) {
+      out.ranged = true;
+      out.lo = lo;
+      out.hi = hi;
+    }
+  }
+  if (k == Tok::kPlus && l.ranged && r.ranged && l.lo + r.lo >= -32768 && l.hi + r.hi <= 32767) {
+    out.ranged = true;
+    out.lo = l.lo + r.lo;
+    out.hi = l.hi + r.hi;
+  }
+  return out;
+}
+
+Operand Parser::gen_compare(Expr* e) {
+  Tok k = e->op;
+  Operand out;
+  out.k = Operand::kStack;
+  out.type = t_bool_;
+  Operand l = gen(e->a);
+  Kind lk = host(l.type)->kind, rk = host(e->b->type)->kind;
+  bool real = (lk == Kind::kInteger || lk == Kind::kReal) &&
+              (rk == Kind::kInteger || rk == Kind::kReal) &&
+              (lk == Kind::kReal || rk == Kind::kReal);
+  // Booleans are compared as the integers 0 and 1 (the machine refuses < and > on them).
+  auto push_left = [&] {
+    if (real) {
+      convert_to_real(l, false);
+    } else if (lk == Kind::kBoolean) {
+      l.type = t_int_;
+    }
+    push_const(l);
+  };
+  if (l.k != Operand::kConst) {
+    load(l);
+    if (lk == Kind::kBoolean) op("ord");
+  } else if (!e->b->is_const()) {
+    push_left();
+  }
+  Operand r = gen(e->b);
+  if (l.k == Operand::kConst && r.k == Operand::kConst && is_ordinal(l.type)) {
+    Operand v;
+    v.k = Operand::kConst;
+    v.type = t_bool_;
+    v.iv = compare_values(k, l.iv, r.iv);
+    return v;
+  }
+  if (l.k == Operand::kConst) push_left();
+  static const char* names[] = {"equ", "neq", "les", "leq", "grt", "geq"};
+  int which = k == Tok::kEq   ? 0
+              : k == Tok::kNe ? 1
+              : k == Tok::kLt ? 2
+              : k == Tok::kLe ? 3
+              : k == Tok::kGt ? 4
+                              : 5;
+  std::string suffix;
+  char letter;
+  if (real) {
+    load(r);
+    if (lk == Kind::kInteger && l.type != t_real_) convert_to_real(l, true);
+    convert_to_real(r, false);
+    letter = 'r';
+  } else if (lk == Kind::kBoolean) {
+    load(r);
+    op("ord");
+    letter = 'i';
+  } else {
+    load(r);
+    letter = type_letter(l.type);
+    if (lk == Kind::kArray || lk == Kind::kString) {
+      letter = 'm';
+      suffix = num(string_length(l.type));
+    }
+  }
+  op(std::string(names[which]) + letter, suffix, -1);
+  return out;
+}
+
+Operand Parser::gen_in(Expr* e) {
+  Operand out;
+  out.k = Operand::kStack;
+  out.type = t_bool_;
+  Operand l = gen(e->a);
+  if (l.k != Operand::kConst) {
+    load(l);
+    if (is_byte(l.type)) op("ord");
+  } else if (!e->b->is_const()) {
+    push_const(l);
+  }
+  Operand r = gen(e->b);
+  if (r.k != Operand::kConst) {
+    if (l.k == Operand::kConst) push_const(l);
+    load(r);
+    op("inn", "", -1);
+    return out;
+  }
+  if (l.k == Operand::kConst) return fold_in(l, r);
+  long long lo = 1LL << 40, hi = -(1LL << 40);
+  for (auto& [a, b] : r.set_ranges) {
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+  }
+  if (r.set_ranges.empty()) {
+    // Nothing is in the empty set.
+    int lab = code_.new_label();
+    jump("fjp", lab, -1);
+    code_.place(lab);
+    out.k = Operand::kConst;
+    out.iv = 0;
+    return out;
+  }
+  // The members fit one 64-element window: test the value moved into it.
+  long long base = (lo >= 0 && hi <= 63) ? 0 : lo;
+  if (hi - base <= 63) {
+    if (base > 0) op("deci", num(base));
+    if (base < 0) op("inci", num(-base));
+    Operand s;
+    s.k = Operand::kConst;
+    s.type = r.type;
+    s.set = 0;
+    for (auto& [a, b] : r.set_ranges) {
+      for (long long m = a; m <= b; ++m) s.set |= 1ULL << (m - base);
+    }
+    ldc_const(s);
+    op("inn", "", -1);
+    return out;
+  }
+  // Wider sets: comparisons against each member or range.
+  int t = temp(8) / 2;
+  op("stri", num(0) + num(t), -1);
+  int yes = code_.new_label(), done = code_.new_label();
+  for (auto& [a, b] : r.set_ranges) {
+    op("lodi", num(0) + num(t), 1);
+    if (a == b) {
+      ldc_int(a);
+      op("neqi", "", -1);
+      jump("fjp", yes, -1);
+    } else {
+      int no = code_.new_label();
+      ldc_int(a);
+      op("geqi", "", -1);
+      jump("fjp", no, -1);
+      op("lodi", num(0) + num(t), 1);
+      ldc_int(b);
+      op("grti", "", -1);
+      jump("fjp", yes, -1);
+      code_.place(no);
+    }
+  }
+  op("ldcb", " 0", 1);
+  jump("ujp", done);
+  code_.place(yes);
+  op("ldcb", " 1", 0);
+  code_.place(done);
+  return out;
+}
+
+Operand Parser::gen_set(Expr* e) {
+  Operand o = e->value;
+  bool emitted = false;
+  for (size_t i = 0; i + 1 < e->args.size(); i += 2) {
+    Expr* a = e->args[i];
+    Expr* b = e->args[i + 1];
+    Operand lo = gen(a);
+    if (lo.k == Operand::kConst) {
+      push_const(lo);
+    } else {
+      load(lo);
+      if (is_byte(lo.type)) op("ord");
+    }
+    if (b) {
+      Operand hi = gen(b);
+      load(hi);
+      if (is_byte(hi.type)) op("ord");
+      op("rng", "", -1);
+    } else {
+      op("sgs");
+    }
+    if (emitted) op("uni", "", -1);
+    emitted = true;
+  }
+  if (o.set != 0) {
+    ldc_const(o);
+    op("uni", "", -1);
+  }
+  o.k = Operand::kStack;
+  return o;
+}
+
+// ===================================================================== calls
+
+void Parser::gen_routine_argument(Expr* e) {
+  if (e->wrapper >= 0) {
+    code_.op_address_of("lda", " 0", 1, std_wrapper(e->wrapper));
+    return;
+  }
+  Routine* r = e->routine;
+  if (r->formal) {
+    Var* v = r->formal;
+    if (v->level == 0) {
+      op("ldoa", num(v->offset / 2), 1);
+    } else {
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+    }
+    return;
+  }
+  // The static link the routine will need, and its entry's code address.
+  code_.op_address_of("lda", num(cur_->level - (r->level - 1)), 1, r->label);
+}
+
+void Parser::call_routine(Routine* r, Position at, bool in_expr) {
+  (void)in_expr;
+  gen(parse_call(r, at));
+}
+
+Operand Parser::gen_call(Expr* e) {
+  Routine* r = e->routine;
+  Operand o;
+  o.k = Operand::kStack;
+  o.type = e->type;
+  if (r->formal) {
+    // The mark's static link is set by the trampoline from the parameter's value.
+    op("mst", " 0", 5);
+  } else if (!r->external) {
+    op("mst", num(cur_->level - (r->level - 1)), 5);
+  }
+  for (size_t i = 0; i < e->args.size() && i < r->params.size(); ++i) {
+    Expr* x = e->args[i];
+    if (!x) continue;
+    const Param& p = r->params[i];
+    if (p.routine) {
+      gen_routine_argument(x);
+      continue;
+    }
+    Type* t = p.var->type;
+    Operand a = gen(x);
+    if (p.ref) {
+      note_store(a, nullptr);
+      if (a.path == 0 && a.type && a.type->kind == Kind::kArray) {
+        Operand el = a;
+        el.path = 1;
+        while (el.type->kind == Kind::kArray) el.type = el.type->base;
+        note_store(el, nullptr);
+      }
+      push_address(a);
+      if (r->external) {
+        if (t->kind == Kind::kText || t->kind == Kind::kFile) {
+          op("csp", "         pfp");
+        } else {
+          op("arga");
+        }
+      }
+      continue;
+    }
+    bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
+    if (structured) {
+      load(a);
+      if (r->external) op("arga");
+      continue;
+    }
+    bool to_real = host(t)->kind == Kind::kReal;
+    if (to_real && a.k == Operand::kConst) convert_to_real(a, false);
+    load(a);
+    if (to_real) convert_to_real(a, false);
+    range_check(t, a, e->arg_at[i], "parameter " + p.var->name + " of " + r->name);
+    if (r->external) op(std::string("arg") + type_letter(t));
+  }
+  int cells = r->param_cells;
+  if (r->external) {
+    char letter = r->function ? type_letter(r->result) : 'p';
+    op(std::string("cup") + letter, num(cells) + " '" + r->external_name + "'",
+       -cells + (r->function ? 1 : 0));
+  } else if (r->formal) {
+    Var* v = r->formal;
+    if (v->level == 0) {
+      op("ldoa", num(v->offset / 2), 1);
+    } else {
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+    }
+    code_.op("cup", num(cells + 1), r->function ? -(cells + 5) : -(cells + 6), trampoline(cells));
+  } else {
+    code_.op("cup", num(cells), r->function ? -(cells + 4) : -(cells + 5), r->label);
+  }
+  if (r->function && r->result_var && !r->formal) {
+    Operand res;
+    res.root = r->result_var;
+    res.type = r->result;
+    apply_hint(res);
+    o.ranged = res.ranged;
+    o.lo = res.lo;
+    o.hi = res.hi;
+  }
+  return o;
+}
+
+Operand Parser::gen_std(Expr* e) {
+  Std s = e->std;
+  Operand o;
+  o.k = Operand::kStack;
+  o.type = e->type;
+  if (s == fArgc) {
+    csp("agc", 1);
+    op("inci", " 1");
+    return o;
+  }
+  if (s == fEof || s == fEoln || s == fFerror) {
+    const FileRef& f = e->file;
+    if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
+    push_file(f);
+    if (s == fEof) {
+      csp("eof", 0);
+      o.eof32 = true;
+    } else if (s == fEoln) {
+      csp("eln", 0);
+    } else {
+      csp("err", 0);
+      ldc_int(0);
+      op("neqi", "", -1);
+    }
+    return o;
+  }
+  if (s == fSystem) {
+    Operand a = e->a->value;
+    if (e->a->is_const()) {
+      if (host(a.type)->kind == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
+      op("lca", "'" + a.sv + "'", 1);
+      csp("sys", 0);
+      return o;
+    }
+    // The command text needs its zero byte: the string is copied into a temporary first.
+    int n = static_cast<int>(string_length(e->a->type));
+    int t = temp(n + 1);
+    op("lda", num(0) + num(t), 1);
+    a = gen(e->a);
+    load(a);
+    op("movi", num(n), -2);
+    op("lda", num(0) + num(t + n), 1);
+    op("ldcc", " $00", 1);
+    op("stoc", "", -2);
+    op("lda", num(0) + num(t), 1);
+    csp("sys", 0);
+    return o;
+  }
+  Operand a = gen(e->a);
+  Kind k = host(a.type)->kind;
+  switch (s) {
+    case fAbs:
+    case fSqr:
+      load(a);
+      op(std::string(s == fAbs ? "abs" : "sqr") + (k == Kind::kInteger ? "i" : "r"));
+      if (k == Kind::kInteger && s == fAbs) {
+        o.ranged = true;
+        o.lo = 0;
+        o.hi = 32767;
+      }
+      return o;
+    case fSin:
+    case fCos:
+    case fExp:
+    case fLn:
+    case fSqrt:
+    case fArctan: {
+      load(a);
+      convert_to_real(a, false);
+      static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
+      csp(names[s - fSin], 0);
+      return o;
+    }
+    case fOdd:
+      load(a);
+      op("odd");
+      return o;
+    case fOrd:
+      load(a);
+      if (is_byte(a.type)) op("ord");
+      o.ranged = a.ranged;
+      o.lo = a.lo;
+      o.hi = a.hi;
+      if (is_byte(a.type) && !o.ranged) {
+        o.ranged = true;
+        o.lo = 0;
+        o.hi = 255;
+      }
+      return o;
+    case fChr:
+      load(a);
+      if (!(a.ranged && a.lo >= 0 && a.hi <= 255)) {
+        op("chki", " 0 255");
+        note_check(e->at, "value", nullptr, 0, 255, "the argument of chr");
+      }
+      op("chr");
+      return o;
+    case fSucc:
+    case fPred: {
+      long long lo, hi;
+      ordinal_bounds(host(a.type), lo, hi);
+      load(a);
+      char l = type_letter(a.type);
+      op(std::string(s == fSucc ? "inc" : "dec") + l, " 1");
+      const std::string what = std::string("the result of ") + (s == fSucc ? "succ" : "pred");
+      if (is_byte(a.type)) {
+        op("ord");
+        op("chki", num(lo) + num(hi));
+        note_check(e->at, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
+      } else if (host(a.type)->kind == Kind::kEnum || (hi - lo) < 65535) {
+        op("chki", num(lo) + num(hi));
+        note_check(e->at, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
+      }
+      return o;
+    }
+    case fTrunc:
+    case fRound:
+      load(a);
+      op(s == fTrunc ? "trc" : "rnd");
+      return o;
+    default: return o;
+  }
+}
+
+}  // namespace zuvu::pc::detail
