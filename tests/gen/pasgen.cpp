@@ -335,7 +335,7 @@ Expr int_expr(int depth) {
     case 5: {
       long k = rng.range(2, 12);
       Expr d = rng.chance(60) ? Expr{std::to_string(k), k, k} : fit(int_expr(depth + 1), 2, 9);
-      return {"(" + a.text + ") mod " + d.text, 0, d.hi - 1};
+      return {"(" + a.text + ") mod (" + d.text + ")", 0, d.hi - 1};
     }
     case 6: return {"(-(" + a.text + "))", -a.hi, -a.lo};
     case 7: {
