@@ -255,6 +255,9 @@ void Parser::block(Routine* r) {
     if (v->mode == Mode::kLocal && (v->type->kind == Kind::kText || v->type->kind == Kind::kFile) &&
         !(r == prog_.main && (v->lower == "input" || v->lower == "output"))) {
       files.push_back(v);
+      // A program parameter that names no file is left for its reset (an error) or its first
+      // write to open; others are scratch files of the block.
+      if (v->program_file) csp("opm", 0);
       int size = v->type->kind == Kind::kText ? 1 : v->type->base->size;
       ldc_int(size);
       std::string name = v->lower;

@@ -48,7 +48,8 @@ namespace zuvu {
   X(36, fls, 'f', 0, -1, false, true)   \
   X(37, afd, 'a', 'd', -1, false, true) \
   X(38, nam, 'n', 0, 0, false, true)    \
-  X(39, err, 'e', 'r', 0, false, true)
+  X(39, err, 'e', 'r', 0, false, true)  \
+  X(48, opm, 'o', 'm', 0, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -59,7 +60,9 @@ struct Std {
   };
 };
 
-constexpr int kStandardProcedureCount = 40;
+// opm (48): the next opn or opnf opens a program parameter, whose file is not created when
+// it is missing (zuvu-pc writes it; no hand-written file has it). See runtime/files.h.
+constexpr int kStandardProcedureCount = 49;
 
 struct StandardProcedureInfo {
   const char* name;  // nullptr for a number no name yields

@@ -36,7 +36,32 @@ bool excluded_from_binding(State& st, int i) {
   return i == s.pcode_arg || is_option(arg) || contains_ci(".pcd", arg);
 }
 
+// For reading and appending, created when missing. A file the user may only read (mode 444, a
+// read-only file system) is still read; writes to it then fail through the error indicator.
+std::FILE* open_stream(const std::string& path) {
+  std::FILE* stream = std::fopen(path.c_str(), "a+e");
+  if (stream == nullptr && (errno == EACCES || errno == EROFS))
+    stream = std::fopen(path.c_str(), "re");
+  return stream;
+}
+
 }  // namespace
+
+bool open_absent_file(State& st, FileEntry& e, bool create) {
+  std::string name;
+  if (!external_name(st, e, name)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  const std::string path = in_run_folder(st, name);
+  struct stat there;
+  if (!create && stat(path.c_str(), &there) != 0) return false;
+  std::FILE* stream = open_stream(path);
+  if (stream == nullptr) return false;
+  e.stream = stream;
+  e.absent = false;
+  return true;
+}
 
 void FilesTable::reset() {
   for (FileEntry& e : entries) e = FileEntry{};
@@ -130,6 +155,8 @@ void define_standard_files(State& st) {
 
 void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset,
                int element_size) {
+  const bool keep_missing = st.files.keep_missing;
+  st.files.keep_missing = false;
   Machine& m = st.machine;
   const Settings& s = st.settings;
   const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
@@ -148,13 +175,18 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
     // Close-on-exec: a child program started for an external procedure is handed the streams
     // explicitly (set_streams_inherited); shell commands get none of them.
     const std::string path = in_run_folder(st, name);
-    if (name.size() < kPathLimit) stream = std::fopen(path.c_str(), "a+e");
-    error = name.size() < kPathLimit ? errno : ENAMETOOLONG;
-    // A file the user may only read (mode 444, a read-only file system) is still read; writes
-    // to it then fail through the error indicator.
-    if (stream == nullptr && (errno == EACCES || errno == EROFS)) {
-      stream = std::fopen(path.c_str(), "re");
+    struct stat there;
+    if (keep_missing && name.size() < kPathLimit && lstat(path.c_str(), &there) != 0 &&
+        errno == ENOENT) {
+      // A program parameter that names no file: nothing is created before the program writes.
+      const uint16_t name_text = name_arg >= 0 ? argument_text(st, name_arg) : pascal_name;
+      if (define_file(st, key, name_text, name_arg, nullptr, kind, element_size)) {
+        if (FileEntry* e = lookup_file(st, key)) e->absent = true;
+      }
+      return;
     }
+    if (name.size() < kPathLimit) stream = open_stream(path);
+    error = name.size() < kPathLimit ? errno : ENAMETOOLONG;
   }
   if (stream == nullptr) {
     const std::string shown = shown_as_on_screen(name);
@@ -177,6 +209,11 @@ void close_file(State& st, uint16_t key) {
   // Input and Output are the process's own streams: closing them does nothing.
   if (key == kInputKey || key == kOutputKey) return;
   FileEntry* e = lookup_file(st, key);
+  if (e != nullptr && e->absent) {  // no file to delete: the entry goes, so rewrite opens afresh
+    *e = FileEntry{};
+    e->key = 0xffff;
+    return;
+  }
   if (e == nullptr || e->stream == nullptr) return;
   file_operation(st.engine);
   std::string name;

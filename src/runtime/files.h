@@ -33,6 +33,9 @@ struct FileEntry {
   int16_t element_size = 1;
   uint8_t flags = 0;
   bool writing = false;  // the last transfer was a write: the C library wants a flush or seek
+  // A program parameter bound to a file that did not exist: it has no stream until a reset
+  // opens the file (an error while it is still missing) or a write creates it.
+  bool absent = false;
   // A binary get met text that is not hexadecimal, or a read failed: the file reads as ended
   // until a rewind, so an eof loop cannot spin on input that no read consumes.
   bool bad_input = false;
@@ -55,6 +58,7 @@ struct FilesTable {
   // Byte address in the memory of the copy of each command-line argument.
   std::vector<uint16_t> argument_text;
   std::vector<LostOutput> lost;  // filled by close_all_files
+  bool keep_missing = false;     // set by opm for the next open
   void reset();
 };
 
@@ -79,6 +83,9 @@ uint16_t argument_text(State& st, int i);
 void define_standard_files(State& st);
 // opn / opnf: the operands are already off the stack.
 void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset, int element_size);
+// A file left absent by its open: opened now, or created when `create`. False, with errno set,
+// when it cannot be (it does not exist and is not to be created).
+bool open_absent_file(State& st, FileEntry& e, bool create);
 // dlt: closes the file and deletes its external file.
 void close_file(State& st, uint16_t key);
 // rnm: renames the file's external file to the text that starts at byte 0 of the cell.

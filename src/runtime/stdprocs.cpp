@@ -118,6 +118,7 @@ void call_standard_procedure(State& st) {
     case Std::afd: file_flush(st, key); break;
     case Std::nam: set_store_address(m, s0, file_name_text(st, key)); break;
     case Std::err: set_W(m, s0, 0, file_error(st, key) ? 16 : 0); break;
+    case Std::opm: st.files.keep_missing = true; break;
     default: break;
   }
 

@@ -3,10 +3,14 @@
 // text too: two lower-case hexadecimal digits per byte.
 #include "runtime/textio.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <type_traits>
 
+#include "console/glyphs.h"
 #include "process/signals.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
@@ -42,8 +46,10 @@ std::FILE* reading(FileEntry& e) {
   return e.stream;
 }
 
-std::FILE* writing(FileEntry& e) {
+std::FILE* writing(State& st, FileEntry& e) {
   if (e.stream == stdin) return nullptr;
+  // A missing program parameter is created by the first write to it.
+  if (e.absent && !open_absent_file(st, e, true)) return nullptr;
   if (e.stream != nullptr && !e.writing) {
     if (e.stream != stdout) std::fseek(e.stream, 0, SEEK_CUR);
     e.writing = true;
@@ -313,7 +319,7 @@ void file_put(State& st, uint16_t key) {
   FileEntry& e = entry_for(st, key, scratch);
   if (!e.has(kGenerationMode))
     runtime_error(st, "Attempted PUT operation to file not in generation mode.");
-  std::FILE* f = writing(e);
+  std::FILE* f = writing(st, e);
   if (f == nullptr) return;
   if (e.kind() == kTypeBinary) {
     for (int i = 0; i < e.element_size; ++i)
@@ -359,14 +365,14 @@ void file_writeln(State& st, uint16_t key) {
     return;
   }
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fputc('\n', f);
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch))) std::fputc('\n', f);
 }
 
 void write_string(State& st, uint16_t key, uint16_t text, int width, int length) {
   Machine& m = st.machine;
   if (key == kInputKey) runtime_error(st, "WRITE on stdin file. wrs.");
   FileEntry scratch;
-  std::FILE* f = writing(entry_for(st, key, scratch));
+  std::FILE* f = writing(st, entry_for(st, key, scratch));
   if (f == nullptr) return;
   int count = width;
   if (width > length) {
@@ -392,20 +398,20 @@ bool file_eoln(State& st, uint16_t key) {
 void write_integer(State& st, uint16_t key, int value, int width) {
   if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fprintf(f, "%*d", width, value);
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch))) std::fprintf(f, "%*d", width, value);
 }
 
 void write_real(State& st, uint16_t key, double value, int width, int precision) {
   if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(st, key, scratch)))
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch)))
     std::fprintf(f, "%*.*g", width, precision, value);
 }
 
 void write_char(State& st, uint16_t key, int c, int width) {
   if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
   FileEntry scratch;
-  if (std::FILE* f = writing(entry_for(st, key, scratch))) std::fprintf(f, "%*c", width, c);
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch))) std::fprintf(f, "%*c", width, c);
 }
 
 void read_integer(State& st, uint16_t key, uint16_t word) {
@@ -438,6 +444,12 @@ void file_rewind(State& st, uint16_t key) {
   FileEntry& e = entry_for(st, key, scratch);
   if (key == kOutputKey) {
     runtime_error(st, "Attempted rewind of stdout file.");
+  } else if (e.absent && !open_absent_file(st, e, false)) {
+    std::string name;
+    external_name(st, e, name);
+    std::string message =
+        "cannot open " + shown_as_on_screen(name) + " for reading: " + std::strerror(errno);
+    runtime_error(st, message.c_str());
   } else if (e.stream != nullptr) {
     std::fflush(e.stream);
     std::rewind(e.stream);
@@ -487,7 +499,7 @@ void read_element(State& st, uint16_t key, uint16_t var) {
 
 void file_page(State& st, uint16_t key) {
   FileEntry scratch;
-  std::FILE* f = writing(entry_for(st, key, scratch));
+  std::FILE* f = writing(st, entry_for(st, key, scratch));
   if (f != nullptr && std::fputc('\f', f) == EOF) runtime_error(st, "Erroneous PAGE operation.");
 }
 

@@ -11,6 +11,7 @@
 #   args     the program's arguments after the .pcd, split on blanks
 #   status   expected exit status (default: 0)
 #   files/   files copied into the run folder before the run
+#   check    a bash script run in the run folder afterwards; it fails the case by exiting non-zero
 #   note     why Free Pascal prints something else (read by run-fpc.sh)
 #   pending  why the compiler does not pass the case yet: the case is skipped
 # ZUVU_RECORD=1 rewrites stdout, status and an existing stderr from this run and shows the
@@ -59,6 +60,10 @@ check_run "$case_dir" .stdout "$status"
 if [ -f "$case_dir/stderr" ] && ! cmp -s "$case_dir/stderr" .stderr; then
   echo "stderr differs:"
   diff -u "$case_dir/stderr" .stderr | head -20
+  fail=1
+fi
+if [ -f "$case_dir/check" ] && ! bash "$case_dir/check"; then
+  echo "check failed"
   fail=1
 fi
 exit $fail
