@@ -11,18 +11,14 @@ namespace zuvu::dap {
 
 namespace {
 
-// The engine stays in a run to break points with none of its own set: it asks at every mark
-// whether to pause, and the session, which keeps the editor's break points and step modes,
-// answers; after a stop the run goes on the same way.
+// The engine keeps the editor's break points and steps; the session serves the editor's
+// requests at each mark and while the program is stopped.
 struct AdapterFrontEnd final : FrontEnd {
   Session* session = nullptr;
-  bool pause_requested() override { return session->should_stop(); }
+  bool pause_requested() override { return session->pause_requested(); }
   bool only_some_marks_stop() override { return session->only_break_points_stop(); }
-  bool may_stop_at(int address, int16_t) override { return session->may_stop_at(address); }
-  Command stopped(StopReason, SourceLine) override {
-    session->on_stop();
-    return Command::kContinue;
-  }
+  Command stopped(StopReason reason, SourceLine) override { return session->on_stop(reason); }
+  void log(const std::string& text, bool) override { session->on_log(text); }
   void console_used() override { session->on_console(); }
   void screen_disturbed() override { session->on_console(); }
   void report_begins(const char* message) override { session->on_error(message); }
@@ -95,6 +91,8 @@ std::string file_binding(State& st, uint16_t key) {
   if (!external_name(st, *e, name) || name.empty()) return "open";
   return "'" + name + "'";
 }
+
+void watch_writes(State&) {}
 
 void set_current_line(State& st, int line) {
   st.engine.current_source_line = static_cast<int16_t>(line);

@@ -15,6 +15,7 @@
 #include "dap/engine_link.h"
 #include "machine/opcodes.h"
 #include "runtime/error_cause.h"
+#include "symbols/expressions.h"
 #include "symbols/values.h"
 
 namespace zuvu::dap {
@@ -155,8 +156,6 @@ bool read_launch_arguments(const Json& a, LaunchArguments& out, std::string& err
 
 Session::Session(Channel& c, ProgramStreams& s)
     : channel(c), streams(s), state(new_state()), front_end(make_front_end(*this)) {
-  line_break.assign(kLines, 0);
-  line_break_id.assign(kLines, 0);
   set_run_state(RunState::kIdle);
 }
 
@@ -265,6 +264,9 @@ struct Handlers {
       return false;
     }
     resolve_function_breaks();
+    for (EditorBreakPoint& b : s.line_breaks) check_options(b);
+    install_break_points();
+    install_watch_points();
     return true;
   }
 
@@ -311,34 +313,112 @@ struct Handlers {
 
   // -- break points ------------------------------------------------------------------------
 
-  Json set_line_breaks(const Json& src, const std::vector<int>& wanted) {
-    std::fill(s.line_break.begin(), s.line_break.end(), 0);
+  DebugEngine& engine() { return s.state->engine; }
+
+  // A condition, hit count or log message that does not parse, or names what the routine of
+  // the break point does not see, leaves it unverified with the reason.
+  void check_options(EditorBreakPoint& b) {
+    int address = b.address;
+    if (b.line >= 0) {
+      auto mark = s.lines.first_mark.find(b.line);
+      address = mark == s.lines.first_mark.end() ? -1 : mark->second;
+    }
+    if (address < 0) return;  // not placed: its message says why
+    BreakPoint probe;
+    std::string error = set_condition(probe, b.condition);
+    if (error.empty()) error = set_hit_condition(probe, b.hit_condition);
+    if (error.empty()) error = set_log_message(probe, b.log_message);
+    if (error.empty() && (probe.condition.ok() || !probe.log.empty())) {
+      bool holes = probe.condition.ok();
+      for (const LogPiece& piece : probe.log) holes = holes || piece.expression.ok();
+      const SymProcedure* p = proc_at(s.symbols, address);
+      if (holes && !s.symbols.present)
+        error = "no debug symbols in this program: conditions and {expressions} need them";
+      else if (holes)
+        error = check_names(s.symbols, probe, p != nullptr ? p->id : 0);
+    }
+    b.verified = error.empty();
+    b.message = error;
+  }
+
+  // The engine's break points from the editor's. The hits counted so far stay with the line
+  // or routine: the editor sends a source's break points anew whenever one of them changes.
+  void install_break_points() {
+    DebugEngine& e = engine();
+    std::vector<BreakPoint> before = std::move(e.break_points);
+    e.clear_break_points();
+    if (s.launch.no_debug) return;
+    for (const std::vector<EditorBreakPoint>* list : {&s.line_breaks, &s.function_breaks}) {
+      for (const EditorBreakPoint& b : *list) {
+        if (!b.verified) continue;
+        int id = b.line >= 0 ? e.add_break_point(static_cast<int16_t>(b.line))
+                             : e.add_routine_break_point(b.address);
+        BreakPoint& into = *e.find_break_point(id);
+        into.id = b.id;
+        set_condition(into, b.condition);
+        set_hit_condition(into, b.hit_condition);
+        set_log_message(into, b.log_message);
+        for (const BreakPoint& old : before) {
+          if (old.line == into.line && old.routine == into.routine) into.hits = old.hits;
+        }
+      }
+    }
+  }
+
+  Json break_json(const EditorBreakPoint& b) {
+    Json j = {{"id", b.id}, {"verified", b.verified}};
+    if (!b.message.empty()) j["message"] = b.message;
+    int line = b.line >= 0      ? b.line
+               : b.address >= 0 ? s.lines.line_at[static_cast<size_t>(b.address)]
+                                : -1;
+    if (line >= 0) {
+      j["line"] = line - s.line_offset;
+      j["source"] = source();
+    }
+    return j;
+  }
+
+  static void read_options(const Json& from, EditorBreakPoint& b) {
+    for (auto [name, into] : {std::pair{"condition", &b.condition},
+                              {"hitCondition", &b.hit_condition},
+                              {"logMessage", &b.log_message}}) {
+      auto it = from.find(name);
+      if (it != from.end() && it->is_string()) *into = it->get<std::string>();
+    }
+  }
+
+  Json set_line_breaks(const Json& src, const std::vector<EditorBreakPoint>& wanted) {
+    s.line_breaks.clear();
     Json list = Json::array();
     bool ours = is_our_source(src);
-    for (int line : wanted) {
-      int id = s.next_break_id++;
-      int real = ours && line >= 0 && line < kLines ? s.lines.marked_line_from(line) : -1;
-      if (real < 0) {
-        list.push_back(
-            {{"id", id},
-             {"verified", false},
-             {"line", line - s.line_offset},
-             {"message", ours ? "no code at or after this line" : "not a source of this program"}});
+    for (EditorBreakPoint b : wanted) {
+      b.id = s.next_break_id++;
+      int asked = b.line;
+      b.line = ours && asked >= 0 && asked < kLines ? s.lines.marked_line_from(asked) : -1;
+      if (b.line < 0) {
+        b.message = ours ? "no code at or after this line" : "not a source of this program";
+        Json j = break_json(b);
+        j["line"] = asked - s.line_offset;
+        list.push_back(j);
         continue;
       }
-      s.line_break[static_cast<size_t>(real)] = 1;
-      s.line_break_id[static_cast<size_t>(real)] = id;
-      list.push_back(
-          {{"id", id}, {"verified", true}, {"line", real - s.line_offset}, {"source", source()}});
+      b.verified = true;
+      check_options(b);
+      list.push_back(break_json(b));
+      s.line_breaks.push_back(std::move(b));
     }
+    install_break_points();
     return list;
   }
 
   void resolve_function_breaks() {
-    for (FunctionBreakPoint& b : s.function_breaks) {
+    for (EditorBreakPoint& b : s.function_breaks) {
       b.address = -1;
+      b.verified = false;
+      b.message = s.symbols.present ? "no procedure or function " + b.routine
+                                    : "no debug symbols in this program";
       for (const SymProcedure& p : s.symbols.procs) {
-        if (p.id < 0 || !same_name(p.name, b.name)) continue;
+        if (p.id < 0 || !same_name(p.name, b.routine)) continue;
         const Machine& m = machine_of(*s.state);
         for (int k = std::max(p.body, p.entry); k < p.end && k < m.code_size; ++k) {
           if (m.code[k].op == Op::rem) {
@@ -348,20 +428,44 @@ struct Handlers {
         }
         break;
       }
+      if (b.address < 0) continue;
+      b.verified = true;
+      b.message.clear();
+      check_options(b);
     }
   }
 
-  Json function_break_json(const FunctionBreakPoint& b) {
-    if (b.address < 0) {
-      return {{"id", b.id},
-              {"verified", false},
-              {"message", s.symbols.present ? "no procedure or function " + b.name
-                                            : "no debug symbols in this program"}};
+  // A data break point's id for the editor: the value's byte range, type and name.
+  static std::string data_id(const DataBreakPoint& d) {
+    return std::to_string(d.address) + ":" + std::to_string(d.size) + ":" + std::to_string(d.type) +
+           ":" + d.name;
+  }
+
+  static bool read_data_id(const std::string& text, DataBreakPoint& d) {
+    unsigned address = 0;
+    int size = 0, type = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%u:%d:%d:%n", &address, &size, &type, &used) != 3 || used == 0 ||
+        address > 0xFFFF || size < 1 || size > kMemoryBytes)
+      return false;
+    d.address = static_cast<uint16_t>(address);
+    d.size = size;
+    d.type = type;
+    d.name = text.substr(static_cast<size_t>(used));
+    return true;
+  }
+
+  void install_watch_points() {
+    DebugEngine& e = engine();
+    e.watch_points.clear();
+    e.watch_hits.clear();
+    if (!s.launch.no_debug) {
+      for (const DataBreakPoint& d : s.data_breaks) {
+        int id = e.add_watch_point(m(), d.name, d.address, d.size, d.type);
+        e.watch_points.back().id = d.id;
+        (void)id;
+      }
     }
-    return {{"id", b.id},
-            {"verified", true},
-            {"line", s.lines.line_at[static_cast<size_t>(b.address)] - s.line_offset},
-            {"source", source()}};
+    watch_writes(*s.state);
   }
 
   // -- stops -------------------------------------------------------------------------------
@@ -370,8 +474,8 @@ struct Handlers {
 
   void stop_here(const std::string& reason, const std::string& text, Json hit) {
     flush_output();
-    s.step = Step::kNone;
-    s.pending_stop.clear();
+    s.pause_pending = false;
+    s.resume = Command::kContinue;
     s.inspection.clear();
     s.inspection.symbols = &s.symbols;
     s.inspection.machine = &m();
@@ -409,54 +513,64 @@ struct Handlers {
     if (closed) throw EndRun{EndRun::kGone, {}};
   }
 
-  // Decides at a source-line mark whether the run stops there, and why.
-  bool should_stop() {
+  // At every source-line mark the engine looks at: requests that arrived are served, and the
+  // line is noted for the error report.
+  bool pause_requested() {
     s.between_marks = false;
     if (c.attention.load(std::memory_order_relaxed)) service_running();
     if (s.launch.no_debug) return false;
-    const Machine& mm = m();
-    int at = mm.pc - 1;
+    int at = m().pc - 1;
     int line = at >= 0 && at < kCodeRecords ? s.lines.line_at[static_cast<size_t>(at)] : -1;
     if (line >= 0) set_current_line(*s.state, line);
-    auto stop = [&](const char* reason, Json hits = {}) {
-      s.stop_reason = reason;
-      s.stop_hits = std::move(hits);
-      return true;
-    };
-    if (!s.pending_stop.empty()) return stop(s.pending_stop.c_str());
-    if (line >= 0 && s.line_break[static_cast<size_t>(line)])
-      return stop("breakpoint", Json::array({s.line_break_id[static_cast<size_t>(line)]}));
-    for (const FunctionBreakPoint& b : s.function_breaks) {
-      if (b.address == at) return stop("function breakpoint", Json::array({b.id}));
+    return s.pause_pending;
+  }
+
+  // The engine stopped the run: the editor is told why, and says how it goes on.
+  Command stopped(StopReason reason) {
+    DebugEngine& e = engine();
+    std::string why = "step", text;
+    Json hits = Json::array();
+    switch (reason) {
+      case StopReason::kEntry: why = "entry"; break;
+      case StopReason::kPause: why = "pause"; break;
+      case StopReason::kBreakPoint:
+        why = "breakpoint";
+        for (int id : e.stopped_by) {
+          hits.push_back(id);
+          for (const EditorBreakPoint& b : s.function_breaks) {
+            if (b.id == id && hits.size() == 1) why = "function breakpoint";
+          }
+        }
+        break;
+      case StopReason::kWatch:
+        why = "data breakpoint";
+        for (const WatchHit& h : e.watch_hits) {
+          hits.push_back(h.id);
+          if (!text.empty()) text += "; ";
+          text += h.name + " changed from " + h.old_text + " to " + h.new_text + " on line " +
+                  std::to_string(h.line);
+        }
+        break;
+      case StopReason::kStep:
+      case StopReason::kBypassDone: break;
     }
-    switch (s.step) {
-      case Step::kNone: return false;
-      case Step::kIn: return stop("step");
-      case Step::kOver: return mm.mp <= s.step_mp && stop("step");
-      case Step::kOut: return mm.mp < s.step_mp && stop("step");
-    }
-    return false;
+    if (hits.empty()) hits = Json{};
+    stop_here(why, text, hits);
+    return s.resume;
+  }
+
+  void log(const std::string& text) {
+    flush_output();
+    c.event("output", {{"category", "console"}, {"output", text + "\n"}});
   }
 
   // Whether only break points can stop the run from here: no step, no pause, no request
   // waiting. A request that arrives later interrupts the fast run.
   bool only_break_points_stop() {
     if (c.attention.load(std::memory_order_relaxed)) return false;
-    if (!s.launch.no_debug && (s.step != Step::kNone || !s.pending_stop.empty())) return false;
+    if (!s.launch.no_debug && s.pause_pending) return false;
     s.between_marks = true;
     return true;
-  }
-
-  bool may_stop_at(int address) const {
-    if (s.launch.no_debug) return false;
-    int line = s.lines.line_at[static_cast<size_t>(address)];
-    if (line >= 0 && static_cast<size_t>(line) < s.line_break.size() &&
-        s.line_break[static_cast<size_t>(line)])
-      return true;
-    for (const FunctionBreakPoint& b : s.function_breaks) {
-      if (b.address == address) return true;
-    }
-    return false;
   }
 
   void error(const char* message) {
@@ -488,9 +602,12 @@ struct Handlers {
     for (bool again = true; again && s.run_state != RunState::kEnding;) {
       again = false;
       s.set_run_state(RunState::kRunning);
-      s.pending_stop = s.launch.stop_on_entry ? "entry" : "";
+      s.pause_pending = false;
       s.reporting = false;
-      s.step = Step::kNone;
+      DebugEngine& e = engine();
+      e.symbols = &s.symbols;
+      e.steps_meet_break_points = true;
+      e.run_to_break_point = !s.launch.stop_on_entry || s.launch.no_debug;
       s.last_drain_ms = now_ms();  // output gathers for a moment before its first event
       int status = 0;
       bool ended = true;
@@ -586,22 +703,21 @@ struct Handlers {
     return true;
   }
 
-  void resume(const Json& request, Step step) {
+  void resume(const Json& request, Command how) {
     if (s.run_state == RunState::kStopped) {
-      s.step = step;
-      s.step_mp = m().mp;
+      s.resume = how;
       s.set_run_state(RunState::kRunning);
     }
-    if (step == Step::kNone)
+    if (how == Command::kContinue)
       c.respond(request, {{"allThreadsContinued", true}});
     else
       c.respond(request);
   }
 
-  void do_continue(const Json& request, const Json&) { resume(request, Step::kNone); }
-  void next(const Json& request, const Json&) { resume(request, Step::kOver); }
-  void step_in(const Json& request, const Json&) { resume(request, Step::kIn); }
-  void step_out(const Json& request, const Json&) { resume(request, Step::kOut); }
+  void do_continue(const Json& request, const Json&) { resume(request, Command::kContinue); }
+  void next(const Json& request, const Json&) { resume(request, Command::kNext); }
+  void step_in(const Json& request, const Json&) { resume(request, Command::kStep); }
+  void step_out(const Json& request, const Json&) { resume(request, Command::kStepOut); }
 
   void configuration_done(const Json& request, const Json&) {
     s.configured = true;  // a launched program starts once this request is answered
@@ -609,7 +725,7 @@ struct Handlers {
   }
 
   void pause(const Json& request, const Json&) {
-    if (s.run_state == RunState::kRunning && s.pending_stop.empty()) s.pending_stop = "pause";
+    if (s.run_state == RunState::kRunning) s.pause_pending = true;
     c.respond(request);
   }
 
@@ -698,8 +814,10 @@ struct Handlers {
     c.respond(request,
               {{"supportsConfigurationDoneRequest", true},
                {"supportsFunctionBreakpoints", true},
-               {"supportsConditionalBreakpoints", false},
-               {"supportsHitConditionalBreakpoints", false},
+               {"supportsConditionalBreakpoints", true},
+               {"supportsHitConditionalBreakpoints", true},
+               {"supportsLogPoints", true},
+               {"supportsDataBreakpoints", true},
                {"supportsEvaluateForHovers", true},
                {"supportsSetVariable", true},
                {"supportsRestartRequest", true},
@@ -727,21 +845,25 @@ struct Handlers {
   void set_breakpoints(const Json& request, const Json& args) {
     auto src = args.find("source");
     if (src == args.end() || !src->is_object()) return c.fail(request, "missing argument source");
-    std::vector<int> wanted;
+    std::vector<EditorBreakPoint> wanted;
+    auto line_of = [&](long line) {
+      EditorBreakPoint b;
+      b.line = static_cast<int>(std::clamp(line + s.line_offset, -1L, static_cast<long>(kLines)));
+      return b;
+    };
     auto bps = args.find("breakpoints");
     if (bps != args.end() && bps->is_array()) {
       for (const Json& b : *bps) {
         long line = 0;
         if (!b.is_object() || !get_int(b, "line", line))
           return c.fail(request, "a break point without a line");
-        line += s.line_offset;
-        wanted.push_back(static_cast<int>(std::clamp(line, -1L, static_cast<long>(kLines))));
+        wanted.push_back(line_of(line));
+        read_options(b, wanted.back());
       }
     } else if (auto lines = args.find("lines"); lines != args.end() && lines->is_array()) {
       for (const Json& l : *lines) {
         if (!l.is_number_integer()) return c.fail(request, "a break point line is not a number");
-        wanted.push_back(static_cast<int>(
-            std::clamp(l.get<long>() + s.line_offset, -1L, static_cast<long>(kLines))));
+        wanted.push_back(line_of(l.get<long>()));
       }
     }
     c.respond(request, {{"breakpoints", set_line_breaks(*src, wanted)}});
@@ -751,17 +873,22 @@ struct Handlers {
     auto bps = args.find("breakpoints");
     if (bps == args.end() || !bps->is_array())
       return c.fail(request, "missing argument breakpoints");
-    std::vector<FunctionBreakPoint> breaks;
+    std::vector<EditorBreakPoint> breaks;
     for (const Json& b : *bps) {
       auto name = b.is_object() ? b.find("name") : b.end();
       if (!b.is_object() || name == b.end() || !name->is_string())
         return c.fail(request, "a function break point without a name");
-      breaks.push_back({s.next_break_id++, name->get<std::string>(), -1});
+      EditorBreakPoint f;
+      f.id = s.next_break_id++;
+      f.routine = name->get<std::string>();
+      read_options(b, f);
+      breaks.push_back(std::move(f));
     }
     s.function_breaks = std::move(breaks);
     resolve_function_breaks();
+    install_break_points();
     Json list = Json::array();
-    for (const FunctionBreakPoint& b : s.function_breaks) list.push_back(function_break_json(b));
+    for (const EditorBreakPoint& b : s.function_breaks) list.push_back(break_json(b));
     c.respond(request, {{"breakpoints", list}});
   }
 
@@ -774,6 +901,80 @@ struct Handlers {
       if (f == "runtime") s.stop_on_errors = true;
     }
     c.respond(request);
+  }
+
+  // What a data break point would watch: a child of a listed container, or an expression that
+  // names a variable, seen from a frame.
+  void data_breakpoint_info(const Json& request, const Json& args) {
+    auto name = args.find("name");
+    if (name == args.end() || !name->is_string()) return c.fail(request, "missing argument name");
+    const std::string text = name->get<std::string>();
+    auto refuse = [&](const std::string& why) {
+      c.respond(request, {{"dataId", nullptr}, {"description", why}});
+    };
+    if (!s.symbols.present) return refuse("no debug symbols in this program");
+    DataBreakPoint d;
+    d.name = text;
+    long ref = 0;
+    if (get_int(args, "variablesReference", ref) && ref != 0) {
+      Container* box = s.inspection.find(ref);
+      const Container::Child* child = nullptr;
+      if (box != nullptr) {
+        for (const Container::Child& k : box->children) {
+          if (k.name == text && k.located) child = &k;
+        }
+      }
+      if (child == nullptr) return refuse("no variable " + text + " here");
+      d.address = child->address;
+      d.type = child->type;
+      if (!box->path.empty()) d.name = box->path + (text.starts_with('[') ? "" : ".") + text;
+    } else {
+      int index = 0;
+      if (!frame_index(request, args, index)) return;
+      ExprResult r =
+          evaluate(s.symbols, m(), s.inspection.frames[static_cast<size_t>(index)], text);
+      if (!r.ok) return refuse(r.error);
+      if (!r.value.place.ok) return refuse(text + " is not a variable");
+      d.address = r.value.place.address;
+      d.type = r.value.place.type;
+    }
+    const SymType* t = find_type(s.symbols, d.type);
+    d.size = t != nullptr ? t->size : 0;
+    if (d.size < 1) return refuse("the size of " + d.name + " is unknown");
+    c.respond(request, {{"dataId", data_id(d)},
+                        {"description", d.name},
+                        {"accessTypes", Json::array({"write"})},
+                        {"canPersist", false}});
+  }
+
+  void set_data_breakpoints(const Json& request, const Json& args) {
+    auto bps = args.find("breakpoints");
+    if (bps == args.end() || !bps->is_array())
+      return c.fail(request, "missing argument breakpoints");
+    std::vector<DataBreakPoint> breaks;
+    Json list = Json::array();
+    for (const Json& b : *bps) {
+      auto id = b.is_object() ? b.find("dataId") : b.end();
+      DataBreakPoint d;
+      d.id = s.next_break_id++;
+      std::string why;
+      if (id == b.end() || !id->is_string() || !read_data_id(id->get<std::string>(), d))
+        why = "not a data break point of this adapter";
+      else if (auto access = b.find("accessType");
+               access != b.end() && access->is_string() && *access != "write")
+        why = "only writes are watched";
+      else if (b.contains("condition") || b.contains("hitCondition"))
+        why = "a data break point takes no condition or hit count";
+      if (!why.empty()) {
+        list.push_back({{"id", d.id}, {"verified", false}, {"message", why}});
+        continue;
+      }
+      list.push_back({{"id", d.id}, {"verified", true}, {"description", d.name}});
+      breaks.push_back(std::move(d));
+    }
+    s.data_breaks = std::move(breaks);
+    if (s.in_run() || s.run_state == RunState::kLaunched) install_watch_points();
+    c.respond(request, {{"breakpoints", list}});
   }
 
   void stack_trace(const Json& request, const Json& args) {
@@ -852,6 +1053,8 @@ constexpr Handlers::Route kRoutes[] = {
     {"setBreakpoints", &Handlers::set_breakpoints, Handlers::Needs::kNothing},
     {"setFunctionBreakpoints", &Handlers::set_function_breakpoints, Handlers::Needs::kNothing},
     {"setExceptionBreakpoints", &Handlers::set_exception_breakpoints, Handlers::Needs::kNothing},
+    {"dataBreakpointInfo", &Handlers::data_breakpoint_info, Handlers::Needs::kStop},
+    {"setDataBreakpoints", &Handlers::set_data_breakpoints, Handlers::Needs::kNothing},
     {"configurationDone", &Handlers::configuration_done, Handlers::Needs::kLaunch},
     {"continue", &Handlers::do_continue, Handlers::Needs::kRun},
     {"next", &Handlers::next, Handlers::Needs::kStop},
@@ -907,20 +1110,20 @@ void Session::set_run_state(RunState to) {
   channel.set_standing_answer("threads", {{"threads", threads}});
 }
 
-bool Session::should_stop() {
-  return Handlers{*this, channel}.should_stop();
+bool Session::pause_requested() {
+  return Handlers{*this, channel}.pause_requested();
 }
 
 bool Session::only_break_points_stop() {
   return Handlers{*this, channel}.only_break_points_stop();
 }
 
-bool Session::may_stop_at(int address) {
-  return Handlers{*this, channel}.may_stop_at(address);
+Command Session::on_stop(StopReason reason) {
+  return Handlers{*this, channel}.stopped(reason);
 }
 
-void Session::on_stop() {
-  Handlers{*this, channel}.stop_here(stop_reason, "", stop_hits);
+void Session::on_log(const std::string& text) {
+  Handlers{*this, channel}.log(text);
 }
 
 void Session::on_error(const char* message) {

@@ -10,6 +10,7 @@
 #include "dap/inspect.h"
 #include "dap/program_io.h"
 #include "dap/source_lines.h"
+#include "engine/engine.h"
 #include "symbols/symbols.h"
 
 namespace zuvu {
@@ -33,8 +34,6 @@ struct LaunchArguments {
 // Reads the launch request's arguments; false with the reason.
 bool read_launch_arguments(const Json& arguments, LaunchArguments& out, std::string& error);
 
-enum class Step { kNone, kIn, kOver, kOut };
-
 // Where the session is: what a request may do depends on it alone.
 enum class RunState : uint8_t {
   kIdle,      // nothing launched, or the last run has ended
@@ -44,10 +43,24 @@ enum class RunState : uint8_t {
   kEnding,    // the editor has left: the session ends
 };
 
-struct FunctionBreakPoint {
+// A break point as the editor set it; the engine gets the verified ones at every launch.
+struct EditorBreakPoint {
+  int id = 0;
+  int line = -1;        // a line break point: the line it stops at; or
+  std::string routine;  // a function break point: the routine's name,
+  int address = -1;     // and the mark where its body starts
+  std::string condition, hit_condition, log_message;
+  bool verified = false;
+  std::string message;  // why not
+};
+
+// A data break point: the byte range of a value, told by dataBreakpointInfo.
+struct DataBreakPoint {
   int id = 0;
   std::string name;
-  int address = -1;  // the mark where the procedure's body starts
+  uint16_t address = 0;
+  int size = 0;
+  int type = 0;
 };
 
 struct Session {
@@ -70,10 +83,8 @@ struct Session {
   std::vector<char*> argv;
 
   // Break points, kept across restarts.
-  std::vector<int> requested_lines;  // as the editor asked
-  std::vector<char> line_break;      // by line number: stop there
-  std::vector<int> line_break_id;
-  std::vector<FunctionBreakPoint> function_breaks;
+  std::vector<EditorBreakPoint> line_breaks, function_breaks;
+  std::vector<DataBreakPoint> data_breaks;
   int next_break_id = 1;
   long line_offset = 0;  // 1 for a client that counts lines from 0
   int column_base = 1;
@@ -81,16 +92,13 @@ struct Session {
 
   // Run control.
   RunState run_state = RunState::kIdle;
-  bool configured = false;   // the editor has sent configurationDone
-  std::string pending_stop;  // "entry" or "pause": the reason of a stop at the next mark
-  Step step = Step::kNone;
-  int16_t step_mp = 0;
-  bool reporting = false;      // between an error's stop and the end of its report
+  bool configured = false;              // the editor has sent configurationDone
+  bool pause_pending = false;           // the editor asked for a pause: stop at the next mark
+  Command resume = Command::kContinue;  // how the program goes on from a stop
+  bool reporting = false;               // between an error's stop and the end of its report
   bool between_marks = false;  // running fast: the marks since the last one seen did nothing
   long last_drain_ms = 0;
   std::string exception_text;
-  std::string stop_reason;  // of the stop should_stop decided
-  Json stop_hits;
   Inspection inspection;
 
   Session(Channel& c, ProgramStreams& s);
@@ -101,14 +109,14 @@ struct Session {
   bool in_run() const { return run_state == RunState::kRunning || run_state == RunState::kStopped; }
   void set_run_state(RunState to);
 
-  // The engine's events while the program runs: at every source-line mark, whether to stop
-  // there (before its line runs), and the stop itself.
-  bool should_stop();
-  // Between marks at full speed: whether only break points can stop the run from here, and
-  // whether the mark at `address` may.
+  // The engine's events while the program runs: at every source-line mark whether the editor
+  // asked for a pause (requests that arrived are served there), the stop itself (before the
+  // line runs) with the way the program goes on, and log points' messages.
+  bool pause_requested();
+  // Between marks at full speed: whether only break points can stop the run from here.
   bool only_break_points_stop();
-  bool may_stop_at(int address);
-  void on_stop();
+  Command on_stop(StopReason reason);
+  void on_log(const std::string& text);
   void on_error(const char* message);
   void on_report_end();
   void on_console();

@@ -27,7 +27,7 @@ std::string set_condition(BreakPoint& b, std::string_view text) {
   b.condition = Expression{};
   b.error_told = false;
   if (trim(text).empty()) return {};
-  Expression e = parse_expression(text);
+  Expression e = parse_expression(trim(text));
   if (!e.ok()) return "bad condition " + std::string(trim(text)) + ": " + e.error;
   b.condition = std::move(e);
   return {};
@@ -99,15 +99,15 @@ std::string set_log_message(BreakPoint& b, std::string_view text) {
   return {};
 }
 
-std::string unknown_name_in(const Symbols& s, const BreakPoint& b, int proc) {
+std::string check_names(const Symbols& s, const BreakPoint& b, int proc) {
   if (b.condition.ok()) {
     std::string name = unknown_name(s, b.condition, proc);
-    if (!name.empty()) return name;
+    if (!name.empty()) return "bad condition " + b.condition.text + ": unknown name " + name;
   }
   for (const LogPiece& p : b.log) {
     if (!p.expression.ok()) continue;
     std::string name = unknown_name(s, p.expression, proc);
-    if (!name.empty()) return name;
+    if (!name.empty()) return "bad log message {" + p.expression.text + "}: unknown name " + name;
   }
   return {};
 }

@@ -45,8 +45,9 @@ struct BreakPoint {
 std::string set_condition(BreakPoint& b, std::string_view text);
 std::string set_hit_condition(BreakPoint& b, std::string_view text);
 std::string set_log_message(BreakPoint& b, std::string_view text);
-// A name in the condition or the log message that the procedure does not see; empty if none.
-std::string unknown_name_in(const Symbols& s, const BreakPoint& b, int proc);
+// Why the condition or the log message cannot be evaluated in the procedure (a name it does
+// not see); empty when both can.
+std::string check_names(const Symbols& s, const BreakPoint& b, int proc);
 
 // What reaching a break point's mark did.
 enum class Reached : uint8_t { kPass, kStop, kLog };

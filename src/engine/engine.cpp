@@ -42,6 +42,7 @@ void DebugEngine::line_mark(Machine& m, int16_t q) {
   if (front_end == nullptr) return;
   front_end->safe_point();
   const int k = m.pc - 1;
+  if (touched) see_changes(m);
   last_mark = k;
   if (record != nullptr) record->note_mark(m);
   for (;;) {  // each pass looks at this same mark again, nothing executed in between
@@ -146,11 +147,24 @@ bool DebugEngine::may_stop_at(int address, int16_t line) const {
   return front_end->may_stop_at(address, line);
 }
 
-void DebugEngine::note_write(const Machine& m, uint16_t address, int length) {
+void DebugEngine::note_write(uint16_t address, int length) {
   for (WatchPoint& w : watch_points) {
+    if (w.touched_after < 0 && reaches(w, address, length)) {
+      w.touched_after = std::max(last_mark, 0);
+      touched = true;
+    }
+  }
+}
+
+void DebugEngine::see_changes(const Machine& m) {
+  touched = false;
+  for (WatchPoint& w : watch_points) {
+    if (w.touched_after < 0) continue;
     WatchHit hit;
-    if (!changed(w, symbols, m, address, length, hit)) continue;
-    if (has_mark(last_mark)) hit.line = line_at(m, last_mark, m.code[last_mark].q).line;
+    const int after = w.touched_after;
+    w.touched_after = -1;
+    if (!changed(w, symbols, m, hit)) continue;
+    if (has_mark(after)) hit.line = line_at(m, after, m.code[after].q).line;
     watch_hits.push_back(std::move(hit));
   }
 }

@@ -134,6 +134,7 @@ struct DebugEngine {
   std::vector<BreakPoint> break_points;
   std::vector<WatchPoint> watch_points;
   std::vector<WatchHit> watch_hits;  // changes seen since the last mark
+  bool touched = false;              // a write reached a watched range since the last mark
   std::vector<int> stopped_by;       // the break points (ids) of the last stop at break points
   int next_id = 1;
   // A step to the next line of this routine (kNext) or out of it (kStepOut) is a run that also
@@ -178,10 +179,12 @@ struct DebugEngine {
   void halted() {
     if (front_end != nullptr) front_end->halted();
   }
-  // A store write of `length` bytes at `address`; the interpreter tells of them while
+  // A store write of `length` bytes at `address`, told before the bytes change while
   // watching() holds.
-  void note_write(const Machine& m, uint16_t address, int length);
+  void note_write(uint16_t address, int length);
   bool watching() const { return !watch_points.empty(); }
+  // The watched values that writes reached since the last mark, compared: the changes.
+  void see_changes(const Machine& m);
 
   // After the report of a run-time error: the run stops there when it ends with the error, or
   // when stops on errors are asked for.

@@ -26,13 +26,15 @@ void take_snapshot(WatchPoint& w, const Symbols* s, const Machine& m) {
   w.text = text_of(w, s, m);
 }
 
-bool changed(WatchPoint& w, const Symbols* s, const Machine& m, uint16_t address, int length,
-             WatchHit& hit) {
+bool reaches(const WatchPoint& w, uint16_t address, int length) {
   // Ranges of the 16-bit address space, which wraps: the write reaches the range when it
   // starts inside it or the range starts inside the write.
   const uint16_t into_range = static_cast<uint16_t>(address - w.address);
   const uint16_t into_write = static_cast<uint16_t>(w.address - address);
-  if (into_range >= w.size && into_write >= length) return false;
+  return into_range < w.size || into_write < length;
+}
+
+bool changed(WatchPoint& w, const Symbols* s, const Machine& m, WatchHit& hit) {
   bool same = true;
   for (int i = 0; i < w.size && same; ++i)
     same = w.bytes[static_cast<size_t>(i)] == byte_at(m, w.address, i);

@@ -1,6 +1,7 @@
 // Data watch points: a byte range of the store (a variable, a field, an element, p^) whose
-// value the run is stopped on changing. The interpreter tells of writes; only a write into a
-// watched range costs a comparison, of that range.
+// value the run is stopped on changing. The interpreter tells of each write before it is made;
+// a write into a watched range marks it, and at the next source-line mark only the marked
+// ranges are compared with their snapshots.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct WatchPoint {
   int type = 0;
   std::vector<uint8_t> bytes;  // the value as last seen
   std::string text;            // ... as Pascal text
+  int touched_after = -1;      // a write reached the range: the mark reached last before it
 };
 
 // A change seen: what the watched value was and is.
@@ -31,9 +33,10 @@ struct WatchHit {
 
 // The value now at the watch point's range, for its snapshot.
 void take_snapshot(WatchPoint& w, const Symbols* s, const Machine& m);
-// After a write of `length` bytes at `address`: the change, when the write reached the range
-// and the value is not what it was (the snapshot then moves on).
-bool changed(WatchPoint& w, const Symbols* s, const Machine& m, uint16_t address, int length,
-             WatchHit& hit);
+// Whether a write of `length` bytes at `address` reaches the range.
+bool reaches(const WatchPoint& w, uint16_t address, int length);
+// After writes reached the range: the change, when the value is not what it was (the snapshot
+// then moves on).
+bool changed(WatchPoint& w, const Symbols* s, const Machine& m, WatchHit& hit);
 
 }  // namespace zuvu

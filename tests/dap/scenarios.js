@@ -51,7 +51,7 @@ async function launchTo(dc, launchArgs, lines = [], file = launchArgs.program) {
   const configured = dc.waitForEvent('initialized').then(async () => {
     const set = await dc.setBreakpointsRequest({
       source: { path: file },
-      breakpoints: lines.map((line) => ({ line })),
+      breakpoints: lines.map((line) => (typeof line === 'object' ? line : { line })),
     });
     await dc.configurationDoneRequest();
     return set.body.breakpoints;
@@ -343,6 +343,100 @@ const scenarios = {
     await assert.rejects(dc.launchRequest({ program: bad }), (e) => e.message.length > 0 && !/^\.+$/.test(e.message));
     await assert.rejects(dc.launchRequest({ program: path.join(work, 'none.pcd') }), /cannot read/);
   },
+};
+
+// total.pas: line 7 adds i (1..5) to sum and line 8 keeps it in a[i]: 1, 3, 6, 10, 15.
+const total = program('total.pas');
+
+async function valueOf(dc, expression) {
+  const frameId = (await top(dc))[0].id;
+  return (await dc.evaluateRequest({ expression, frameId, context: 'watch' })).body.result;
+}
+
+scenarios['a condition on the loop counter stops once'] = async (dc) => {
+  const init = await dc.initializeRequest();
+  for (const c of ['Conditional', 'HitConditional', 'Data'])
+    assert.strictEqual(init.body[`supports${c}Breakpoints`], true, c);
+  assert.strictEqual(init.body.supportsLogPoints, true);
+  const { breakpoints, stopped } = await launchTo(dc, { program: total }, [{ line: 7, condition: 'i = 3' }]);
+  assert.strictEqual(breakpoints[0].verified, true);
+  assert.strictEqual(stopped.reason, 'breakpoint');
+  assert.deepStrictEqual(stopped.hitBreakpointIds, [breakpoints[0].id]);
+  assert.strictEqual((await top(dc))[0].line, 7);
+  assert.strictEqual(await valueOf(dc, 'i'), '3');
+  assert.strictEqual(await valueOf(dc, 'sum + i * 10'), '33'); // expressions, not only paths
+  assert.strictEqual(await valueOf(dc, 'i in [1..3]'), 'true');
+  assert.strictEqual(await ends(dc), 0); // no other stop
+};
+
+scenarios['hit counts: the nth hit, every nth'] = async (dc) => {
+  const { stopped } = await launchTo(dc, { program: total }, [{ line: 8, hitCondition: '%2' }]);
+  assert.strictEqual(stopped.reason, 'breakpoint');
+  assert.strictEqual(await valueOf(dc, 'i'), '2');
+  await step(dc, 'continueRequest');
+  assert.strictEqual(await valueOf(dc, 'i'), '4');
+  // Changed while stopped: the count goes on from the 4 hits so far.
+  await dc.setBreakpointsRequest({ source: { path: total }, breakpoints: [{ line: 8, hitCondition: '>=5' }] });
+  await step(dc, 'continueRequest');
+  assert.strictEqual(await valueOf(dc, 'i'), '5');
+  assert.strictEqual(await ends(dc), 0);
+};
+
+scenarios['a log point prints and goes on'] = async (dc) => {
+  const out = outputsOf(dc);
+  await dc.initializeRequest();
+  const exited = dc.waitForEvent('exited');
+  const set = dc.waitForEvent('initialized').then(async () => {
+    const r = await dc.setBreakpointsRequest({
+      source: { path: total },
+      breakpoints: [{ line: 8, logMessage: 'a[{i}] := {sum} {{sum}}', condition: 'i <> 4' }],
+    });
+    assert.strictEqual(r.body.breakpoints[0].verified, true);
+    await dc.configurationDoneRequest();
+  });
+  let stops = 0;
+  dc.on('stopped', () => stops++);
+  await dc.launchRequest({ program: total });
+  await set;
+  assert.strictEqual((await exited).body.exitCode, 0);
+  assert.strictEqual(stops, 0);
+  assert.strictEqual(text(out, 'console'), 'a[1] := 1 {sum}\na[2] := 3 {sum}\na[3] := 6 {sum}\na[5] := 15 {sum}\n');
+  assert.strictEqual(text(out), 'sum 15\n');
+};
+
+scenarios['a bad condition is refused with its message'] = async (dc) => {
+  const { breakpoints, stopped } = await launchTo(dc, { program: total }, [
+    { line: 7, condition: 'i = ' },
+    { line: 8, condition: 'j > 1' },
+    { line: 10, hitCondition: 'often' },
+    { line: 5 },
+  ]);
+  assert.deepStrictEqual(breakpoints.map((b) => b.verified), [false, false, false, true]);
+  assert.strictEqual(breakpoints[0].message, 'bad condition i =: operand expected at the end');
+  assert.strictEqual(breakpoints[1].message, 'bad condition j > 1: unknown name j');
+  assert.match(breakpoints[2].message, /^bad hit count often: /);
+  assert.strictEqual((await top(dc))[0].line, 5);
+  assert.strictEqual(stopped.reason, 'breakpoint');
+  assert.strictEqual(await ends(dc), 0); // the refused ones never stop the run
+};
+
+scenarios['a data break point on an array element'] = async (dc) => {
+  await launchTo(dc, { program: total }, [5]);
+  const frameId = (await top(dc))[0].id;
+  const info = (await dc.customRequest('dataBreakpointInfo', { name: 'a[3]', frameId })).body;
+  assert.deepStrictEqual(info.accessTypes, ['write']);
+  const refused = (await dc.customRequest('dataBreakpointInfo', { name: 'i + 1', frameId })).body;
+  assert.strictEqual(refused.dataId, null);
+  const set = await dc.customRequest('setDataBreakpoints', { breakpoints: [{ dataId: info.dataId }] });
+  assert.strictEqual(set.body.breakpoints[0].verified, true);
+  const stopped = await step(dc, 'continueRequest');
+  assert.strictEqual(stopped.reason, 'data breakpoint');
+  assert.deepStrictEqual(stopped.hitBreakpointIds, [set.body.breakpoints[0].id]);
+  // Stopped before the line after the one that changed it, the new value in place.
+  assert.strictEqual(stopped.description, 'a[3] changed from 0 to 6 on line 8');
+  assert.strictEqual(await valueOf(dc, 'a[3]'), '6');
+  assert.strictEqual(await valueOf(dc, 'i'), '3');
+  assert.strictEqual(await ends(dc), 0); // a[3] does not change again
 };
 
 scenarios['pause an endless loop, then disconnect'] = async (dc) => {

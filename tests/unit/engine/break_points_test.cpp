@@ -210,11 +210,12 @@ TEST_F(BreakPointOptions, OptionsThatDoNotParseAreRefusedWithTheReason) {
   Symbols s = parse_symbols(c.pcode);
   BreakPoint b;
   set_condition(b, "k > 2");
-  EXPECT_EQ(unknown_name_in(s, b, 0), "k");  // the program does not see bump's parameter
-  EXPECT_EQ(unknown_name_in(s, b, 1), "");
+  // The program does not see bump's parameter.
+  EXPECT_EQ(check_names(s, b, 0), "bad condition k > 2: unknown name k");
+  EXPECT_EQ(check_names(s, b, 1), "");
   set_condition(b, "");
   set_log_message(b, "{totl}");
-  EXPECT_EQ(unknown_name_in(s, b, 1), "totl");
+  EXPECT_EQ(check_names(s, b, 1), "bad log message {totl}: unknown name totl");
 }
 
 TEST_F(BreakPointOptions, NextAndStepOutKeepToTheirRoutine) {
