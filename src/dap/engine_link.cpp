@@ -92,8 +92,6 @@ std::string file_binding(State& st, uint16_t key) {
   return "'" + name + "'";
 }
 
-void watch_writes(State&) {}
-
 void set_current_line(State& st, int line) {
   st.engine.current_source_line = static_cast<int16_t>(line);
 }

@@ -40,8 +40,6 @@ int finish_run(State& st, int status);
 // What a Pascal file variable (its key: the variable's byte address) is bound to: "'name'",
 // "standard input" or "standard output", or "not open".
 std::string file_binding(State& st, uint16_t key);
-// Store writes reach the engine while it has watch points, and cost nothing otherwise.
-void watch_writes(State& st);
 // The line the run-time error report names.
 void set_current_line(State& st, int line);
 

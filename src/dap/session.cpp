@@ -465,7 +465,7 @@ struct Handlers {
         (void)id;
       }
     }
-    watch_writes(*s.state);
+    zuvu::watch_writes(e, s.state->track);
   }
 
   // -- stops -------------------------------------------------------------------------------

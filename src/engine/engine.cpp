@@ -8,6 +8,10 @@ namespace {
 
 constexpr int16_t kUnread = INT16_MIN;  // a line cache entry not read yet
 
+void note_watched_write(void* engine, uint16_t address, int length) {
+  static_cast<DebugEngine*>(engine)->note_write(address, length);
+}
+
 bool has_mark(int k) {
   return k >= 0 && k < kCodeRecords;
 }
@@ -222,6 +226,11 @@ int DebugEngine::add_watch_point(const Machine& m, std::string name, uint16_t ad
 
 void DebugEngine::remove_watch_point(int id) {
   std::erase_if(watch_points, [id](const WatchPoint& w) { return w.id == id; });
+}
+
+void watch_writes(DebugEngine& e, Tracking& t) {
+  t.remove_observer(note_watched_write, &e);
+  if (e.watching()) t.add_observer(note_watched_write, &e);
 }
 
 void DebugEngine::reset_run_state() {

@@ -20,6 +20,7 @@
 #include "engine/source_lines.h"
 #include "engine/watch_points.h"
 #include "machine/machine.h"
+#include "runtime/tracking.h"
 #include "symbols/symbols.h"
 
 namespace zuvu {
@@ -244,6 +245,10 @@ inline void file_operation(DebugEngine& e) {
   if (e.record != nullptr) [[unlikely]]
     e.record->note_file_operation();
 }
+
+// The store writes reach the engine while it has watch points (which makes the loop run its
+// tracked handlers), and nothing of them costs time otherwise. Called after watch points change.
+void watch_writes(DebugEngine& e, Tracking& t);
 
 // The front end's hooks, doing nothing while none is attached.
 inline void screen_disturbed(DebugEngine& e) {

@@ -432,10 +432,11 @@ scenarios['a data break point on an array element'] = async (dc) => {
   const stopped = await step(dc, 'continueRequest');
   assert.strictEqual(stopped.reason, 'data breakpoint');
   assert.deepStrictEqual(stopped.hitBreakpointIds, [set.body.breakpoints[0].id]);
-  // Stopped before the line after the one that changed it, the new value in place.
+  // Stopped before the next line that runs (the loop's next turn), the new value in place.
   assert.strictEqual(stopped.description, 'a[3] changed from 0 to 6 on line 8');
+  assert.strictEqual((await top(dc))[0].line, 7);
   assert.strictEqual(await valueOf(dc, 'a[3]'), '6');
-  assert.strictEqual(await valueOf(dc, 'i'), '3');
+  assert.strictEqual(await valueOf(dc, 'i'), '4');
   assert.strictEqual(await ends(dc), 0); // a[3] does not change again
 };
 

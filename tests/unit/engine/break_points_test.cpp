@@ -254,5 +254,40 @@ TEST_F(BreakPointOptions, NextStopsAtABreakPointInTheCallItStepsOver) {
   EXPECT_EQ(script.stops[3], (Stop{kBreak, 8, "1"}));
 }
 
+TEST_F(BreakPointOptions, WatchPointStopsAfterTheLineThatChangedItsValue) {
+  std::vector<WatchHit> hits;
+  before_run = [](DebugEngine& e) { e.run_to_break_point = false; };
+  script.decide = [&](StopReason reason, int) {
+    DebugEngine& e = st.engine;
+    if (reason == StopReason::kEntry) {
+      ExprResult a3 = evaluate(symbols, st.machine, current_frame(symbols, st.machine), "a[3]");
+      EXPECT_TRUE(a3.ok) << a3.error;
+      e.add_watch_point(st.machine, "a[3]", a3.value.place.address, 2, a3.value.place.type);
+      watch_writes(e, st.track);
+    }
+    hits.insert(hits.end(), e.watch_hits.begin(), e.watch_hits.end());
+    return Command::kContinue;
+  };
+  EXPECT_EQ(run(), 0);
+  // One stop: a[3] is written once (line 8, with i = 3); the next mark is line 14's, i = 4.
+  ASSERT_EQ(script.stops.size(), 2u);
+  EXPECT_EQ(script.stops[1], (Stop{StopReason::kWatch, 14, "4"}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].name, "a[3]");
+  EXPECT_EQ(hits[0].old_text, "0");
+  EXPECT_EQ(hits[0].new_text, "6");
+  EXPECT_EQ(hits[0].line, 8);
+  // A write reaches the range where they overlap; one beside it does not.
+  WatchPoint w;
+  w.address = 100;
+  w.size = 2;
+  EXPECT_TRUE(reaches(w, 101, 1));
+  EXPECT_TRUE(reaches(w, 96, 8));
+  EXPECT_FALSE(reaches(w, 102, 2));
+  EXPECT_FALSE(reaches(w, 98, 2));
+  w.address = 65535;  // the address space wraps
+  EXPECT_TRUE(reaches(w, 0, 1));
+}
+
 }  // namespace
 }  // namespace zuvu
