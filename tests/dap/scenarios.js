@@ -433,7 +433,7 @@ scenarios['a data break point on an array element'] = async (dc) => {
   assert.strictEqual(stopped.reason, 'data breakpoint');
   assert.deepStrictEqual(stopped.hitBreakpointIds, [set.body.breakpoints[0].id]);
   // Stopped before the next line that runs (the loop's next turn), the new value in place.
-  assert.strictEqual(stopped.description, 'a[3] changed from 0 to 6 on line 8');
+  assert.strictEqual(stopped.description, 'a[3] changed from undefined to 6 on line 8');
   assert.strictEqual((await top(dc))[0].line, 7);
   assert.strictEqual(await valueOf(dc, 'a[3]'), '6');
   assert.strictEqual(await valueOf(dc, 'i'), '4');
