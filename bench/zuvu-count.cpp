@@ -6,6 +6,9 @@
 //                                appends its executed sequences to OUT (see below)
 //   zuvu-count -b LINE PROG.pcd  runs with the debugger's engine on, to a break point on LINE,
 //                                and ends there with status 0 ("stopped at LINE" on stderr)
+//   zuvu-count -e ARGS...        runs a zuvu command line checking the stack extent: stops with
+//                                status 3 and a line on stderr when sp passes the extent that
+//                                the running frame declared (its ent 1)
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +42,7 @@ int usage() {
   std::fprintf(
       stderr,
       "usage: zuvu-count [-l N] PROG.pcd | zuvu-count -s OUT [OPTIONS] PROG.pcd [FILE...] |"
-      " zuvu-count -b LINE PROG.pcd\n");
+      " zuvu-count -b LINE PROG.pcd | zuvu-count -e [OPTIONS] PROG.pcd [FILE...]\n");
   return 2;
 }
 
@@ -145,8 +148,24 @@ void step(void*, int pc) {
   profile.step(pc);
 }
 
+// The stack-extent check: ent 1 sets ep to sp plus the deepest evaluation stack the frame
+// declares, and nothing the frame runs may push past it. Only between a callee's ent 0 (its
+// locals allocated) and its ent 1 does ep still hold the caller's extent.
+constexpr int kExtentStatus = 3;
+
+void check_extent(void*, int pc) {
+  const Machine& m = state.machine;
+  if (pc < 0 || pc >= kCodeRecords || m.sp <= m.ep) return;
+  const Instruction& ins = m.code[pc];
+  if (ins.op == Op::ent && ins.p == 1) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "zuvu-count: sp %d passes the frame's extent %d before %s at %d\n", m.sp,
+               m.ep, opcode_info(ins.op).name ? opcode_info(ins.op).name : "?", pc);
+  throw Stopped{kExtentStatus};
+}
+
 // Runs a zuvu command line (after "-s OUT") with its options, under the profile.
-int run_profiled(int argc, char** argv) {
+int run_profiled(int argc, char** argv, StepHook hook) {
   using namespace zuvu;
   state.reset();
   Settings& s = state.settings;
@@ -169,12 +188,16 @@ int run_profiled(int argc, char** argv) {
     load(m, s.pcode, s);
     m.start_registers();
     define_standard_files(state);
-    run_counted(state, LONG_MAX, step, nullptr);
+    run_counted(state, LONG_MAX, hook, nullptr);
     close_all_files(state);
   } catch (const Stopped& stop) {
+    if (stop.status == kExtentStatus && hook == check_extent) {
+      close_all_files(state);
+      return kExtentStatus;
+    }
     end_run(state, stop);
   }
-  profile.write();
+  if (hook == step) profile.write();
   return 0;
 }
 
@@ -217,8 +240,10 @@ int count_main(int argc, char** argv) {
   if (arg + 2 < argc && std::strcmp(argv[arg], "-s") == 0) {
     profile.out = argv[arg + 1];
     // The command line from "zuvu" on: argv[arg + 1] stands in for the program's name.
-    return run_profiled(argc - arg - 1, argv + arg + 1);
+    return run_profiled(argc - arg - 1, argv + arg + 1, step);
   }
+  if (arg + 1 < argc && std::strcmp(argv[arg], "-e") == 0)
+    return run_profiled(argc - arg, argv + arg, check_extent);
   if (arg + 1 < argc && std::strcmp(argv[arg], "-l") == 0) {
     loads = std::atol(argv[arg + 1]);
     arg += 2;

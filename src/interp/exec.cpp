@@ -116,20 +116,25 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
   // it, the record's plain handler runs instead. A mark that an _on form goes past counts only
   // when the form falls through to it, not when it jumps.
-#define NEXT()                                                \
-  do {                                                        \
-    if (kCounted) {                                           \
-      if (count >= limit) goto leave;                         \
-      if (hook) hook(hook_data, static_cast<int>(ip - code)); \
-      if (count + ip->length + ip->marks > limit) {           \
-        ++count;                                              \
-        cur = ip++;                                           \
-        goto* plain[cur - code];                              \
-      }                                                       \
-      count += ip->length;                                    \
-    }                                                         \
-    cur = ip++;                                               \
-    goto* __atomic_load_n(&cur->run, __ATOMIC_RELAXED);       \
+#define NEXT()                                          \
+  do {                                                  \
+    if (kCounted) {                                     \
+      if (count >= limit) goto leave;                   \
+      if (hook) {                                       \
+        m.sp = sp;                                      \
+        m.mp = mp;                                      \
+        m.ep = ep;                                      \
+        hook(hook_data, static_cast<int>(ip - code));   \
+      }                                                 \
+      if (count + ip->length + ip->marks > limit) {     \
+        ++count;                                        \
+        cur = ip++;                                     \
+        goto* plain[cur - code];                        \
+      }                                                 \
+      count += ip->length;                              \
+    }                                                   \
+    cur = ip++;                                         \
+    goto* __atomic_load_n(&cur->run, __ATOMIC_RELAXED); \
   } while (0)
   // A fused record done: past the records it ran. The advance is a constant of each handler:
   // one read from the record would put a load on the path from one dispatch to the next.

@@ -8,7 +8,8 @@ namespace zuvu {
 // Runs from the current registers until pc passes 2000 (or a stop unwinds out of it).
 void run(State& st);
 
-// Called before each instruction of a counted run with the address about to be fetched.
+// Called before each instruction of a counted run with the address about to be fetched; the
+// machine's sp, mp and ep are the loop's at that point.
 using StepHook = void (*)(void* data, int pc);
 
 // The same loop, stopping after `limit` instructions; returns how many ran. Built for the
