@@ -62,6 +62,16 @@ int result_width(int type) {
   }
 }
 
+template <H kInteger, H kChar, H kAddress, H kOther>
+Plain compared(const Instruction& ins) {
+  switch (ins.p) {
+    case kTypeInteger: return {kInteger, ins.q, 0, ins.p};
+    case kTypeChar: return {kChar, ins.q, 0, ins.p};
+    case kTypeAddress: return {kAddress, ins.q, 0, ins.p};
+    default: return {kOther, ins.q, 0, ins.p};
+  }
+}
+
 Plain decode_plain(const Instruction& ins, bool debugging) {
   const int op = ins.op, p = ins.p, q = ins.q;
   switch (op) {
@@ -169,12 +179,13 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::xor_: return {p == kTypeBoolean ? H::xor_b : H::xor_w};
     case Op::shr: return {H::shr};
     case Op::shl: return {H::shl};
-    case Op::equ: return typed<H::equ_i, H::equ>(ins);
-    case Op::neq: return typed<H::neq_i, H::neq>(ins);
-    case Op::geq: return typed<H::geq_i, H::geq>(ins);
-    case Op::grt: return typed<H::grt_i, H::grt>(ins);
-    case Op::leq: return typed<H::leq_i, H::leq>(ins);
-    case Op::les: return typed<H::les_i, H::les>(ins);
+    // Integers, chars and the equality of addresses have handlers of their own.
+    case Op::equ: return compared<H::equ_i, H::equ_c, H::equ_a, H::equ>(ins);
+    case Op::neq: return compared<H::neq_i, H::neq_c, H::neq_a, H::neq>(ins);
+    case Op::geq: return compared<H::geq_i, H::geq_c, H::geq, H::geq>(ins);
+    case Op::grt: return compared<H::grt_i, H::grt_c, H::grt, H::grt>(ins);
+    case Op::leq: return compared<H::leq_i, H::leq_c, H::leq, H::leq>(ins);
+    case Op::les: return compared<H::les_i, H::les_c, H::les, H::les>(ins);
     // The bounds pair: lower bound in cell q - 1, upper in cell q.
     case Op::chk: return {H::chk_i, (q - 1) * 8, q * 8};
     case Op::chkc: return {H::chk_c, (q - 1) * 8, q * 8};

@@ -106,6 +106,14 @@ namespace zuvu {
   X(grt_i)                     \
   X(leq_i)                     \
   X(les_i)                     \
+  X(equ_c)                     \
+  X(neq_c)                     \
+  X(geq_c)                     \
+  X(grt_c)                     \
+  X(leq_c)                     \
+  X(les_c)                     \
+  X(equ_a)                     \
+  X(neq_a)                     \
   X(equ)                       \
   X(neq)                       \
   X(geq)                       \
@@ -202,7 +210,35 @@ namespace zuvu {
   X(mst_cup, mst, cup)                                                     \
   X(mst_lod2_adjust_cup, mst, lod0_2, adjust0, cup)                        \
   X(lod2_str2, lod0_2, str0_2)                                             \
-  X(add_str2, add_i, str0_2)
+  X(add_str2, add_i, str0_2)                                               \
+  X(address_ldo2_ixa, push_address, ldo_2, ixa)                            \
+  X(address_ldo2_ixa_ind1, push_address, ldo_2, ixa, ind_1)                \
+  X(address_ldo2_adjust_ixa, push_address, ldo_2, adjust0, ixa)            \
+  X(address_ldo2_chk_ixa, push_address, ldo_2, chk_i, ixa)                 \
+  X(address_ldo2_chk_ixa_ind2, push_address, ldo_2, chk_i, ixa, ind_2)     \
+  X(address_ldo2_adjust_chk_ixa, push_address, ldo_2, adjust0, chk_i, ixa) \
+  X(chk_ixa, chk_i, ixa)                                                   \
+  X(ind1_sto1, ind_1, sto_1)                                               \
+  X(ldo1_byte_equ_ior, ldo_1, push_byte, equ_c, ior_b)                     \
+  X(ldo1_byte_equ_fjp, ldo_1, push_byte, equ_c, fjp)                       \
+  X(ldo1_not_fjp, ldo_1, not_b, fjp)                                       \
+  X(lod4_nil_equ_fjp, lod0_4, push_nil, equ_a, fjp)                        \
+  X(lod4_chka_ind4, lod0_4, chk_a, ind_4)                                  \
+  X(lod4_chka_ind2, lod0_4, chk_a, ind_2)                                  \
+  X(word_mod_adjust_word_mod, push_word, mod, adjust0, push_word, mod)     \
+  X(mst_lod4_chka_ind4_cup, mst, lod0_4, chk_a, ind_4, cup)                \
+  X(equ_ior, equ_i, ior_b)                                                 \
+  X(neq_ior, neq_i, ior_b)                                                 \
+  X(geq_ior, geq_i, ior_b)                                                 \
+  X(grt_ior, grt_i, ior_b)                                                 \
+  X(leq_ior, leq_i, ior_b)                                                 \
+  X(les_ior, les_i, ior_b)                                                 \
+  X(equ_and, equ_i, and_b)                                                 \
+  X(neq_and, neq_i, and_b)                                                 \
+  X(geq_and, geq_i, and_b)                                                 \
+  X(grt_and, grt_i, and_b)                                                 \
+  X(leq_and, leq_i, and_b)                                                 \
+  X(les_and, les_i, and_b)
 
 // Plain handlers in a form that also goes past a source-line mark after them: the instructions
 // that marks most often follow.

@@ -208,6 +208,22 @@ inline void compare_integers(uint8_t* mem, int16_t& sp) {
   mem[l] = holds<R>(load16(mem, l), load16(mem, static_cast<uint16_t>(l + 8)));
 }
 template <Relation R>
+inline void compare_chars(uint8_t* mem, int16_t& sp) {
+  --sp;
+  uint16_t l = cell_address(sp);
+  mem[l] = holds<R>(mem[l], mem[static_cast<uint16_t>(l + 8)]);
+}
+// Equality and inequality of two addresses, both words.
+template <Relation R>
+inline void compare_addresses(uint8_t* mem, int16_t& sp) {
+  --sp;
+  uint16_t l = cell_address(sp);
+  uint32_t a, b;
+  std::memcpy(&a, mem + l, 4);
+  std::memcpy(&b, mem + static_cast<uint16_t>(l + 8), 4);
+  mem[l] = holds<R>(a, b);
+}
+template <Relation R>
 inline const char* compare_typed(uint8_t* mem, int16_t& sp, int p, int q) {
   --sp;
   return compare<R>(mem, cell_address(sp), static_cast<uint16_t>(cell_address(sp) + 8), p, q);

@@ -290,6 +290,17 @@ Rec example(Handler h) {
   switch (h) {
     case ldo_2: return {Op::ldo, 0, 24};
     case ldo_8: return {Op::ldor, 0, 24};
+    case ldo_1: return {Op::ldoc, 0, 48};
+    case lod0_4: return {Op::loda, 0, 4};
+    case ind_1: return {Op::indc, 0, 1};
+    case ind_4: return {Op::inda, 0, 2};
+    case push_nil: return {Op::ldc, kTypeAddress};
+    case equ_c: return {Op::equ, kTypeChar};
+    case equ_a: return {Op::equ, kTypeAddress};
+    case not_b: return {Op::not_, kTypeBoolean};
+    case ior_b: return {Op::ior, kTypeBoolean, 2001};
+    case and_b: return {Op::and_, kTypeBoolean, 2001};
+    case chk_a: return {Op::chka};
     case lod0_2: return {Op::lod, 0, 4};
     case sro_2: return {Op::sro, 0, 26};
     case sro_8: return {Op::sror, 0, 28};
@@ -355,7 +366,8 @@ TEST_F(Fused, EverySequenceRunsAsItsInstructions) {
           Rec r = example(row.plain[i]);
           // mst and cup: the call passes the cells pushed between them.
           if (row.plain[i] == Handler::cup) r.p = row.length - 2;
-          if (row.plain[i] == Handler::push_word) r.q = c.value / 2;
+          if (row.plain[i] == Handler::push_word || row.plain[i] == Handler::push_byte)
+            r.q = c.value / 2;
           instructions.push_back(r);
         }
         auto prepare = [&] {
@@ -369,7 +381,8 @@ TEST_F(Fused, EverySequenceRunsAsItsInstructions) {
           set_W(m, kBoundsTableBase + 1, 0, 10);
           if (c.np != 0) m.np = static_cast<int16_t>(c.np);
           for (int cell = 1; cell < 6; ++cell) {
-            for (int word = 0; word < 4; ++word) set_W(m, cell, word, 100 + 4 * cell + word);
+            for (int word = 0; word < 4; ++word)
+              set_W(m, cell, word, c.value == 0 ? 0 : 100 + 4 * cell + word);
           }
           for (int cell = 6; cell < 10; ++cell) set_W(m, cell, 0, c.value);
           m.sp = 5;
