@@ -31,43 +31,6 @@ int Parser::range_key(const Operand& o) const {
   return index * 2 + 1;
 }
 
-// Records a store of `value` (nullptr: a value the compiler cannot see) into `dest`.
-void Parser::note_store(const Operand& dest, const Operand* value) {
-  int key = range_key(dest);
-  if (key < 0) return;
-  Rng& r = results_[key];
-  if (r.full) return;
-  if (!value || !value->ranged) {
-    r.full = true;
-    return;
-  }
-  if (value->lo > value->hi) return;  // a value from a variable not yet stored to
-  if (r.empty()) {
-    r.lo = value->lo;
-    r.hi = value->hi;
-  } else {
-    r.lo = std::min(r.lo, value->lo);
-    r.hi = std::max(r.hi, value->hi);
-  }
-}
-
-void Parser::apply_hint(Operand& o) const {
-  int key = range_key(o);
-  if (key < 0) return;
-  auto it = hints_.find(key);
-  if (it == hints_.end()) {
-    // Nothing stored yet under the current assumptions: the least assumption.
-    o.ranged = true;
-    o.lo = 1;
-    o.hi = 0;
-    return;
-  }
-  if (it->second.full) return;
-  o.ranged = true;
-  o.lo = it->second.lo;
-  o.hi = it->second.hi;
-}
-
 // ===================================================================== designators
 
 void Parser::apply_pending(Place& p) {

@@ -6,34 +6,39 @@ namespace zuvu::pc {
 
 void parse_program(const Source& source, const std::vector<Token>& tokens, Diagnostics& diags,
                    Program& program) {
-  // The first pass reports; later passes only refine the value ranges (for ISO mod without its
-  // correction and index checks that cannot fail) until they agree with what they assumed.
+  // The first walk reports, and collects the stores for the value-range analysis; the code is
+  // generated under the solved ranges, and again with a range widened if what the code stores
+  // does not lie within it (so the code holds whatever the analysis missed).
   detail::RangeMap hints;
-  for (int pass = 0;; ++pass) {
+  {
     Program scratch;
-    Diagnostics quiet(source);
-    detail::Parser p(source, tokens, pass == 0 ? diags : quiet, scratch, hints);
+    detail::Parser p(source, tokens, diags, scratch, hints);
+    p.collect_ = true;
     p.run();
     p.finish();
     if (diags.errors()) return;
-    if (p.results_ == hints) break;
-    // A program the machine cannot hold is reported as it is; refining it gains nothing.
-    if (scratch.code.instructions() + 3 > 2001) break;
-    detail::RangeMap next = p.results_;
-    if (pass >= 5) {
-      // Still growing: whatever changed may hold anything.
-      for (auto& [key, r] : next) {
-        auto it = hints.find(key);
-        if (it == hints.end() || !(it->second == r)) r.full = true;
+    hints = p.solve_ranges();
+    for (const auto& [key, r] : p.results_) {
+      if (key < 0) hints[key] = r;  // facts of the walk itself (whether input is looked at)
+    }
+  }
+  for (int attempt = 0;; ++attempt) {
+    Program out;
+    Diagnostics quiet(source);
+    detail::Parser p(source, tokens, quiet, out, hints);
+    p.run();
+    p.finish();
+    if (detail::Parser::ranges_hold(p.results_, hints)) {
+      program = std::move(out);
+      return;
+    }
+    if (attempt >= 2) {
+      // Nothing assumed at all: such code holds whatever it stores.
+      for (auto& [key, r] : hints) {
+        if (key >= 0) r.full = true;
       }
     }
-    hints = next;
-    if (pass > 20) break;
   }
-  Diagnostics quiet(source);
-  detail::Parser p(source, tokens, quiet, program, hints);
-  p.run();
-  p.finish();
 }
 
 }  // namespace zuvu::pc

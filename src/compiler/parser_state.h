@@ -23,9 +23,9 @@ constexpr int kMaxNesting = 200;
 constexpr int kFirstGlobalByte = 48;  // cell 6: cells 0-4 are the mark, cell 5 Input/Output
 constexpr int kFirstParamByte = 40;   // cell 5 of a procedure's frame
 
-// The values a variable (or all the elements of an integer array) can hold, gathered from every
-// store to it; the compilation is repeated until these agree with the assumptions it was made
-// under, so they hold for the program as compiled.
+// The values a variable (or all the elements of an integer array) can hold: solved by the
+// analysis from every store to it (ranges.cpp), and gathered again from the generated code's
+// stores to check that they hold for the program as compiled.
 struct Rng {
   long long lo = 1, hi = 0;  // lo > hi: no store seen yet
   bool full = false;
@@ -35,6 +35,21 @@ struct Rng {
   bool empty() const { return !full && lo > hi; }
 };
 using RangeMap = std::map<int, Rng>;
+
+// A value's range as the analysis computes it: not ranged, any value of its type.
+struct Iv {
+  bool ranged = false;
+  long long lo = 0, hi = 0;
+};
+
+// A store the analysis solves for: into the range `key`, the value of `value` (nullptr: any
+// value); a for loop's control variable runs from `value` to `last` and one `step` beyond.
+struct RangeStore {
+  int key = -1;
+  const Expr* value = nullptr;
+  const Expr* last = nullptr;
+  int step = 0;
+};
 
 struct WithEntry {
   Type* record;
@@ -56,6 +71,10 @@ class Parser {
         hints_(hints),
         looks_(hints.count(kInputLookKey) > 0) {}
   RangeMap results_;
+  // The analysis (ranges.cpp): the first walk collects the stores, solve_ranges() solves them.
+  bool collect_ = false;
+  RangeMap solve_ranges();
+  static bool ranges_hold(const RangeMap& results, RangeMap& hints);
 
   void run();
 
@@ -303,10 +322,20 @@ class Parser {
   int read_int_routine();
   int read_real_routine();
   int range_key(const Operand& o) const;
-  void note_store(const Operand& dest, const Operand* value);
+  void note_store(const Operand& dest, const Operand* value, const Expr* tree = nullptr,
+                  const Expr* last = nullptr, int step = 0);
   void note_element_stores(Operand a);
   void push_element_address(Operand& a, Operand& i);
   void apply_hint(Operand& o) const;
+  std::vector<RangeStore> stores_;
+  const RangeMap* solving_ = nullptr;
+  int key_of(Var* root, int path, Type* type) const;
+  Iv hint_range(Var* root, int path, Type* type, Iv before) const;
+  Iv range_of(const Expr* e);
+  Iv binary_range(const Expr* e, Iv l, bool l_const);
+  Iv designator_range(const Expr* e);
+  Iv store_range(const RangeStore& s);
+  void keys_read(const Expr* e, std::vector<int>& out) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;
   std::vector<Routine*> forwards_;

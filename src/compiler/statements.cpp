@@ -90,7 +90,7 @@ void Parser::statement() {
       break;
   }
   release_temps(temps);
-  exprs_.resize(nodes);
+  if (!collect_) exprs_.resize(nodes);  // the analysis reads the first walk's trees
 }
 
 void Parser::assignment_or_call() {
@@ -176,7 +176,8 @@ void Parser::store(Operand& dest, Type* t) {
   }
   bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
   if (structured || !dest.place.direct) push_address(dest);
-  Operand v = expression();
+  Expr* tree = parse_expression();
+  Operand v = gen(tree);
   if (!assignable(t, v, at)) return;
   if (structured) {
     if (dest.root && dest.path != 2) {
@@ -208,7 +209,7 @@ void Parser::store(Operand& dest, Type* t) {
   const long first = dest.first;
   range_check(t, v, first >= 0 ? toks_[static_cast<size_t>(first)].at : at,
               source_text(first, dest.last));
-  note_store(dest, &v);
+  note_store(dest, &v, tree);
   char l = type_letter(t);
   if (dest.place.direct) {
     const Place& p = dest.place;
@@ -427,7 +428,8 @@ void Parser::for_stmt() {
       val.lo = std::min(first.lo, last.lo) - (down ? 1 : 0);
       val.hi = std::max(first.hi, last.hi) + (down ? 0 : 1);
     }
-    note_store(d, val.ranged && val.lo >= -32768 && val.hi <= 32767 ? &val : nullptr);
+    note_store(d, val.ranged && val.lo >= -32768 && val.hi <= 32767 ? &val : nullptr, first_e,
+               last_e, down ? -1 : 1);
   }
   // Booleans are compared as integers: the machine refuses < and > on them.
   bool boolean = host(vt)->kind == Kind::kBoolean;

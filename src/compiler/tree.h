@@ -142,6 +142,9 @@ struct Expr {
   long first = -1;
   size_t last = 0, end = 0;
   Position check_at;
+  // kVar: the variable's state as a running for loop's control variable, when it was read.
+  bool for_control = false, for_range = false;
+  long long for_lo = 0, for_hi = 0;
   bool shortcut = false;  // kBinary or/and whose right operand runs only when needed
   bool is_const() const { return k == kConst; }
 };

@@ -293,6 +293,10 @@ Expr* Parser::var_node(Symbol* s, size_t token) {
   v->used = true;
   Expr* e = node(Expr::kVar, toks_[token].at, v->type);
   e->first = static_cast<long>(token);
+  e->for_control = v->for_control;
+  e->for_range = v->for_range;
+  e->for_lo = v->for_lo;
+  e->for_hi = v->for_hi;
   e->var = v;
   e->designator = true;
   e->variable = true;

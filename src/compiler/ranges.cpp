@@ -1,0 +1,334 @@
+// The value-range analysis: a pass of its own over the stores the first walk found, each with
+// the tree of the value it stores. The ranges are solved to a fixed point with a work list (a
+// range that keeps growing is widened to the whole integer range, so the solution is reached in
+// time linear in the stores), then the code is generated under them. What the generated code
+// stores is checked against what it was generated under; a range that does not hold is widened
+// and the code generated again, so a check is dropped only where the ranges are proved.
+#include <algorithm>
+
+#include "compiler/parser_state.h"
+
+namespace zuvu::pc::detail {
+
+namespace {
+
+constexpr int kWidenAfter = 4;  // growths of one range before it is taken as any integer
+
+Iv any() {
+  return Iv{};
+}
+
+Iv exactly(long long lo, long long hi) {
+  Iv r;
+  r.ranged = true;
+  r.lo = lo;
+  r.hi = hi;
+  return r;
+}
+
+bool fits(long long lo, long long hi) {
+  return lo >= -32768 && hi <= 32767;
+}
+
+}  // namespace
+
+// Records a store of `value` (nullptr: a value the compiler cannot see) into `dest`; `tree` is
+// the value's expression for the analysis (a for loop: `tree` to `last`, one step beyond).
+void Parser::note_store(const Operand& dest, const Operand* value, const Expr* tree,
+                        const Expr* last, int step) {
+  int key = range_key(dest);
+  if (key < 0) return;
+  if (collect_) stores_.push_back(RangeStore{key, tree, last, step});
+  Rng& r = results_[key];
+  if (r.full) return;
+  if (!value || !value->ranged) {
+    r.full = true;
+    return;
+  }
+  if (value->lo > value->hi) return;  // a value from a variable nothing has stored to yet
+  if (r.empty()) {
+    r.lo = value->lo;
+    r.hi = value->hi;
+  } else {
+    r.lo = std::min(r.lo, value->lo);
+    r.hi = std::max(r.hi, value->hi);
+  }
+}
+
+void Parser::apply_hint(Operand& o) const {
+  int key = range_key(o);
+  if (key < 0) return;
+  const RangeMap& ranges = solving_ ? *solving_ : hints_;
+  auto it = ranges.find(key);
+  // Nothing stores to it: it holds whatever its declared type allows.
+  if (it == ranges.end() || it->second.full) return;
+  o.ranged = true;
+  o.lo = it->second.lo;
+  o.hi = it->second.hi;
+}
+
+int Parser::key_of(Var* root, int path, Type* type) const {
+  Operand o;
+  o.root = root;
+  o.path = path;
+  o.type = type;
+  return range_key(o);
+}
+
+Iv Parser::hint_range(Var* root, int path, Type* type, Iv before) const {
+  Operand o;
+  o.root = root;
+  o.path = path;
+  o.type = type;
+  o.ranged = before.ranged;
+  o.lo = before.lo;
+  o.hi = before.hi;
+  apply_hint(o);
+  return Iv{o.ranged, o.lo, o.hi};
+}
+
+// The range the generator gives the value of `e` under the ranges being solved: the same
+// rules as its code (tree_gen.cpp), without emitting anything.
+Iv Parser::range_of(const Expr* e) {
+  switch (e->k) {
+    case Expr::kConst: return Iv{e->value.ranged, e->value.lo, e->value.hi};
+    case Expr::kVar:
+    case Expr::kWithField:
+    case Expr::kIndex:
+    case Expr::kField:
+    case Expr::kDeref: return designator_range(e);
+    case Expr::kCall: {
+      Routine* r = e->routine;
+      if (r->function && r->result_var && !r->formal) {
+        return hint_range(r->result_var, 0, r->result, any());
+      }
+      return any();
+    }
+    case Expr::kStd:
+      if (e->std == fAbs && host(e->type)->kind == Kind::kInteger) return exactly(0, 32767);
+      if (e->std == fOrd) {
+        Iv a = range_of(e->a);
+        if (is_byte(e->a->type) && !a.ranged) return exactly(0, 255);
+        return a;
+      }
+      return any();
+    case Expr::kBinary: {
+      // Left-nested chains without recursion, as their code is generated.
+      std::vector<const Expr*> chain;
+      const Expr* x = e;
+      while (x->k == Expr::kBinary) {
+        chain.push_back(x);
+        x = x->a;
+      }
+      Iv l = range_of(x);
+      bool l_const = x->is_const();
+      for (size_t i = chain.size(); i-- > 0;) {
+        l = binary_range(chain[i], l, l_const);
+        l_const = false;
+      }
+      return l;
+    }
+    default: return any();
+  }
+}
+
+Iv Parser::binary_range(const Expr* e, Iv l, bool l_const) {
+  if (e->shortcut || e->type != t_int_) return any();
+  Tok k = e->op;
+  const Expr* re = e->b;
+  Iv r = range_of(re);
+  bool r_const = re->is_const();
+  long long rv = re->value.iv;
+  if (r_const && (k == Tok::kPlus || k == Tok::kMinus)) {
+    long long c = k == Tok::kPlus ? rv : -rv;
+    if (l.ranged && fits(l.lo + c, l.hi + c)) return exactly(l.lo + c, l.hi + c);
+    return any();
+  }
+  if (l_const && k == Tok::kPlus) {
+    if (r.ranged && fits(r.lo + l.lo, r.hi + l.lo)) return exactly(r.lo + l.lo, r.hi + l.lo);
+    return any();
+  }
+  if (k == Tok::kMod) return r_const ? exactly(0, rv - 1) : exactly(0, 32767);
+  if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r_const && rv > 0) {
+    return exactly(l.lo / rv, l.hi / rv);
+  }
+  if (k == Tok::kMinus && l.ranged && r.ranged && fits(l.lo - r.hi, l.hi - r.lo)) {
+    return exactly(l.lo - r.hi, l.hi - r.lo);
+  }
+  if (k == Tok::kStar && l.ranged && r.ranged) {
+    long long c[4] = {l.lo * r.lo, l.lo * r.hi, l.hi * r.lo, l.hi * r.hi};
+    long long lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
+    if (fits(lo, hi)) return exactly(lo, hi);
+    return any();
+  }
+  if (k == Tok::kPlus && l.ranged && r.ranged && fits(l.lo + r.lo, l.hi + r.hi)) {
+    return exactly(l.lo + r.lo, l.hi + r.hi);
+  }
+  return any();
+}
+
+Iv Parser::designator_range(const Expr* e) {
+  std::vector<const Expr*> chain;
+  const Expr* x = e;
+  while (x->k == Expr::kIndex || x->k == Expr::kField || x->k == Expr::kDeref) {
+    chain.push_back(x);
+    x = x->a;
+  }
+  Iv o;
+  Var* root = nullptr;
+  Type* type = x->type;
+  int path = 0;
+  bool for_control = x->for_control;
+  if (x->k == Expr::kVar) {
+    Var* v = x->var;
+    root = v;
+    type = v->type;
+    if (x->for_control && x->for_range) {
+      o = exactly(x->for_lo, x->for_hi);
+    } else if (v->type->kind == Kind::kSubrange) {
+      o = exactly(v->type->lo, v->type->hi);
+    } else if (is_byte(v->type)) {
+      o = exactly(0, host(v->type)->kind == Kind::kBoolean ? 1 : 255);
+    } else if (host(v->type)->kind == Kind::kEnum) {
+      o = exactly(0, static_cast<long long>(host(v->type)->names.size()) - 1);
+    } else if (!x->for_control) {
+      o = hint_range(v, 0, v->type, o);
+    }
+  } else if (x->k != Expr::kWithField) {
+    o = range_of(x);
+  }
+  for (size_t i = chain.size(); i-- > 0;) {
+    const Expr* s = chain[i];
+    if (s->type == t_error_ || type == t_error_) {
+      type = t_error_;
+      continue;
+    }
+    type = s->type;
+    if (s->k == Expr::kIndex) {
+      if (path == 0) path = 1;
+    } else {
+      o.ranged = false;
+      path = 2;
+    }
+  }
+  if (type == nullptr) return any();
+  if (type->kind == Kind::kSubrange) {
+    o = exactly(type->lo, type->hi);
+  } else if (!(root && for_control)) {
+    if (type != (root ? root->type : nullptr)) o.ranged = false;
+  }
+  if (path == 1 && type->kind == Kind::kInteger) o = hint_range(root, 1, type, any());
+  return o;
+}
+
+// Every range key read by the trees of a store, for the work list.
+void Parser::keys_read(const Expr* e, std::vector<int>& out) const {
+  std::vector<const Expr*> todo{e};
+  while (!todo.empty()) {
+    const Expr* x = todo.back();
+    todo.pop_back();
+    if (!x) continue;
+    if (x->designator && x->root) {
+      int k = key_of(x->root, x->path, x->type);
+      if (k >= 0) out.push_back(k);
+    }
+    if (x->k == Expr::kCall && x->routine->result_var) {
+      int k = key_of(x->routine->result_var, 0, x->routine->result);
+      if (k >= 0) out.push_back(k);
+    }
+    todo.push_back(x->a);
+    todo.push_back(x->b);
+    for (const Expr* a : x->args) todo.push_back(a);
+  }
+}
+
+// The values one store can put into its variable under the ranges being solved.
+Iv Parser::store_range(const RangeStore& s) {
+  if (!s.value) return any();
+  if (!s.last) return range_of(s.value);
+  Iv first = range_of(s.value), last = range_of(s.last);
+  if (!first.ranged || !last.ranged || first.lo > first.hi || last.lo > last.hi) return any();
+  long long lo = std::min(first.lo, last.lo) - (s.step < 0 ? 1 : 0);
+  long long hi = std::max(first.hi, last.hi) + (s.step > 0 ? 1 : 0);
+  if (!fits(lo, hi)) return any();
+  return exactly(lo, hi);
+}
+
+RangeMap Parser::solve_ranges() {
+  RangeMap ranges;
+  solving_ = &ranges;
+  std::map<int, std::vector<size_t>> readers;  // key -> stores whose value reads it
+  std::map<int, int> growths;
+  for (size_t i = 0; i < stores_.size(); ++i) {
+    ranges[stores_[i].key];  // stored to: nothing yet
+    std::vector<int> keys;
+    keys_read(stores_[i].value, keys);
+    keys_read(stores_[i].last, keys);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (int k : keys) readers[k].push_back(i);
+  }
+  std::vector<size_t> work;
+  std::vector<bool> queued(stores_.size(), true);
+  for (size_t i = stores_.size(); i-- > 0;) work.push_back(i);
+  auto grow = [&](int key, Iv v) {
+    Rng& r = ranges[key];
+    if (r.full || (v.ranged && v.lo > v.hi)) return;
+    if (!v.ranged) {
+      r.full = true;
+    } else if (r.empty()) {
+      r.lo = v.lo;
+      r.hi = v.hi;
+    } else if (v.lo < r.lo || v.hi > r.hi) {
+      r.lo = std::min(r.lo, v.lo);
+      r.hi = std::max(r.hi, v.hi);
+      if (++growths[key] > kWidenAfter) r.full = true;
+    } else {
+      return;
+    }
+    for (size_t reader : readers[key]) {
+      if (!queued[reader]) {
+        queued[reader] = true;
+        work.push_back(reader);
+      }
+    }
+  };
+  for (;;) {
+    while (!work.empty()) {
+      size_t i = work.back();
+      work.pop_back();
+      queued[i] = false;
+      grow(stores_[i].key, store_range(stores_[i]));
+    }
+    // A variable whose stores only pass along its own or other unset values may still hold its
+    // undefined first value (or one a debugger gave it): any value of its type.
+    bool widened = false;
+    for (auto& [key, r] : ranges) {
+      if (key >= 0 && r.empty()) {
+        grow(key, any());
+        widened = true;
+      }
+    }
+    if (!widened) break;
+  }
+  solving_ = nullptr;
+  return ranges;
+}
+
+// Whether everything the code stores lies in the ranges it was generated under; the ranges that
+// do not hold become any integer.
+bool Parser::ranges_hold(const RangeMap& results, RangeMap& hints) {
+  bool hold = true;
+  for (const auto& [key, r] : results) {
+    if (key < 0 || r.empty()) continue;
+    auto it = hints.find(key);
+    if (it == hints.end() || it->second.full) continue;
+    if (r.full || r.lo < it->second.lo || r.hi > it->second.hi) {
+      it->second.full = true;
+      hold = false;
+    }
+  }
+  return hold;
+}
+
+}  // namespace zuvu::pc::detail

@@ -1,0 +1,78 @@
+// The value-range analysis, driven through whole small programs: whether an index check is
+// left in the code says what the analysis proved about the index.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/compile.h"
+
+namespace {
+
+// The program's code has `a: array [0..10] of integer` and prints a[<index>] at its end,
+// after `body`; the index checks in it are counted.
+int index_checks(const std::string& decls, const std::string& body, const std::string& index) {
+  std::string text = "program t(output);\nvar a: array [0..10] of integer;\n" + decls +
+                     "\nbegin\n" + body + ";\nwriteln(a[" + index + "])\nend.\n";
+  zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text);
+  EXPECT_TRUE(r.ok) << r.messages << text;
+  int n = 0;
+  for (size_t at = r.pcode.find("\n chki 0 10"); at != std::string::npos;
+       at = r.pcode.find("\n chki 0 10", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+std::string copies(int n) {
+  std::string s = "y1 := x";
+  for (int i = 2; i <= n; ++i) s += "; y" + std::to_string(i) + " := y" + std::to_string(i - 1);
+  return s;
+}
+
+std::string copy_vars(int n) {
+  std::string s = "var x";
+  for (int i = 1; i <= n; ++i) s += ", y" + std::to_string(i);
+  return s + ": integer;";
+}
+
+TEST(Ranges, ChecksDroppedOnlyWhereProved) {
+  struct Case {
+    const char* what;
+    std::string decls, body, index;
+    int checks;
+  };
+  const Case cases[] = {
+      {"constant store", "var x, y: integer;", "x := 3; y := x + 2", "y", 0},
+      {"store out of bounds", "var x: integer;", "x := 3; x := 11", "x", 1},
+      {"counting loop widened", "var x: integer;", "x := 0; while x < 1000 do x := x + 1", "x", 1},
+      {"counting loop bounded by mod", "var x: integer;",
+       "x := 0; while x < 1000 do x := (x + 1) mod 11", "x", 0},
+      {"22 copies of a widened value", copy_vars(22),
+       "x := 0; while x < 1000 do x := x + 1; " + copies(22), "y22", 1},
+      {"22 copies of a bounded value", copy_vars(22), "x := 4; " + copies(22), "y22", 0},
+      {"copies in reverse order", "var x, y, z: integer;", "z := y; y := x; x := 40", "z", 1},
+      {"never stored", "var j: integer;", "a[0] := 1", "j", 1},
+      {"only copied from itself", "var j: integer;", "j := j", "j", 1},
+      {"passed as a var parameter",
+       "var x: integer;\nprocedure q(var v: integer); begin v := 99 end;", "x := 1; q(x)", "x", 1},
+      {"read from input", "var x: integer;", "x := 1; read(x)", "x", 1},
+      {"for loop's control variable after it", "var i: integer;", "for i := 0 to 9 do a[i] := i",
+       "i", 0},
+      {"array elements", "var b: array [1..3] of integer;", "b[1] := 5; b[2] := 7; b[3] := 70",
+       "b[2]", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(index_checks(c.decls, c.body, c.index), c.checks) << c.what;
+  }
+}
+
+TEST(Ranges, NeverStoredLocalKeepsItsCheck) {
+  std::string text =
+      "program t(output);\nvar a: array [0..10] of integer;\n"
+      "procedure p; var j: integer; begin writeln(a[j]) end;\nbegin p end.\n";
+  zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text);
+  ASSERT_TRUE(r.ok) << r.messages;
+  EXPECT_NE(r.pcode.find("chki 0 10"), std::string::npos);
+}
+
+}  // namespace
