@@ -29,19 +29,19 @@ int Parser::std_wrapper(int which) {
 
 void Parser::push_file(const FileRef& f) {
   if (!f.var) {
-    op("lao", num(f.key), 1);
+    op("lao", num(f.key));
     return;
   }
   Var* v = f.var;
   if (v->mode == Mode::kRef) {
     if (v->level == 0)
-      op("ldoa", num(v->offset / 2), 1);
+      op("ldoa", num(v->offset / 2));
     else
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2));
   } else if (v->level == 0) {
-    op("lao", num(v->offset), 1);
+    op("lao", num(v->offset));
   } else {
-    op("lda", num(level_diff(v->level)) + num(v->offset), 1);
+    op("lda", num(level_diff(v->level)) + num(v->offset));
   }
 }
 
@@ -67,8 +67,8 @@ bool Parser::file_arg(FileRef& f, bool& consumed) {
   return true;
 }
 
-void Parser::csp(const char* name, int depth) {
-  op("csp", std::string("         ") + name, depth);
+void Parser::csp(const char* name) {
+  op("csp", std::string("         ") + name);
 }
 
 void Parser::write_args(bool line) {
@@ -82,7 +82,7 @@ void Parser::write_args(bool line) {
         expect(Tok::kRParen);
         if (line) {
           push_file(f);
-          csp("wln", -1);
+          csp("wln");
         }
         return;
       }
@@ -109,24 +109,24 @@ void Parser::write_args(bool line) {
         // write to a binary file: the value goes through the buffer variable
         if (!compatible(f.elem, ee->type)) error(at, "the value's type is not the file's");
         int t = temp(std::max(8, f.elem->size));
-        op("lda", num(0) + num(t), 1);
+        op("lda", num(0) + num(t));
         Operand e = gen(ee);
         load(e);
         if (f.elem->kind == Kind::kArray || f.elem->kind == Kind::kRecord) {
-          op("movi", num(f.elem->size), -2);
+          op("movi", num(f.elem->size));
         } else {
-          op(std::string("sto") + type_letter(f.elem), "", -2);
+          op(std::string("sto") + type_letter(f.elem), "");
         }
-        op("lda", num(0) + num(t), 1);
+        op("lda", num(0) + num(t));
         push_file(f);
-        csp("wbf", -2);
+        csp("wbf");
         continue;
       }
       // A number with a precision goes to the fixed-point routine: its mark comes first.
       int fixed = 0;
       if (has_d && (ek == Kind::kInteger || ek == Kind::kReal)) {
         fixed = fixed_real_routine();
-        op("mst", " 0", 5);
+        op("mst", " 0");
       }
       Operand e = gen(ee);
       if (e.type != t_error_) {
@@ -145,7 +145,7 @@ void Parser::write_args(bool line) {
         // Both arms of a boolean's write push the width: kept in a temporary.
         load(w);
         int t = temp(8);
-        op("stri", num(0) + num(t / 2), -1);
+        op("stri", num(0) + num(t / 2));
         w = Operand{};
         w.k = Operand::kPlace;
         w.type = t_int_;
@@ -169,40 +169,39 @@ void Parser::write_args(bool line) {
         load(e);
         width(11);
         push_file(f);
-        csp("wri", -3);
+        csp("wri");
       } else if (k == Kind::kChar) {
         load(e);
         width(1);
         push_file(f);
-        csp("wrc", -3);
+        csp("wrc");
       } else if (k == Kind::kBoolean) {
         load_cond(e);
         int lf = code_.new_label(), done = code_.new_label();
-        jump("fjp", lf, -1);
-        op("lca", "'true'", 1);
+        jump("fjp", lf);
+        op("lca", "'true'");
         width(5);
         ldc_int(4);
         jump("ujp", done);
-        code_.adjust_depth(-3);
         code_.place(lf);
-        op("lca", "'false'", 1);
+        op("lca", "'false'");
         width(5);
         ldc_int(5);
         code_.place(done);
         push_file(f);
-        csp("wrs", -4);
+        csp("wrs");
       } else if (k == Kind::kReal) {
         if (has_d) {
           load(w);
           load(d);
           push_file(f);
-          code_.op("cup", " 4", -9, fixed);
+          code_.call(4, fixed, false);
         } else {
           load(e);
           width(1);
           ldc_int(15);
           push_file(f);
-          csp("wrr", -4);
+          csp("wrr");
         }
       } else if (is_string(e.type)) {
         long long n = string_length(e.type);
@@ -210,7 +209,7 @@ void Parser::write_args(bool line) {
         width(n);
         ldc_int(n);
         push_file(f);
-        csp("wrs", -4);
+        csp("wrs");
       } else {
         error(at, "cannot write " + type_name(e.type));
       }
@@ -221,7 +220,7 @@ void Parser::write_args(bool line) {
   if (line) {
     if (!f.text) error(tok().at, "writeln needs a text file");
     push_file(f);
-    csp("wln", -1);
+    csp("wln");
   }
 }
 
@@ -245,7 +244,7 @@ void Parser::read_args(bool line) {
         if (!f.text) {
           push_address(v);
           push_file(f);
-          csp("rbf", -2);
+          csp("rbf");
           continue;
         }
         Kind k = host(v.type)->kind;
@@ -255,29 +254,29 @@ void Parser::read_args(bool line) {
           // then read from it on by a routine of the program's own; otherwise by the machine.
           push_address(v);
           int t = temp(8) / 2;
-          op("stra", num(0) + num(t), -1);
+          op("stra", num(0) + num(t));
           int plain = code_.new_label(), done = code_.new_label();
-          op("ldob", num(kLookedByte), 1);
-          jump("fjp", plain, -1);
-          op("mst", " 0", 5);
-          op("loda", num(0) + num(t), 1);
-          code_.op("cup", " 1", -6, k == Kind::kInteger ? read_int_routine() : read_real_routine());
+          op("ldob", num(kLookedByte));
+          jump("fjp", plain);
+          op("mst", " 0");
+          op("loda", num(0) + num(t));
+          code_.call(1, k == Kind::kInteger ? read_int_routine() : read_real_routine(), false);
           jump("ujp", done);
           code_.place(plain);
-          op("loda", num(0) + num(t), 1);
+          op("loda", num(0) + num(t));
           push_file(f);
-          csp(k == Kind::kInteger ? "rdi" : "rdr", -2);
+          csp(k == Kind::kInteger ? "rdi" : "rdr");
           code_.place(done);
           continue;
         }
         push_address(v);
         push_file(f);
         if (k == Kind::kInteger) {
-          csp("rdi", -2);
+          csp("rdi");
         } else if (k == Kind::kReal) {
-          csp("rdr", -2);
+          csp("rdr");
         } else if (k == Kind::kChar) {
-          csp("rdc", -2);
+          csp("rdc");
           if (input && looks_) forget_look();
         } else {
           error(at, "cannot read " + type_name(v.type));
@@ -289,7 +288,7 @@ void Parser::read_args(bool line) {
   if (line) {
     if (!f.text) error(tok().at, "readln needs a text file");
     push_file(f);
-    csp("rln", -1);
+    csp("rln");
     if (!f.var && f.key == kInputKey && looks_) forget_look();
   }
 }
@@ -301,19 +300,19 @@ void Parser::look_at_input() {
   results_[kInputLookKey].full = true;
   if (!looks_) return;
   int held = code_.new_label();
-  op("ldob", num(kLookedByte), 1);
+  op("ldob", num(kLookedByte));
   op("notb");
-  jump("fjp", held, -1);
-  op("lao", num(kInputKey), 1);
-  csp("get", -1);
-  op("ldcb", " 1", 1);
-  op("srob", num(kLookedByte), -1);
+  jump("fjp", held);
+  op("lao", num(kInputKey));
+  csp("get");
+  op("ldcb", " 1");
+  op("srob", num(kLookedByte));
   code_.place(held);
 }
 
 void Parser::forget_look() {
-  op("ldcb", " 0", 1);
-  op("srob", num(kLookedByte), -1);
+  op("ldcb", " 0");
+  op("srob", num(kLookedByte));
 }
 
 int Parser::read_int_routine() {
@@ -372,39 +371,39 @@ void Parser::standard_proc(Std s, Position at) {
         // ISO's get moves past input^: the machine's Input has to take that character first.
         if (input) look_at_input();
         push_file(f);
-        csp("get", -1);
+        csp("get");
       }
       if (s == sPut) {
         push_file(f);
-        csp("put", -1);
+        csp("put");
       }
       if (s == sFlush) {
         push_file(f);
-        csp("fls", -1);
+        csp("fls");
       }
       if (s == sPage) {
         push_file(f);
-        csp("pge", 0);
+        csp("pge");
         // page leaves the file on the stack; a jump to the next record drops it
         int l = code_.new_label();
-        jump("fjp", l, -1);
+        jump("fjp", l);
         code_.place(l);
       }
       if (s == sReset) {
         if (!f.var) return;  // Input is always ready for reading
         push_file(f);
-        csp("rew", -1);
+        csp("rew");
         push_file(f);
-        csp("get", -1);
+        csp("get");
       }
       if (s == sRewrite) {
         if (!f.var) return;  // Output is always ready for writing
         push_file(f);
-        op("dlt", "", -1);
+        op("dlt", "");
         ldc_int(f.text ? 1 : f.elem->size);
-        op("lca", "'" + f.var->lower + "'", 1);
+        op("lca", "'" + f.var->lower + "'");
         push_file(f);
-        op(f.text ? "opn" : "opnf", "", -3);
+        op(f.text ? "opn" : "opnf", "");
       }
       return;
     }
@@ -429,10 +428,10 @@ void Parser::standard_proc(Std s, Position at) {
         } else if (p.place.level == 0) {
           ldc_int(p.place.offset / 8);
         } else {
-          op("lda", num(level_diff(p.place.level)) + " 0", 1);
+          op("lda", num(level_diff(p.place.level)) + " 0");
           op("inca", num(p.place.offset / 8));
         }
-        csp(s == sMark ? "sav" : "rst", -1);
+        csp(s == sMark ? "sav" : "rst");
         expect(Tok::kRParen);
         return;
       }
@@ -462,11 +461,11 @@ void Parser::standard_proc(Std s, Position at) {
       if (s == sNew) {
         push_address(p);
         ldc_int(size);
-        csp("new", -2);
+        csp("new");
       } else {
         load(p);
         ldc_int((size + 7) / 8);
-        csp("dsp", -2);
+        csp("dsp");
       }
       return;
     }
@@ -496,10 +495,10 @@ void Parser::standard_proc(Std s, Position at) {
         int tz = temp(8);
         note_element_stores(zz);
         push_address(zz);
-        op("stra", num(0) + num(tz / 2), -1);
-        op("loda", num(0) + num(tz / 2), 1);
+        op("stra", num(0) + num(tz / 2));
+        op("loda", num(0) + num(tz / 2));
         push_element_address(arr, i);
-        op("movi", num(zz.type->size), -2);
+        op("movi", num(zz.type->size));
       } else {
         // unpack(z, a, i): a[i ..] := z
         Operand zz = expression();
@@ -516,10 +515,10 @@ void Parser::standard_proc(Std s, Position at) {
         int tz = temp(8);
         note_element_stores(arr);
         push_address(zz);
-        op("stra", num(0) + num(tz / 2), -1);
+        op("stra", num(0) + num(tz / 2));
         push_element_address(arr, i);
-        op("loda", num(0) + num(tz / 2), 1);
-        op("movi", num(zz.type->size), -2);
+        op("loda", num(0) + num(tz / 2));
+        op("movi", num(zz.type->size));
       }
       return;
     }
@@ -545,9 +544,9 @@ void Parser::standard_proc(Std s, Position at) {
         return;
       }
       if (host(n.type)->kind == Kind::kChar) n.sv = std::string(1, static_cast<char>(n.iv));
-      op("lca", "'" + n.sv + "'", 1);
+      op("lca", "'" + n.sv + "'");
       push_file(f);
-      csp("rnm", -2);
+      csp("rnm");
       return;
     }
     case sHalt:
@@ -555,7 +554,7 @@ void Parser::standard_proc(Std s, Position at) {
         Operand c = expression();
         expect(Tok::kRParen);
         load(c);
-        op("hlti", "", 0);
+        op("hlti", "");
       } else {
         op("hlt");
       }
@@ -569,7 +568,7 @@ void Parser::standard_proc(Std s, Position at) {
         Operand i = expression();
         if (host(i.type)->kind != Kind::kInteger) error(iat, "argv needs an argument number");
         load(i);
-        csp("agv", 0);
+        csp("agv");
       } else {
         bool consumed;
         file_arg(f, consumed);
@@ -580,9 +579,9 @@ void Parser::standard_proc(Std s, Position at) {
           return;
         }
         push_file(f);
-        csp("nam", 0);
+        csp("nam");
       }
-      op("stra", num(0) + num(ta), -1);
+      op("stra", num(0) + num(ta));
       expect(Tok::kComma);
       Position sat = tok().at;
       Operand d = expression();
@@ -607,39 +606,39 @@ void Parser::copy_text(Operand& d, int ta) {
   int n = static_cast<int>(string_length(d.type));
   int td = temp(8) / 2, tk = temp(8) / 2, tc = temp(8);
   push_address(d);
-  op("stra", num(0) + num(td), -1);
+  op("stra", num(0) + num(td));
   ldc_int(0);
-  op("stri", num(0) + num(tk), -1);
+  op("stri", num(0) + num(tk));
   int top = code_.new_label(), out = code_.new_label(), nonzero = code_.new_label(),
       put = code_.new_label();
   code_.place(top);
-  op("lodi", num(0) + num(tk), 1);
+  op("lodi", num(0) + num(tk));
   ldc_int(n);
-  op("lesi", "", -1);
-  jump("fjp", out, -1);
-  op("loda", num(0) + num(ta), 1);
+  op("lesi", "");
+  jump("fjp", out);
+  op("loda", num(0) + num(ta));
   op("indc", " 0");
-  op("strc", num(0) + num(tc), -1);
-  op("lodc", num(0) + num(tc), 1);
-  op("ldcc", " $00", 1);
-  op("equc", "", -1);
-  jump("fjp", nonzero, -1);
-  op("ldcc", " $20", 1);
-  op("strc", num(0) + num(tc), -1);
+  op("strc", num(0) + num(tc));
+  op("lodc", num(0) + num(tc));
+  op("ldcc", " $00");
+  op("equc", "");
+  jump("fjp", nonzero);
+  op("ldcc", " $20");
+  op("strc", num(0) + num(tc));
   jump("ujp", put);
   code_.place(nonzero);
-  op("loda", num(0) + num(ta), 1);
+  op("loda", num(0) + num(ta));
   op("incr", " 1");
-  op("stra", num(0) + num(ta), -1);
+  op("stra", num(0) + num(ta));
   code_.place(put);
-  op("loda", num(0) + num(td), 1);
-  op("lodi", num(0) + num(tk), 1);
-  op("ixa", " 1", -1);
-  op("lodc", num(0) + num(tc), 1);
-  op("stoc", "", -2);
-  op("lodi", num(0) + num(tk), 1);
+  op("loda", num(0) + num(td));
+  op("lodi", num(0) + num(tk));
+  op("ixa", " 1");
+  op("lodc", num(0) + num(tc));
+  op("stoc", "");
+  op("lodi", num(0) + num(tk));
   op("inci", " 1");
-  op("stri", num(0) + num(tk), -1);
+  op("stri", num(0) + num(tk));
   jump("ujp", top);
   code_.place(out);
 }
@@ -700,7 +699,7 @@ void Parser::push_element_address(Operand& a, Operand& i) {
   note_check(a.first >= 0 ? toks_[static_cast<size_t>(a.first)].at : Position{}, "index", t->index,
              t->lo, t->hi, source_text(a.first, a.last));
   if (t->lo) op(t->lo > 0 ? "deci" : "inci", num(std::llabs(t->lo)));
-  op("ixa", num(stride), -1);
+  op("ixa", num(stride));
 }
 
 }  // namespace zuvu::pc::detail

@@ -6,7 +6,7 @@
 
 namespace zuvu::pc {
 
-void Code::op(const std::string& name, const std::string& operands, int depth, int label) {
+void Code::op(const std::string& name, const std::string& operands, int label) {
   Entry e;
   e.kind = Entry::kOp;
   e.name = name;
@@ -14,18 +14,16 @@ void Code::op(const std::string& name, const std::string& operands, int depth, i
   e.label = label;
   entries_.push_back(std::move(e));
   ++count_;
-  adjust_depth(depth);
 }
 
-void Code::op_address_of(const std::string& name, const std::string& operands, int depth,
-                         int address_of) {
-  op(name, operands, depth);
+void Code::op_address_of(const std::string& name, const std::string& operands, int address_of) {
+  op(name, operands);
   entries_.back().address_of = address_of;
 }
 
-void Code::adjust_depth(int d) {
-  depth_ += d;
-  if (depth_ > max_depth_) max_depth_ = depth_;
+void Code::call(int cells, int label, bool function) {
+  op("cup", " " + std::to_string(cells), label);
+  entries_.back().value_call = function;
 }
 
 int Code::new_label() {

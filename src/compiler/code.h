@@ -29,16 +29,18 @@ struct Entry {
   int address_of = -1;   // a label whose code address is written as the last operand
   int line = 0, column = 0;  // a statement's source position, or that of a check's operand
   std::shared_ptr<const CheckNote> check;
+  bool value_call = false;  // cup: the routine called is a function and leaves its result
 };
 
 class Code {
  public:
-  // Appends an instruction; `depth` is its change of the evaluation stack, for the frame's
-  // evaluation-stack limit.
-  void op(const std::string& name, const std::string& operands = "", int depth = 0, int label = -1);
+  // Appends an instruction; `label`, when given, is written as its last operand. What it does
+  // to the evaluation stack comes from the opcode table (stack_extent.h).
+  void op(const std::string& name, const std::string& operands = "", int label = -1);
   // An instruction whose last operand is the code address of label `address_of`.
-  void op_address_of(const std::string& name, const std::string& operands, int depth,
-                     int address_of);
+  void op_address_of(const std::string& name, const std::string& operands, int address_of);
+  // A call of the routine at `label` (cup) with `cells` parameter cells.
+  void call(int cells, int label, bool function);
   int new_label();
   void place(int label);              // defines the label at the next instruction
   void define(int label, int value);  // "lN=value"
@@ -48,12 +50,7 @@ class Code {
   void note_check(int line, int column, CheckNote note);
   int instructions() const;  // code records the entries assemble to
   int labels() const { return next_label_; }
-  void reset_depth() {
-    depth_ = 0;
-    max_depth_ = 0;
-  }
-  int max_depth() const { return max_depth_; }
-  void adjust_depth(int d);
+  size_t mark() const { return entries_.size(); }
   int address_of_next() const;  // code address the next instruction gets (program from 3)
   const std::vector<Entry>& entries() const { return entries_; }
   // First instruction name that the opcode table does not know, or empty.
@@ -62,8 +59,6 @@ class Code {
  private:
   std::vector<Entry> entries_;
   int next_label_ = 1;
-  int depth_ = 0;
-  int max_depth_ = 0;
   int count_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compiler/parser_state.h"
+#include "compiler/stack_extent.h"
 
 namespace zuvu::pc::detail {
 
@@ -59,15 +60,15 @@ int Parser::temp(int bytes) {
 void Parser::ldc_const(const Operand& o) {
   Kind k = host(o.type)->kind;
   switch (k) {
-    case Kind::kReal: op("ldcr", " " + format_real(o.rv), 1); break;
-    case Kind::kBoolean: op("ldcb", num(o.iv), 1); break;
+    case Kind::kReal: op("ldcr", " " + format_real(o.rv)); break;
+    case Kind::kBoolean: op("ldcb", num(o.iv)); break;
     case Kind::kChar: {
       char buf[16];
       std::snprintf(buf, sizeof buf, " $%02llx", o.iv & 255);
-      op("ldcc", buf, 1);
+      op("ldcc", buf);
       break;
     }
-    case Kind::kNil: op("ldcn", "", 1); break;
+    case Kind::kNil: op("ldcn", ""); break;
     case Kind::kSet:
     case Kind::kEmptySet: {
       std::string s = "(";
@@ -83,11 +84,11 @@ void Parser::ldc_const(const Operand& o) {
         }
         s += ")";
       }
-      op("ldc", s, 1);
+      op("ldc", s);
       break;
     }
     case Kind::kString:
-    case Kind::kArray: op("lca", "'" + o.sv + "'", 1); break;
+    case Kind::kArray: op("lca", "'" + o.sv + "'"); break;
     default: ldc_int(o.iv); break;
   }
 }
@@ -232,20 +233,20 @@ void Parser::block(Routine* r) {
     }
   }
   // Body.
-  code_.reset_depth();
   temp_top_ = temp_max_ = 0;
   last_rem_line_ = -1;
+  size_t start = code_.mark();
   code_.place(r->label);
   r->entry = code_.address_of_next();
   int frame_label = code_.new_label(), depth_label = code_.new_label();
-  code_.op("ent", " 0", 0, frame_label);
-  code_.op("ent", " 1", 0, depth_label);
+  code_.op("ent", " 0", frame_label);
+  code_.op("ent", " 1", depth_label);
   // Structured value parameters arrive as addresses; the callee works on its own copy.
   for (Var* v : r->vars) {
     if (v->copy_from >= 0) {
-      op("lda", " 0" + num(v->offset), 1);
-      op("loda", " 0" + num(v->copy_from / 2), 1);
-      op("movi", num(v->type->size), -2);
+      op("lda", " 0" + num(v->offset));
+      op("loda", " 0" + num(v->copy_from / 2));
+      op("movi", num(v->type->size));
     }
   }
   // Files: the program's parameters are opened under their names for the run; other file
@@ -257,17 +258,17 @@ void Parser::block(Routine* r) {
       files.push_back(v);
       // A program parameter that names no file is left for its reset (an error) or its first
       // write to open; others are scratch files of the block.
-      if (v->program_file) csp("opm", 0);
+      if (v->program_file) csp("opm");
       int size = v->type->kind == Kind::kText ? 1 : v->type->base->size;
       ldc_int(size);
       std::string name = v->lower;
-      op("lca", "'" + name + "'", 1);
+      op("lca", "'" + name + "'");
       Operand f;
       f.k = Operand::kPlace;
       f.type = v->type;
       f.place = {true, v->level, v->offset};
       push_address(f);
-      op(v->type->kind == Kind::kText ? "opn" : "opnf", "", -3);
+      op(v->type->kind == Kind::kText ? "opn" : "opnf", "");
     }
   }
   r->body = -1;
@@ -290,7 +291,7 @@ void Parser::block(Routine* r) {
     f.type = v->type;
     f.place = {true, v->level, v->offset};
     push_address(f);
-    op("dlt", "", -1);
+    op("dlt", "");
   }
   if (r->function) {
     if (!r->result_assigned) {
@@ -303,16 +304,17 @@ void Parser::block(Routine* r) {
   r->end = code_.address_of_next();
   int bytes = frame_top_ + temp_max_;
   r->frame = bytes / 8 - 1;
-  if (r != prog_.main && r->frame + code_.max_depth() + 1 > 1200) {
-    error(r->at, "'" + r->name + "' needs " + with_commas(r->frame + code_.max_depth() + 1) +
+  int extent = stack_extent(code_.entries(), start) + 1;
+  if (r != prog_.main && r->frame + extent > 1200) {
+    error(r->at, "'" + r->name + "' needs " + with_commas(r->frame + extent) +
                      " cells for one activation; the machine's store holds 1,280 for the stack "
                      "and the heap");
   }
   code_.define(frame_label, r->frame);
-  code_.define(depth_label, code_.max_depth() + 1);
+  code_.define(depth_label, extent);
   if (r == prog_.main) {
     prog_.main_frame = r->frame;
-    prog_.main_depth = code_.max_depth() + 1;
+    prog_.main_depth = extent;
   }
   prog_.routines.push_back(r);
   outer_labels_.pop_back();

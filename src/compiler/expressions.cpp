@@ -56,9 +56,9 @@ void Parser::push_address(Operand& o) {
   Place& p = o.place;
   if (p.direct) {
     if (p.level == 0) {
-      op("lao", num(p.offset), 1);
+      op("lao", num(p.offset));
     } else {
-      op("lda", num(level_diff(p.level)) + num(p.offset), 1);
+      op("lda", num(level_diff(p.level)) + num(p.offset));
     }
   } else {
     apply_pending(p);
@@ -75,8 +75,8 @@ void Parser::load(Operand& o) {
   if (o.k == Operand::kStack) {
     if (o.eof32) {
       // eof's true is 32: made 1 before it is kept or compared.
-      op("ldcb", " 0", 1);
-      op("neqc", "", -1);
+      op("ldcb", " 0");
+      op("neqc", "");
       o.eof32 = false;
     }
     return;
@@ -94,9 +94,9 @@ void Parser::load(Operand& o) {
   if (p.direct) {
     int q = byte ? p.offset : p.offset / 2;
     if (p.level == 0) {
-      op(std::string("ldo") + l, num(q), 1);
+      op(std::string("ldo") + l, num(q));
     } else {
-      op(std::string("lod") + l, num(level_diff(p.level)) + num(q), 1);
+      op(std::string("lod") + l, num(level_diff(p.level)) + num(q));
     }
   } else {
     op(std::string("ind") + l, num(p.offset));
@@ -204,23 +204,23 @@ void Parser::convert_to_real(Operand& o, bool below_top) {
 // a negative remainder is moved up by the divisor.
 void Parser::mod_fixup_routine_call(Position at) {
   int tb = temp(8) / 2, tr = temp(8) / 2;
-  op("stri", num(0) + num(tb), -1);
-  op("lodi", num(0) + num(tb), 1);
+  op("stri", num(0) + num(tb));
+  op("lodi", num(0) + num(tb));
   op("chki", " 1 32767");
   note_check(at, "mod", nullptr, 1, 32767);
-  op("modi", "", -1);
-  op("stri", num(0) + num(tr), -1);
-  op("lodi", num(0) + num(tr), 1);
+  op("modi", "");
+  op("stri", num(0) + num(tr));
+  op("lodi", num(0) + num(tr));
   ldc_int(0);
-  op("lesi", "", -1);
+  op("lesi", "");
   int l = code_.new_label();
-  jump("fjp", l, -1);
-  op("lodi", num(0) + num(tr), 1);
-  op("lodi", num(0) + num(tb), 1);
-  op("addi", "", -1);
-  op("stri", num(0) + num(tr), -1);
+  jump("fjp", l);
+  op("lodi", num(0) + num(tr));
+  op("lodi", num(0) + num(tb));
+  op("addi", "");
+  op("stri", num(0) + num(tr));
   code_.place(l);
-  op("lodi", num(0) + num(tr), 1);
+  op("lodi", num(0) + num(tr));
 }
 
 }  // namespace zuvu::pc::detail

@@ -23,4 +23,18 @@ bool known_instruction(const std::string& name) {
   return false;
 }
 
+int instruction_number(const std::string& name) {
+  if (name == "ctp") return instruction_number("csp");
+  int family = -1;
+  for (int op = 0; op < 256; ++op) {
+    const OpcodeInfo& info = opcode_info(op);
+    if (info.name == nullptr) continue;
+    if (name == info.name) return op;
+    if (name.size() == 4 && std::strlen(info.name) == 3 && name.compare(0, 3, info.name) == 0) {
+      family = op;
+    }
+  }
+  return family;
+}
+
 }  // namespace zuvu::pc

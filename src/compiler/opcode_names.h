@@ -11,4 +11,8 @@ namespace zuvu::pc {
 // instruction the interpreter carries out.
 bool known_instruction(const std::string& name);
 
+// The table's number for the row that `name` selects (a typed member by its family's plain
+// row where the table has no row of that name), or -1.
+int instruction_number(const std::string& name);
+
 }  // namespace zuvu::pc

@@ -133,12 +133,10 @@ class Parser {
   };
 
   // ---- code helpers
-  void op(const std::string& name, const std::string& operands = "", int depth = 0) {
-    code_.op(name, operands, depth);
-  }
-  void jump(const std::string& name, int label, int depth = 0) { code_.op(name, "", depth, label); }
+  void op(const std::string& name, const std::string& operands = "") { code_.op(name, operands); }
+  void jump(const std::string& name, int label) { code_.op(name, "", label); }
   static std::string num(long long v) { return " " + std::to_string(v); }
-  void ldc_int(long long v) { op("ldci", num(v), 1); }
+  void ldc_int(long long v) { op("ldci", num(v)); }
   void ldc_const(const Operand& o);
   void place_label(int l) {
     code_.place(l);
@@ -353,7 +351,7 @@ class Parser {
   void push_file(const struct FileRef& f);
   bool file_arg(struct FileRef& f, bool& consumed);
   bool one_file_arg(struct FileRef& f, Position at, bool required);
-  void csp(const char* name, int depth);
+  void csp(const char* name);
   void formal_routine(Routine* r, int cell_offset);
   int trampoline(int cells);
   int std_wrapper(int which);

@@ -22,7 +22,7 @@ void Parser::rem(int line) {
   }
   char head[32];
   std::snprintf(head, sizeof head, " %4d : ", line);
-  code_.op("rem", head + text, 0);
+  code_.op("rem", head + text);
 }
 
 void Parser::statements_until(Tok end1, Tok end2) {
@@ -193,7 +193,7 @@ void Parser::store(Operand& dest, Type* t) {
     } else {
       load(v);
     }
-    op("movi", num(t->size), -2);
+    op("movi", num(t->size));
     return;
   }
   if (host(t)->kind == Kind::kReal && host(v.type)->kind == Kind::kInteger) {
@@ -215,12 +215,12 @@ void Parser::store(Operand& dest, Type* t) {
     const Place& p = dest.place;
     int q = (l == 'b' || l == 'c') ? p.offset : p.offset / 2;
     if (p.level == 0) {
-      op(std::string("sro") + l, num(q), -1);
+      op(std::string("sro") + l, num(q));
     } else {
-      op(std::string("str") + l, num(level_diff(p.level)) + num(q), -1);
+      op(std::string("str") + l, num(level_diff(p.level)) + num(q));
     }
   } else {
-    op(std::string("sto") + l, "", -2);
+    op(std::string("sto") + l, "");
   }
 }
 
@@ -260,7 +260,7 @@ void Parser::if_stmt() {
   condition();
   expect(Tok::kThen);
   int l_else = code_.new_label();
-  jump("fjp", l_else, -1);
+  jump("fjp", l_else);
   statement();
   if (accept(Tok::kElse)) {
     int l_end = code_.new_label();
@@ -280,7 +280,7 @@ void Parser::while_stmt() {
   next();
   condition();
   expect(Tok::kDo);
-  jump("fjp", out, -1);
+  jump("fjp", out);
   statement();
   jump("ujp", top);
   place_label(out);
@@ -295,7 +295,7 @@ void Parser::repeat_stmt() {
   expect(Tok::kUntil, "'until'");
   rem(at.line);
   condition();
-  jump("fjp", top, -1);
+  jump("fjp", top);
 }
 
 void Parser::goto_stmt() {
@@ -358,17 +358,17 @@ void Parser::for_stmt() {
   auto load_v = [&]() {
     int q = byte ? v->offset : v->offset / 2;
     if (v->level == 0) {
-      op(std::string("ldo") + l, num(q), 1);
+      op(std::string("ldo") + l, num(q));
     } else {
-      op(std::string("lod") + l, num(level_diff(v->level)) + num(q), 1);
+      op(std::string("lod") + l, num(level_diff(v->level)) + num(q));
     }
   };
   auto store_v = [&]() {
     int q = byte ? v->offset : v->offset / 2;
     if (v->level == 0) {
-      op(std::string("sro") + l, num(q), -1);
+      op(std::string("sro") + l, num(q));
     } else {
-      op(std::string("str") + l, num(level_diff(v->level)) + num(q), -1);
+      op(std::string("str") + l, num(level_diff(v->level)) + num(q));
     }
   };
   Expr* first_e = parse_expression();
@@ -403,7 +403,7 @@ void Parser::for_stmt() {
     last = gen(last_e);
     load(last);
     limit = temp(8);
-    op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2), -1);
+    op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2));
   }
   if (first.k == Operand::kConst) {
     if (first.iv < vlo || first.iv > vhi) {
@@ -442,7 +442,7 @@ void Parser::for_stmt() {
         ldc_const(last);
       }
     } else {
-      op(std::string("lod") + l, num(0) + num(byte ? limit : limit / 2), 1);
+      op(std::string("lod") + l, num(0) + num(byte ? limit : limit / 2));
       if (boolean) op("ord");
     }
   };
@@ -458,8 +458,8 @@ void Parser::for_stmt() {
   } else if (!known_run) {
     load_v_cmp();
     load_limit();
-    op(std::string(down ? "geq" : "leq") + cl, "", -1);
-    jump("fjp", out, -1);
+    op(std::string(down ? "geq" : "leq") + cl, "");
+    jump("fjp", out);
   }
   place_label(top);
   v->for_control = true;
@@ -479,13 +479,13 @@ void Parser::for_stmt() {
     store_v();
     load_v_cmp();
     load_limit();
-    op(std::string(down ? "les" : "grt") + cl, "", -1);
-    jump("fjp", top, -1);
+    op(std::string(down ? "les" : "grt") + cl, "");
+    jump("fjp", top);
   } else {
     load_v_cmp();
     load_limit();
-    op(std::string(down ? "grt" : "les") + cl, "", -1);
-    jump("fjp", out, -1);
+    op(std::string(down ? "grt" : "les") + cl, "");
+    jump("fjp", out);
     load_v();
     op(std::string(down ? "dec" : "inc") + l, num(1));
     store_v();
@@ -521,11 +521,9 @@ void Parser::case_stmt() {
     while (static_cast<int>(arm_labels.size()) <= arm) arm_labels.push_back(code_.new_label());
     ahead_labels[v] = arm_labels[static_cast<size_t>(arm)];
   }
-  code_.adjust_depth(-1);  // the dispatch consumes the selector
   if (ahead.empty()) {
-    jump("fjp", out, 0);
+    jump("fjp", out);
   } else {
-    code_.adjust_depth(1);
     case_dispatch(sel, ahead_labels);
   }
   std::map<long long, int> arm_of;  // label value -> code label, as the arms are compiled
@@ -598,32 +596,32 @@ void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& a
     if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
       // A selector that matches no label reaches ujc, the machine's case error.
       int t = temp(8) / 2, bad = code_.new_label(), good = code_.new_label();
-      op("stri", num(0) + num(t), -1);
-      op("lodi", num(0) + num(t), 1);
+      op("stri", num(0) + num(t));
+      op("lodi", num(0) + num(t));
       if (span <= 64) {
         Operand all;
         all.k = Operand::kConst;
         all.type = t_empty_;
         all.set = span == 64 ? ~0ULL : ((1ULL << span) - 1);
         ldc_const(all);
-        op("inn", "", -1);
+        op("inn", "");
       } else {
         ldc_int(0);
-        op("geqi", "", -1);
-        op("lodi", num(0) + num(t), 1);
+        op("geqi", "");
+        op("lodi", num(0) + num(t));
         ldc_int(span);
-        op("lesi", "", -1);
-        op("andi", "", -1);
+        op("lesi", "");
+        op("andi", "");
       }
-      jump("fjp", bad, -1);
-      op("lodi", num(0) + num(t), 1);
+      jump("fjp", bad);
+      op("lodi", num(0) + num(t));
       jump("ujp", good);
       code_.place(bad);
       op("ujc");
       code_.place(good);
     }
     int table = code_.new_label();
-    jump("xjp", table, -1);
+    jump("xjp", table);
     code_.place(table);
     for (long long v = lo; v <= hi; ++v) {
       auto it = arm_of.find(v);
@@ -635,12 +633,12 @@ void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& a
     }
   } else {
     int t = temp(8) / 2;
-    op("stri", num(0) + num(t), -1);
+    op("stri", num(0) + num(t));
     for (auto& [v, l] : arm_of) {
-      op("lodi", num(0) + num(t), 1);
+      op("lodi", num(0) + num(t));
       ldc_int(v);
-      op("neqi", "", -1);
-      jump("fjp", l, -1);
+      op("neqi", "");
+      jump("fjp", l);
     }
     op("ujc");
   }
@@ -680,7 +678,7 @@ void Parser::with_stmt() {
     if (!r.place.direct) {
       apply_pending(r.place);
       int t = temp(8);
-      op("stra", num(0) + num(t / 2), -1);
+      op("stra", num(0) + num(t / 2));
       w.via_temp = true;
       w.temp_level = cur_->level;
       w.temp_offset = t;

@@ -83,7 +83,7 @@ Operand Parser::gen_designator(Expr* e) {
     o.type = x->type;
     o.variable = true;
     if (w.via_temp) {
-      op("loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2), 1);
+      op("loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2));
       o.place = {false, 0, x->field->offset};
     } else {
       o.place = w.place;
@@ -150,9 +150,9 @@ Operand Parser::gen_variable(Var* v) {
   o.root = v;
   if (v->mode == Mode::kRef) {
     if (v->level == 0) {
-      op("ldoa", num(v->offset / 2), 1);
+      op("ldoa", num(v->offset / 2));
     } else {
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2));
     }
     o.place = {false, 0, 0};
   } else {
@@ -196,9 +196,9 @@ void Parser::gen_index(Operand& o, Expr* step) {
     Place p = o.place;
     if (fold) p.offset += static_cast<int>(adjust);
     if (p.level == 0) {
-      op("lao", num(p.offset), 1);
+      op("lao", num(p.offset));
     } else {
-      op("lda", num(level_diff(p.level)) + num(p.offset), 1);
+      op("lda", num(level_diff(p.level)) + num(p.offset));
     }
     o.place = {false, 0, 0};
   } else if (fold) {
@@ -213,7 +213,7 @@ void Parser::gen_index(Operand& o, Expr* step) {
     note_check(step->check_at, "index", a->index, lo, hi, source_text(step->first, step->last));
   }
   if (!fold && lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
-  op("ixa", num(stride), -1);
+  op("ixa", num(stride));
 }
 
 // ===================================================================== operators
@@ -239,8 +239,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
   if (e->shortcut && l.k != Operand::kConst) {
     load(l);
     int out = code_.new_label();
-    jump(k == Tok::kOr ? "iorb" : "andb", out, 0);
-    code_.adjust_depth(-1);
+    jump(k == Tok::kOr ? "iorb" : "andb", out);
     Operand r = gen(re);
     bool r32 = r.eof32;
     load_cond_value(r);
@@ -271,7 +270,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
   if (sets) {
     if (l.k == Operand::kConst) push_const(l);
     load(r);
-    op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "", -1);
+    op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "");
     return out;
   }
   if (k == Tok::kOr || k == Tok::kAnd) {
@@ -279,7 +278,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     if (k == Tok::kOr ? l.iv : !l.iv) {
       load(r);
       int lab = code_.new_label();
-      jump("fjp", lab, -1);
+      jump("fjp", lab);
       code_.place(lab);
       out.k = Operand::kConst;
       out.iv = l.iv;
@@ -305,7 +304,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
        : k == Tok::kMinus ? "subr"
        : k == Tok::kStar  ? "mpyr"
                           : "divr",
-       "", -1);
+       "");
     return out;
   }
   (void)rk;
@@ -338,17 +337,17 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
       bool power2 = (r.iv & (r.iv - 1)) == 0;
       if (known_nonneg(l)) {
         ldc_int(r.iv);
-        op("modi", "", -1);
+        op("modi", "");
       } else if (power2) {
         // Two's complement: the low bits are the non-negative remainder.
         ldc_int(r.iv - 1);
-        op("andi", "", -1);
+        op("andi", "");
       } else if (r.iv <= 16384) {
         ldc_int(r.iv);
-        op("modi", "", -1);
+        op("modi", "");
         op("inci", num(r.iv));
         ldc_int(r.iv);
-        op("modi", "", -1);
+        op("modi", "");
       } else {
         ldc_int(r.iv);
         mod_fixup_routine_call(e->at);
@@ -362,7 +361,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     if (known_nonneg(l)) {
       op("chki", " 1 32767");
       note_check(e->at, "mod", nullptr, 1, 32767);
-      op("modi", "", -1);
+      op("modi", "");
     } else {
       mod_fixup_routine_call(e->at);
     }
@@ -376,11 +375,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     op("zdvi");
     note_check(e->at, "division", nullptr, 0, 0);
   }
-  op(k == Tok::kPlus    ? "addi"
-     : k == Tok::kMinus ? "subi"
-     : k == Tok::kStar  ? "mpyi"
-                        : "divi",
-     "", -1);
+  op(k == Tok::kPlus ? "addi" : k == Tok::kMinus ? "subi" : k == Tok::kStar ? "mpyi" : "divi", "");
   if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r.k == Operand::kConst && r.iv > 0) {
     out.ranged = true;
     out.lo = l.lo / r.iv;
@@ -468,7 +463,7 @@ Operand Parser::gen_compare(Expr* e) {
       suffix = num(string_length(l.type));
     }
   }
-  op(std::string(names[which]) + letter, suffix, -1);
+  op(std::string(names[which]) + letter, suffix);
   return out;
 }
 
@@ -487,7 +482,7 @@ Operand Parser::gen_in(Expr* e) {
   if (r.k != Operand::kConst) {
     if (l.k == Operand::kConst) push_const(l);
     load(r);
-    op("inn", "", -1);
+    op("inn", "");
     return out;
   }
   if (l.k == Operand::kConst) return fold_in(l, r);
@@ -499,7 +494,7 @@ Operand Parser::gen_in(Expr* e) {
   if (r.set_ranges.empty()) {
     // Nothing is in the empty set.
     int lab = code_.new_label();
-    jump("fjp", lab, -1);
+    jump("fjp", lab);
     code_.place(lab);
     out.k = Operand::kConst;
     out.iv = 0;
@@ -518,35 +513,35 @@ Operand Parser::gen_in(Expr* e) {
       for (long long m = a; m <= b; ++m) s.set |= 1ULL << (m - base);
     }
     ldc_const(s);
-    op("inn", "", -1);
+    op("inn", "");
     return out;
   }
   // Wider sets: comparisons against each member or range.
   int t = temp(8) / 2;
-  op("stri", num(0) + num(t), -1);
+  op("stri", num(0) + num(t));
   int yes = code_.new_label(), done = code_.new_label();
   for (auto& [a, b] : r.set_ranges) {
-    op("lodi", num(0) + num(t), 1);
+    op("lodi", num(0) + num(t));
     if (a == b) {
       ldc_int(a);
-      op("neqi", "", -1);
-      jump("fjp", yes, -1);
+      op("neqi", "");
+      jump("fjp", yes);
     } else {
       int no = code_.new_label();
       ldc_int(a);
-      op("geqi", "", -1);
-      jump("fjp", no, -1);
-      op("lodi", num(0) + num(t), 1);
+      op("geqi", "");
+      jump("fjp", no);
+      op("lodi", num(0) + num(t));
       ldc_int(b);
-      op("grti", "", -1);
-      jump("fjp", yes, -1);
+      op("grti", "");
+      jump("fjp", yes);
       code_.place(no);
     }
   }
-  op("ldcb", " 0", 1);
+  op("ldcb", " 0");
   jump("ujp", done);
   code_.place(yes);
-  op("ldcb", " 1", 0);
+  op("ldcb", " 1");
   code_.place(done);
   return out;
 }
@@ -568,16 +563,16 @@ Operand Parser::gen_set(Expr* e) {
       Operand hi = gen(b);
       load(hi);
       if (is_byte(hi.type)) op("ord");
-      op("rng", "", -1);
+      op("rng", "");
     } else {
       op("sgs");
     }
-    if (emitted) op("uni", "", -1);
+    if (emitted) op("uni", "");
     emitted = true;
   }
   if (o.set != 0) {
     ldc_const(o);
-    op("uni", "", -1);
+    op("uni", "");
   }
   o.k = Operand::kStack;
   return o;
@@ -587,21 +582,21 @@ Operand Parser::gen_set(Expr* e) {
 
 void Parser::gen_routine_argument(Expr* e) {
   if (e->wrapper >= 0) {
-    code_.op_address_of("lda", " 0", 1, std_wrapper(e->wrapper));
+    code_.op_address_of("lda", " 0", std_wrapper(e->wrapper));
     return;
   }
   Routine* r = e->routine;
   if (r->formal) {
     Var* v = r->formal;
     if (v->level == 0) {
-      op("ldoa", num(v->offset / 2), 1);
+      op("ldoa", num(v->offset / 2));
     } else {
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2));
     }
     return;
   }
   // The static link the routine will need, and its entry's code address.
-  code_.op_address_of("lda", num(cur_->level - (r->level - 1)), 1, r->label);
+  code_.op_address_of("lda", num(cur_->level - (r->level - 1)), r->label);
 }
 
 void Parser::call_routine(Routine* r, Position at, bool in_expr) {
@@ -616,9 +611,9 @@ Operand Parser::gen_call(Expr* e) {
   o.type = e->type;
   if (r->formal) {
     // The mark's static link is set by the trampoline from the parameter's value.
-    op("mst", " 0", 5);
+    op("mst", " 0");
   } else if (!r->external) {
-    op("mst", num(cur_->level - (r->level - 1)), 5);
+    op("mst", num(cur_->level - (r->level - 1)));
   }
   for (size_t i = 0; i < e->args.size() && i < r->params.size(); ++i) {
     Expr* x = e->args[i];
@@ -664,18 +659,17 @@ Operand Parser::gen_call(Expr* e) {
   int cells = r->param_cells;
   if (r->external) {
     char letter = r->function ? type_letter(r->result) : 'p';
-    op(std::string("cup") + letter, num(cells) + " '" + r->external_name + "'",
-       -cells + (r->function ? 1 : 0));
+    op(std::string("cup") + letter, num(cells) + " '" + r->external_name + "'");
   } else if (r->formal) {
     Var* v = r->formal;
     if (v->level == 0) {
-      op("ldoa", num(v->offset / 2), 1);
+      op("ldoa", num(v->offset / 2));
     } else {
-      op("loda", num(level_diff(v->level)) + num(v->offset / 2), 1);
+      op("loda", num(level_diff(v->level)) + num(v->offset / 2));
     }
-    code_.op("cup", num(cells + 1), r->function ? -(cells + 5) : -(cells + 6), trampoline(cells));
+    code_.call(cells + 1, trampoline(cells), r->function);
   } else {
-    code_.op("cup", num(cells), r->function ? -(cells + 4) : -(cells + 5), r->label);
+    code_.call(cells, r->label, r->function);
   }
   if (r->function && r->result_var && !r->formal) {
     Operand res;
@@ -695,7 +689,7 @@ Operand Parser::gen_std(Expr* e) {
   o.k = Operand::kStack;
   o.type = e->type;
   if (s == fArgc) {
-    csp("agc", 1);
+    csp("agc");
     op("inci", " 1");
     return o;
   }
@@ -704,14 +698,14 @@ Operand Parser::gen_std(Expr* e) {
     if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
     push_file(f);
     if (s == fEof) {
-      csp("eof", 0);
+      csp("eof");
       o.eof32 = true;
     } else if (s == fEoln) {
-      csp("eln", 0);
+      csp("eln");
     } else {
-      csp("err", 0);
+      csp("err");
       ldc_int(0);
-      op("neqi", "", -1);
+      op("neqi", "");
     }
     return o;
   }
@@ -719,22 +713,22 @@ Operand Parser::gen_std(Expr* e) {
     Operand a = e->a->value;
     if (e->a->is_const()) {
       if (host(a.type)->kind == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
-      op("lca", "'" + a.sv + "'", 1);
-      csp("sys", 0);
+      op("lca", "'" + a.sv + "'");
+      csp("sys");
       return o;
     }
     // The command text needs its zero byte: the string is copied into a temporary first.
     int n = static_cast<int>(string_length(e->a->type));
     int t = temp(n + 1);
-    op("lda", num(0) + num(t), 1);
+    op("lda", num(0) + num(t));
     a = gen(e->a);
     load(a);
-    op("movi", num(n), -2);
-    op("lda", num(0) + num(t + n), 1);
-    op("ldcc", " $00", 1);
-    op("stoc", "", -2);
-    op("lda", num(0) + num(t), 1);
-    csp("sys", 0);
+    op("movi", num(n));
+    op("lda", num(0) + num(t + n));
+    op("ldcc", " $00");
+    op("stoc", "");
+    op("lda", num(0) + num(t));
+    csp("sys");
     return o;
   }
   Operand a = gen(e->a);
@@ -759,7 +753,7 @@ Operand Parser::gen_std(Expr* e) {
       load(a);
       convert_to_real(a, false);
       static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
-      csp(names[s - fSin], 0);
+      csp(names[s - fSin]);
       return o;
     }
     case fOdd:

@@ -21,7 +21,8 @@ constexpr std::array<char, kNameBytes> name_text(const char* id) {
 
 constexpr std::array<std::array<char, kNameBytes>, 256> build_names() {
   std::array<std::array<char, kNameBytes>, 256> names{};
-#define ZUVU_OPCODE_NAME(num, name, recognition, family, form, runs) names[num] = name_text(#name);
+#define ZUVU_OPCODE_NAME(num, name, recognition, family, form, runs, stack, flow) \
+  names[num] = name_text(#name);
   ZUVU_OPCODES(ZUVU_OPCODE_NAME)
 #undef ZUVU_OPCODE_NAME
   return names;
@@ -31,9 +32,10 @@ constexpr std::array<std::array<char, kNameBytes>, 256> kNames = build_names();
 
 constexpr std::array<OpcodeInfo, 256> build_table() {
   std::array<OpcodeInfo, 256> t{};
-  for (auto& e : t) e = OpcodeInfo{nullptr, "", 0, Operands::kNone, false};
-#define ZUVU_OPCODE_ROW(num, name, recognition, family, form, runs) \
-  t[num] = OpcodeInfo{kNames[num].data(), recognition, family, Operands::form, runs};
+  for (auto& e : t) e = OpcodeInfo{nullptr, "", 0, Operands::kNone, false, 0, Flow::kEnds};
+#define ZUVU_OPCODE_ROW(num, name, recognition, family, form, runs, stack, flow)            \
+  t[num] = OpcodeInfo{kNames[num].data(), recognition, family, Operands::form, runs, stack, \
+                      Flow::flow};
   ZUVU_OPCODES(ZUVU_OPCODE_ROW)
 #undef ZUVU_OPCODE_ROW
   return t;
