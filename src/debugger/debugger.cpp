@@ -3,6 +3,7 @@
 #include "debugger/debugger.h"
 
 #include <cstdio>
+#include <string>
 
 #include "console/screen.h"
 #include "process/settings.h"
@@ -86,6 +87,8 @@ struct TerminalFrontEnd final : FrontEnd {
       return Command::kGoOn;
     }
     State& st = state();
+    const bool changes = reason == StopReason::kWatch;
+    if (changes) show_changes(st);
     // The watches as they stand now, while the debugger waits.
     if (screen_state().strip_rows != 0) {
       draw_watch_strip(st.machine);
@@ -93,6 +96,7 @@ struct TerminalFrontEnd final : FrontEnd {
     }
     // read_key drops type-ahead: a key that interrupted a run is not taken as the command.
     int key = lower(read_key());
+    if (changes) clear_message_line(message_row(), screen_state().last_column - 5);
     switch (key) {
       case 's': return Command::kStep;
       case 'b': return Command::kStepOver;
@@ -148,6 +152,19 @@ struct TerminalFrontEnd final : FrontEnd {
         set_cursor(column, row);
         return Command::kAgain;
     }
+  }
+
+  // A watch that stops on change: the line that changed it marked (it ran last), the bell, and
+  // the old and new value on the message line while the debugger waits.
+  void show_changes(State& st) {
+    std::string text;
+    for (const WatchHit& h : st.engine.watch_hits) {
+      make_line_current(st, h.line, h.position);
+      if (!text.empty()) text += "; ";
+      text += h.name + " changed from " + h.old_text + " to " + h.new_text;
+    }
+    ring_bell();
+    show_message(screen_state().last_column - 5, {text.c_str()});
   }
 
   void resumed(std::optional<SourceLine> shown) override {
@@ -235,9 +252,12 @@ FrontEnd& terminal_front_end() {
 
 void show_break_point_menu(State& st) {
   if (screen_state().last_column >= 79) {
-    pop_up_window(pop_up_left(37), window_top(), 41, kMenuLines, [&] { break_point_menu(st); });
+    pop_up_window(pop_up_left(37), window_top(), 41,
+                  has_symbols() ? kMenuLinesWithSymbols : kMenuLines,
+                  [&] { break_point_menu(st); });
   } else {
-    pop_up_window(2, 9, 36, kNarrowMenuLines, [&] { break_point_menu(st); });  // columns 2-38
+    pop_up_window(2, 9, 36, has_symbols() ? kNarrowMenuLinesWithSymbols : kNarrowMenuLines,
+                  [&] { break_point_menu(st); });  // columns 2-38
   }
 }
 

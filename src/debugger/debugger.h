@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "console/screen.h"
 #include "engine/engine.h"
@@ -82,6 +83,9 @@ void lay_out_window();
 void load_program_symbols(int fd);
 bool has_symbols();
 const Symbols& program_symbols();
+// Reads a line on the message line after the prompt: Backspace edits, Enter ends (an empty
+// line only when `empty_ok`), Esc gives up.
+bool read_text(const char* prompt, std::string& text, bool empty_ok = false);
 // The box of the key v (variables), w (watches) or c (call stack).
 void inspect(const Machine& m, int key);
 // After the whole screen was drawn again: the box that is open, over it.
@@ -96,6 +100,8 @@ void draw_watch_strip(const Machine& m);
 constexpr int kMenuBreakPoints = 16;
 extern const char* const kMenuLines[];
 extern const char* const kNarrowMenuLines[];
+extern const char* const kMenuLinesWithSymbols[];
+extern const char* const kNarrowMenuLinesWithSymbols[];
 extern const char* const kHelpLines[];
 extern const char* const kHelpLinesWithSymbols[];
 // The two pop-ups, placed for the screen's width: as laid out for 80 columns, or moved left

@@ -22,7 +22,12 @@ constexpr int kMinWindowBesideStrip = 10;  // the strip never leaves the window 
 
 struct InspectState {
   Symbols symbols;
-  std::vector<std::string> watches;
+  // A watch's path, and the engine's watch point when the watch stops the run on a change.
+  struct Watch {
+    std::string text;
+    int stop_id = 0;
+  };
+  std::vector<Watch> watches;
   int shown_frame = 0;  // the variables box shows this frame of the call stack (0 innermost)
 };
 
@@ -289,45 +294,22 @@ std::vector<std::string> stack_lines(const Machine& m, int width) {
 
 std::vector<std::string> watches_lines(const Machine& m, int width) {
   std::vector<std::string> lines;
-  const std::vector<std::string>& watches = inspect_state().watches;
+  const auto& watches = inspect_state().watches;
   if (watches.empty()) lines.emplace_back("No watches yet.");
   for (size_t i = 0; i < watches.size(); ++i) {
-    push_wrapped(lines, std::to_string(i + 1) + "  ",
-                 watch_line(m, watches[i], (width - 7) * kMostLinesPerValue), width);
+    std::string text = watch_line(m, watches[i].text, (width - 7) * kMostLinesPerValue);
+    if (watches[i].stop_id != 0) text += "  (stop on change)";
+    push_wrapped(lines, std::to_string(i + 1) + "  ", text, width);
   }
   return lines;
-}
-
-// Reads a line on the message line after the prompt: Backspace edits, Enter ends, Esc gives up.
-bool read_text(const char* prompt, std::string& text) {
-  const int count = screen_state().last_column - 5;
-  text.clear();
-  const ScreenState& s = screen_state();
-  for (;;) {
-    // Drawn without dropping type-ahead: every key of a burst (a paste) belongs to the text.
-    set_cursor(3, message_row());
-    put_chars(kBlank, count);
-    set_cursor(3, message_row());
-    put_text_clipped(prompt, s.last_column - 1);
-    put_text_clipped(text.c_str(), s.last_column - 1);
-    set_cursor(s.write_column, s.write_row);
-    int key = read_navigation_key();
-    if (keyboard_lost()) return false;
-    if (key == '\r') return !text.empty();
-    if (key == kKeyEscape) return false;
-    if (key == 8 || key == 127) {
-      if (!text.empty()) text.pop_back();
-    } else if (key >= 32 && key < 127 && static_cast<int>(text.size()) < kMaxWatchLength) {
-      text += static_cast<char>(key);
-    }
-  }
 }
 
 void change_layout(const Machine& m);
 
 bool watch_key(const Machine& m, int key) {
-  std::vector<std::string>& watches = inspect_state().watches;
+  auto& watches = inspect_state().watches;
   const int count = screen_state().last_column - 5;
+  DebugEngine& e = debug_state().state->engine;
   if (key == 'a') {
     if (static_cast<int>(watches.size()) >= kMaxWatches) {
       show_message(count,
@@ -338,13 +320,39 @@ bool watch_key(const Machine& m, int key) {
     }
     std::string text;
     if (!read_text("Watch: ", text)) return false;
-    watches.push_back(text);
+    watches.push_back({text, 0});
   } else if (key == 'd') {
     if (watches.empty()) return false;
     show_message(count, {"Delete watch number: "});
     int k = read_navigation_key() - '0';
     if (k < 1 || k > static_cast<int>(watches.size())) return false;
+    e.remove_watch_point(watches[static_cast<size_t>(k - 1)].stop_id);
     watches.erase(watches.begin() + (k - 1));
+    watch_writes(e, debug_state().state->track);
+  } else if (key == 's') {
+    // Stop on change, or no longer: the watch's variable as it lies now (a local's place in
+    // this activation), its writes noted from here on.
+    if (watches.empty()) return false;
+    show_message(count, {"Stop on change of watch number: "});
+    int k = read_navigation_key() - '0';
+    if (k < 1 || k > static_cast<int>(watches.size())) return false;
+    auto& w = watches[static_cast<size_t>(k - 1)];
+    if (w.stop_id != 0) {
+      e.remove_watch_point(w.stop_id);
+      w.stop_id = 0;
+    } else {
+      const Symbols& sy = inspect_state().symbols;
+      ExprResult r = evaluate(sy, m, current_frame(sy, m), w.text);
+      const SymType* t = r.ok && r.value.place.ok ? find_type(sy, r.value.place.type) : nullptr;
+      if (t == nullptr || t->size < 1) {
+        show_message(count,
+                     {r.ok ? "Not a variable: " : "", r.ok ? w.text.c_str() : r.error.c_str()});
+        pause_seconds(1);
+        return true;
+      }
+      w.stop_id = e.add_watch_point(m, w.text, r.value.place.address, t->size, r.value.place.type);
+    }
+    watch_writes(e, debug_state().state->track);
   } else {
     return false;
   }
@@ -371,6 +379,30 @@ void change_layout(const Machine&) {
 }
 
 }  // namespace
+
+bool read_text(const char* prompt, std::string& text, bool empty_ok) {
+  const int count = screen_state().last_column - 5;
+  text.clear();
+  const ScreenState& s = screen_state();
+  for (;;) {
+    // Drawn without dropping type-ahead: every key of a burst (a paste) belongs to the text.
+    set_cursor(3, message_row());
+    put_chars(kBlank, count);
+    set_cursor(3, message_row());
+    put_text_clipped(prompt, s.last_column - 1);
+    put_text_clipped(text.c_str(), s.last_column - 1);
+    set_cursor(s.write_column, s.write_row);
+    int key = read_navigation_key();
+    if (keyboard_lost()) return false;
+    if (key == '\r') return empty_ok || !text.empty();
+    if (key == kKeyEscape) return false;
+    if (key == 8 || key == 127) {
+      if (!text.empty()) text.pop_back();
+    } else if (key >= 32 && key < 127 && static_cast<int>(text.size()) < kMaxWatchLength) {
+      text += static_cast<char>(key);
+    }
+  }
+}
 
 void redraw_open_box() {
   if (open_box != nullptr) open_box->draw(true);
@@ -427,8 +459,12 @@ void inspect(const Machine& m, int key) {
             stack_lines, nullptr, m,
             narrow ? "Call stack:" : "Call stack, innermost first:", show_frame_variables);
   } else if (key == 'w') {
+    // Once there are watches, the hint names the key that makes one stop the run.
+    const bool some = !inspect_state().watches.empty();
     run_box('w',
-            narrow ? "`a' add, `d' delete; Esc closes."
+            narrow
+                ? (some ? "`a', `d', `s' stop on change; Esc." : "`a' add, `d' delete; Esc closes.")
+            : some ? "`a' adds, `d' deletes, `s' stops on change; Esc or `w' closes."
                    : "`a' adds a watch, `d' deletes one; Esc or `w' closes.",
             watches_lines, watch_key, m, "Watches:");
   }
@@ -437,10 +473,10 @@ void inspect(const Machine& m, int key) {
 void draw_watch_strip(const Machine& m) {
   const ScreenState& s = screen_state();
   if (s.strip_rows == 0) return;
-  const std::vector<std::string>& watches = inspect_state().watches;
+  const auto& watches = inspect_state().watches;
   const int first = window_top() + debug_state().rows + 1;
   for (int i = 0; i < static_cast<int>(watches.size()) && first + i < s.rows; ++i) {
-    std::string text = watch_line(m, watches[i], s.last_column - 4);
+    std::string text = watch_line(m, watches[i].text, s.last_column - 4);
     set_cursor(1, first + i);
     put_chars(kFrame, 1);
     put_chars(kBlank, 1);

@@ -3,7 +3,9 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
+#include "machine/opcodes.h"
 #include "process/settings.h"
+#include "symbols/values.h"
 
 namespace zuvu {
 
@@ -31,6 +33,32 @@ const char* const kNarrowMenuLines[] = {
     "",
 };
 
+// With debug symbols the menu offers conditions and counts too.
+const char* const kMenuLinesWithSymbols[] = {
+    "Specify desired action by pressing",
+    "the key below:",
+    "`r' to run full speed",
+    "`a' to add a break point",
+    "`e' to erase existing break points",
+    "`b' to stop at an existing break point",
+    "`c' to give one a condition or count",
+    "Any other key to leave this menu",
+    "",
+};
+
+const char* const kNarrowMenuLinesWithSymbols[] = {
+    "Specify desired action by pressing",
+    "the key below:",
+    "`r' to run full speed",
+    "`a' to add a break point",
+    "`e' to erase existing break points",
+    "`b' to stop at an existing",
+    "    break point",
+    "`c' condition or count of one",
+    "Any other key to leave this menu",
+    "",
+};
+
 namespace {
 
 int lower(int c) {
@@ -47,6 +75,71 @@ const char* fit(const char* wide, const char* narrow) {
 bool ask(std::initializer_list<const char*> question, int typed_index = -1) {
   show_message(screen_state().last_column - 5, question, typed_index);
   return lower(read_key_echo()) == 'y';
+}
+
+// The routine whose code holds the line's first mark, -1 when no mark has that line.
+int routine_of_line(State& st, int16_t line) {
+  const Machine& m = st.machine;
+  for (int k = 0; k < m.code_size; ++k) {
+    if (m.code[k].op != Op::rem || st.engine.line_at(m, k, m.code[k].q).line != line) continue;
+    const SymProcedure* p = proc_at(program_symbols(), k);
+    return p != nullptr ? p->id : 0;
+  }
+  return -1;
+}
+
+// The answer to "Stop when": a count (3, =3, >=3, >3, %3), else a condition; empty removes
+// both. Why it is refused, or empty.
+std::string set_stop_rule(State& st, BreakPoint& b, const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    set_condition(b, "");
+    set_hit_condition(b, "");
+    return {};
+  }
+  BreakPoint probe;
+  if (set_hit_condition(probe, text).empty()) {
+    b.rule = probe.rule;
+    b.count = probe.count;
+    b.hits = 0;
+    return {};
+  }
+  std::string error = set_condition(probe, text);
+  if (error.empty()) error = check_names(program_symbols(), probe, routine_of_line(st, b.line));
+  if (error.empty()) set_condition(b, text);
+  return error;
+}
+
+// The key c: a condition or a count for the break point of a line.
+void condition_or_count(State& st, int count) {
+  DebugEngine& e = st.engine;
+  if (e.break_points.empty()) {
+    show_message(count,
+                 {fit("There are no break points set at present.", "No break points are set.")});
+    pause_seconds(1);
+    return;
+  }
+  std::string text;
+  if (!read_text(fit("Break point at line: ", "At line: "), text)) return;
+  const int16_t line = leading_number(text.c_str());
+  BreakPoint* b = nullptr;
+  for (BreakPoint& each : e.break_points) {
+    if (each.routine < 0 && each.line == line && b == nullptr) b = &each;
+  }
+  if (b == nullptr) {
+    show_message(count, {"No break point at line ", text.c_str(), "."});
+    pause_seconds(1);
+    return;
+  }
+  if (!read_text(fit("Stop when (a condition, or a count: 3 >=3 %3): ", "Stop when: "), text, true))
+    return;
+  std::string error = set_stop_rule(st, *b, text);
+  if (!error.empty()) {
+    show_message(count, {error.c_str()});
+    pause_seconds(2);
+    return;
+  }
+  // The line stops when its rule says, not as the one-shot line at its first reaching.
+  if (e.one_shot_stop_line == line) e.one_shot_stop_line = -1;
 }
 
 }  // namespace
@@ -115,6 +208,15 @@ void break_point_menu(State& st) {
           e.one_shot_stop_line = -1;
           settings_now.debugging = true;
         }
+        run = false;
+        break;
+      case 'c':
+        if (!has_symbols()) {  // as any other key
+          settings_now.debugging = true;
+          e.run_to_break_point = false;
+          return;
+        }
+        condition_or_count(st, count);
         run = false;
         break;
       case 'r':

@@ -436,6 +436,7 @@ void open_debugger(State& st, const char* name) {
   }
   st.engine.reset_run_state();
   st.engine.attach(&terminal_front_end(), settings_now.pcode);
+  if (has_symbols()) st.engine.symbols = &program_symbols();
   set_cursor(1, 1);
 }
 

@@ -168,7 +168,11 @@ void DebugEngine::see_changes(const Machine& m) {
     const int after = w.touched_after;
     w.touched_after = -1;
     if (!changed(w, symbols, m, hit)) continue;
-    if (has_mark(after)) hit.line = line_at(m, after, m.code[after].q).line;
+    if (has_mark(after)) {
+      const SourceLine changer = line_at(m, after, m.code[after].q);
+      hit.line = changer.line;
+      hit.position = changer.position;
+    }
     watch_hits.push_back(std::move(hit));
   }
 }

@@ -28,7 +28,8 @@ struct WatchPoint {
 struct WatchHit {
   int id = 0;
   std::string name, old_text, new_text;
-  int16_t line = 0;  // the line that changed it: the one whose mark was reached last
+  int16_t line = 0;   // the line that changed it: the one whose mark was reached last
+  long position = 0;  // that line's record in the p-code file
 };
 
 // The value now at the watch point's range, for its snapshot.
