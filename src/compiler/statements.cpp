@@ -233,14 +233,18 @@ void Parser::load_cond(Operand& o) {
 
 void Parser::load_cond_value(Operand& o) {
   if (host(o.type)->kind != Kind::kBoolean) {
-    if (o.k == Operand::kConst)
+    if (o.k == Operand::kConst) {
       ldc_int(0);
-    else
+      o.k = Operand::kStack;
+    } else {
       load(o);
+    }
     return;
   }
   if (o.k == Operand::kConst) {
+    // Now on the stack, so that a later load (a write's) does not push it again.
     ldc_const(o);
+    o.k = Operand::kStack;
   } else {
     o.eof32 = false;  // a jump takes any non-zero byte as true
     load(o);

@@ -3,21 +3,17 @@
 # tree (tests/pascal cases with their input, arguments and files, examples, benchmarks) and COUNT
 # random programs from pasgen, each compiled by zuvu-pc. A frame that pushes past the extent its
 # ent 1 declared fails the run; first a program whose declared extent is cut short must be caught.
-#   extent.sh ZUVU_PC ZUVU_COUNT PASGEN SOURCE_DIR COUNT [FIRST [RANDOM_FAILS]]
-# RANDOM_FAILS=known reports the random programs that pass their extent without failing the
-# run: the compiler still declares some frames' extents short of what they push.
+#   extent.sh ZUVU_PC ZUVU_COUNT PASGEN SOURCE_DIR COUNT [FIRST]
 set -u
 pc=$1 count=$2 gen=$3 src=$4 programs=$5
 first=${6:-}
 [ -z "$first" ] && first=$(date +%s%N | cut -c 7-15)
-known=${7:-}
 first=$((10#$first))
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail=0 checked=0
 
 # check NAME DIR ARGS...: runs DIR/prog.pcd in DIR under the check
-short=0
 check() {
   local name=$1 dir=$2 input=/dev/null
   shift 2
@@ -70,16 +66,7 @@ for seed in $(seq "$first" $((first + programs - 1))); do
   mkdir "$dir"
   "$gen" "$seed" >"$dir/prog.pas"
   (cd "$dir" && "$pc" prog.pas -o prog.pcd >/dev/null 2>&1) || continue
-  if [ "$known" = known ]; then
-    before=$fail
-    check "pasgen seed $seed" "$dir" | sed 's/^FAIL/known/'
-    [ -s "$dir/err" ] && grep -q 'passes the frame' "$dir/err" && short=$((short + 1))
-    fail=$before
-    checked=$((checked + 1))
-  else
-    check "pasgen seed $seed" "$dir"
-  fi
+  check "pasgen seed $seed" "$dir"
 done
 echo "$checked programs checked (random seeds $first..$((first + programs - 1)))"
-[ "$known" = known ] && echo "$short random programs pass their extent (known)"
 exit $fail
