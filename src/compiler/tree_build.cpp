@@ -566,7 +566,7 @@ Expr* Parser::build_compare(Tok k, Expr* l, Expr* r, Position at) {
     error(at, "cannot compare " + type_name(l->type) + " with " + type_name(r->type));
     return node(Expr::kError, at, t_bool_);
   }
-  if (l->is_const() && r->is_const() && is_ordinal(l->type)) {
+  if (l->is_const() && r->is_const() && is_ordinal(l->type) && is_ordinal(r->type)) {
     Operand v;
     v.k = Operand::kConst;
     v.type = t_bool_;

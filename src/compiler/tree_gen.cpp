@@ -429,7 +429,8 @@ Operand Parser::gen_compare(Expr* e) {
     push_left();
   }
   Operand r = gen(e->b);
-  if (l.k == Operand::kConst && r.k == Operand::kConst && is_ordinal(l.type)) {
+  if (l.k == Operand::kConst && r.k == Operand::kConst && is_ordinal(l.type) &&
+      is_ordinal(r.type)) {
     Operand v;
     v.k = Operand::kConst;
     v.type = t_bool_;
