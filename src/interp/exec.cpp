@@ -49,15 +49,17 @@ constexpr int kLastAddress = kCodeRecords - 1;  // 2000
   stop_process(3);
 }
 
-// kTracked: the tracked handlers (runtime/tracking.h), which note every write to the store and,
-// with undefined values checked, check every load. `switched` is set where the loop leaves
-// because the other mode is wanted.
-template <bool kCounted, bool kTracked>
+// kTracked: the tracked handlers (runtime/tracking.h), which note every write to the store;
+// kChecked (tracked too): they also keep the defined bits and check every load. `switched` is
+// set where the loop leaves because the other mode is wanted.
+template <bool kCounted, bool kTracked, bool kChecked>
 long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switched) {
+  static_assert(kTracked || !kChecked);
   Machine& m = st.machine;
   uint8_t* const mem = m.mem;
-  // The defined bits while undefined values are checked, else null.
-  uint8_t* const bits = kTracked && st.track.check_undefined ? st.track.defined : nullptr;
+  uint8_t* const bits = mem + kDefinedOffset;
+  // Observers come and go only while a service runs (a debugger's stop).
+  [[maybe_unused]] bool observing = kTracked && st.track.observer_count != 0;
   st.track.active = kTracked;
 
   // The handlers' labels by Handler, and the decoded code.
@@ -105,13 +107,14 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     m.p = now.p;                                 \
     m.q = now.q;                                 \
   } while (0)
-#define RELOAD()                       \
-  do {                                 \
-    leave_service();                   \
-    sp = m.sp;                         \
-    mp = m.mp;                         \
-    ep = m.ep;                         \
-    debugging = st.settings.debugging; \
+#define RELOAD()                                            \
+  do {                                                      \
+    leave_service();                                        \
+    sp = m.sp;                                              \
+    mp = m.mp;                                              \
+    ep = m.ep;                                              \
+    debugging = st.settings.debugging;                      \
+    if (kTracked) observing = st.track.observer_count != 0; \
   } while (0)
   // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
   // it, the record's plain handler runs instead. A mark that an _on form goes past counts only
@@ -213,32 +216,32 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     st.track.undefined_at = static_cast<int>(at); \
     RAISE(kUndefinedValue);                       \
   } while (0)
-#define LOADED(at, w)                                                                    \
-  do {                                                                                   \
-    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] \
-      UNDEFINED_AT(at);                                                                  \
+#define LOADED(at, w)                                                 \
+  do {                                                                \
+    if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] \
+      UNDEFINED_AT(at);                                               \
   } while (0)
-#define NOTE(at, w)                                                 \
-  do {                                                              \
-    if (kTracked) {                                                 \
-      if (st.track.observer_count != 0) st.track.notify((at), (w)); \
-      if (bits != nullptr) defined_bits::mark(bits, (at), (w));     \
-    }                                                               \
+#define NOTE(at, w)                                      \
+  do {                                                   \
+    if (kTracked) {                                      \
+      if (observing) st.track.notify((at), (w));         \
+      if (kChecked) defined_bits::mark(bits, (at), (w)); \
+    }                                                    \
   } while (0)
   // A move: the destination noted, then the source's bits copied over it (the bytes move after).
-#define MOVED(to, from, n)                                              \
-  do {                                                                  \
-    if (kTracked) {                                                     \
-      if (st.track.observer_count != 0) st.track.notify((to), (n));     \
-      if (bits != nullptr) defined_bits::copy(bits, (to), (from), (n)); \
-    }                                                                   \
+#define MOVED(to, from, n)                                       \
+  do {                                                           \
+    if (kTracked) {                                              \
+      if (observing) st.track.notify((to), (n));                 \
+      if (kChecked) defined_bits::copy(bits, (to), (from), (n)); \
+    }                                                            \
   } while (0)
-#define NOTE_RANGE(at, n)                                            \
-  do {                                                               \
-    if (kTracked) {                                                  \
-      if (st.track.observer_count != 0) st.track.notify((at), (n));  \
-      if (bits != nullptr) defined_bits::set(bits, (at), (n), true); \
-    }                                                                \
+#define NOTE_RANGE(at, n)                                     \
+  do {                                                        \
+    if (kTracked) {                                           \
+      if (observing) st.track.notify((at), (n));              \
+      if (kChecked) defined_bits::set(bits, (at), (n), true); \
+    }                                                         \
   } while (0)
 #define LOAD(w, from)        \
   do {                       \
@@ -266,39 +269,49 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // In a fused record: the load of its instruction k, just done, reports at k's own record
   // (the state is then that of the plain records up to it); FIRST_LOADED for a load that
   // starts the sequence, checked before the sequence goes on.
-#define LOADED_AT(k, at, w)                                                                \
-  do {                                                                                     \
-    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
-      st.track.undefined_at = (at);                                                        \
-      RAISE_AT(k, kUndefinedValue);                                                        \
-    }                                                                                      \
+#define LOADED_AT(k, at, w)                                             \
+  do {                                                                  \
+    if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
+      st.track.undefined_at = (at);                                     \
+      RAISE_AT(k, kUndefinedValue);                                     \
+    }                                                                   \
   } while (0)
-#define FIRST_LOADED(w, at)                                                                \
-  do {                                                                                     \
-    if (kTracked && bits != nullptr && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
-      push<w>(mem, sp, (at));                                                              \
-      st.track.undefined_at = (at);                                                        \
-      RAISE_AT(0, kUndefinedValue);                                                        \
-    }                                                                                      \
+#define FIRST_LOADED(w, at)                                             \
+  do {                                                                  \
+    if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
+      push<w>(mem, sp, (at));                                           \
+      st.track.undefined_at = (at);                                     \
+      RAISE_AT(0, kUndefinedValue);                                     \
+    }                                                                   \
   } while (0)
   // A call's new frame: its mark and parameters are defined; the result cell (a function's)
-  // is not until the function assigns it.
-#define FRAME_CALLED()                                                          \
-  do {                                                                          \
-    if (kTracked) {                                                             \
-      NOTE_RANGE(cell_address(mp), (sp - mp + 1) * 8);                          \
-      if (bits != nullptr) defined_bits::set(bits, cell_address(mp), 8, false); \
-    }                                                                           \
+  // is not until the function assigns it. Eight cells at once clear the cells above sp too,
+  // which entry clears anyway; not so for the main program, whose cell 5 is the files'.
+#define FRAME_CALLED()                                                                \
+  do {                                                                                \
+    if (kTracked) {                                                                   \
+      if (observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);            \
+      if (kChecked) {                                                                 \
+        int n_ = sp - mp + 1;                                                         \
+        if (n_ > 8 || n_ < 1 || mp == 0 ||                                            \
+            !defined_bits::put_eight_cells(                                           \
+                bits, mp, defined_bits::defined_cells(n_) & ~uint64_t{0xff}, m.np)) { \
+          defined_bits::set_cells(bits, mp + 1, sp - mp, true);                       \
+          defined_bits::set_cells(bits, mp, 1, false);                                \
+        }                                                                             \
+      }                                                                               \
+    }                                                                                 \
   } while (0)
   // Entry: the locals above the parameters are undefined; in the main program's frame not cell
   // 5, where the standard files' keys and their state lie.
 #define FRAME_ENTERED(before)                                                               \
   do {                                                                                      \
-    if (kTracked && bits != nullptr) {                                                      \
+    if (kChecked) {                                                                         \
       int first_ =                                                                          \
           mp == 0 && (before) < kStandardFilesCell ? kStandardFilesCell + 1 : (before) + 1; \
-      if (sp >= first_)                                                                     \
-        defined_bits::set(bits, cell_address(first_), (sp - first_ + 1) * 8, false);        \
+      int n_ = sp - first_ + 1;                                                             \
+      if (n_ > 0 && (n_ > 8 || !defined_bits::put_eight_cells(bits, first_, 0, m.np)))      \
+        defined_bits::set_cells(bits, first_, n_, false);                                   \
     }                                                                                       \
   } while (0)
 
@@ -483,7 +496,7 @@ L_ent3: ep = static_cast<int16_t>(sp + A); NEXT();
 L_ret: {
   // A function's result: a value it returns without having assigned it is undefined. The
   // report names the ret; a run that goes on returns as if it had been assigned.
-  if (kTracked && bits != nullptr && A != 0 && !defined_bits::all(bits, cell_address(mp), A))
+  if (kChecked && A != 0 && !defined_bits::all(bits, cell_address(mp), A))
       [[unlikely]] {
     st.track.undefined_at = cell_address(mp);
     SERVICE(runtime_error(st, kUndefinedValue));
@@ -575,7 +588,7 @@ L_pmv: {
 }
   // udf: the bytes at the address popped are undefined from here on.
 L_udf:
-  if (kTracked && bits != nullptr) defined_bits::set(bits, address_at(mem, TOP), A, false);
+  if (kChecked) defined_bits::set(bits, address_at(mem, TOP), A, false);
   --sp;
   NEXT();
 
@@ -940,10 +953,12 @@ void run(State& st) {
   st.begin_tracking();
   for (bool switched = true; switched;) {
     switched = false;
-    if (st.track.wanted())
-      execute<false, true>(st, 0, nullptr, nullptr, switched);
+    if (st.track.check_undefined)
+      execute<false, true, true>(st, 0, nullptr, nullptr, switched);
+    else if (st.track.wanted())
+      execute<false, true, false>(st, 0, nullptr, nullptr, switched);
     else
-      execute<false, false>(st, 0, nullptr, nullptr, switched);
+      execute<false, false, false>(st, 0, nullptr, nullptr, switched);
   }
   st.track.active = false;
 }
@@ -953,10 +968,12 @@ long run_counted(State& st, long limit, StepHook hook, void* hook_data) {
   long count = 0;
   for (bool switched = true; switched && count < limit;) {
     switched = false;
-    if (st.track.wanted())
-      count += execute<true, true>(st, limit - count, hook, hook_data, switched);
+    if (st.track.check_undefined)
+      count += execute<true, true, true>(st, limit - count, hook, hook_data, switched);
+    else if (st.track.wanted())
+      count += execute<true, true, false>(st, limit - count, hook, hook_data, switched);
     else
-      count += execute<true, false>(st, limit - count, hook, hook_data, switched);
+      count += execute<true, false, false>(st, limit - count, hook, hook_data, switched);
   }
   st.track.active = false;
   return count;

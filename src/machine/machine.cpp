@@ -25,7 +25,8 @@ void map_memory(Machine& m) {
     std::fprintf(stderr, "zuvu: cannot create the machine memory\n");
     stop_process(1);
   }
-  void* base = mmap(nullptr, 2 * kMemoryBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* base =
+      mmap(nullptr, kDefinedOffset + kDefinedRegion, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) {
     std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
     stop_process(1);
@@ -38,6 +39,12 @@ void map_memory(Machine& m) {
       std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
       stop_process(1);
     }
+  }
+  // The defined bits: the interpreter's own, not shared with child programs.
+  if (mmap(bytes + kDefinedOffset, kDefinedRegion, PROT_READ | PROT_WRITE,
+           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+    std::fprintf(stderr, "zuvu: cannot map the machine memory\n");
+    stop_process(1);
   }
   m.mem = bytes;
   m.memory_fd = fd;
@@ -62,7 +69,7 @@ uint8_t type_code(int letter) {
 }
 
 Machine::~Machine() {
-  if (mem != nullptr) munmap(mem, 2 * kMemoryBytes);
+  if (mem != nullptr) munmap(mem, kDefinedOffset + kDefinedRegion);
   if (memory_fd >= 0) close(memory_fd);
 }
 

@@ -12,6 +12,10 @@ constexpr int kStoreCells = 2005;
 constexpr int kStoreBytes = kStoreCells * 8;  // 16,040
 constexpr int kCodeRecords = 2001;            // code addresses 0..2000
 constexpr int kMemoryBytes = 65536;           // every 16-bit byte address names a byte here
+// Past the memory's two views, at a fixed distance from its base, the defined bits of a run that
+// checks undefined values (runtime/tracking.h): the loop reaches them without a register.
+constexpr int kDefinedOffset = 2 * kMemoryBytes;
+constexpr int kDefinedRegion = 12288;
 
 // Fixed cells of the store.
 constexpr int kIntegerTableBase = 1281;

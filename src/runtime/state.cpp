@@ -1,5 +1,7 @@
 #include "runtime/state.h"
 
+#include <cstring>
+
 namespace zuvu {
 
 void State::reset() {
@@ -17,6 +19,8 @@ void State::begin_tracking() {
   track.bits_ready = true;
   track.check_undefined = settings.check_undefined == 1;
   if (!track.check_undefined) return;
+  track.defined = machine.mem + kDefinedOffset;
+  std::memset(track.defined, 0, kDefinedRegion);
   machine.defined = track.defined;
   defined_bits::set(track.defined, 0, kMemoryBytes, true);
   defined_bits::set(track.defined, 0, cell_address(kHeapTop + 1), false);

@@ -37,6 +37,7 @@ using WriteObserver = void (*)(void* data, uint16_t at, int length);
 
 constexpr int kMaxWriteObservers = 4;
 constexpr int kDefinedBytes = kMemoryBytes / 8;
+static_assert(kDefinedRegion >= kDefinedBytes + 8 && kDefinedRegion % 4096 == 0);
 
 struct Tracking {
   bool check_undefined = false;  // defined bits kept and loads checked (the /u option)
@@ -48,8 +49,9 @@ struct Tracking {
   } observers[kMaxWriteObservers] = {};
   int observer_count = 0;
   int undefined_at = -1;  // the byte address of the last undefined load reported
-  // One bit per byte; the extra byte lets a check read two bytes at any index.
-  uint8_t defined[kDefinedBytes + 1] = {};
+  // One bit per byte, at the memory's kDefinedOffset once checking begins; the region's extra
+  // bytes let a check read two bytes, and eight cells' bits be written at once, at any index.
+  uint8_t* defined = nullptr;
 
   bool wanted() const { return check_undefined || observer_count > 0; }
 
@@ -64,8 +66,13 @@ struct Tracking {
 
 namespace defined_bits {
 
-// Whether the `w` bytes (1..8) at `at` are all defined.
+// Whether the `w` bytes (1..8) at `at` are all defined. Words (w 2) lie at even addresses, so
+// theirs are two bits of one byte, as a byte's one bit.
 inline bool all(const uint8_t* bits, uint16_t at, int w) {
+  if (w <= 2 && (w == 1 || (at & 1) == 0)) {
+    unsigned mask = (1u << w) - 1;
+    return (bits[at >> 3] >> (at & 7) & mask) == mask;
+  }
   if (at > kMemoryBytes - 8) [[unlikely]] {
     for (int i = 0; i < w; ++i) {
       uint16_t b = static_cast<uint16_t>(at + i);
@@ -82,8 +89,36 @@ inline bool all(const uint8_t* bits, uint16_t at, int w) {
 // Sets (or clears) the bits of `length` bytes at `at`, wrapping at 64 KiB.
 void set(uint8_t* bits, uint16_t at, int length, bool value);
 
+// Sets (or clears) the bits of `count` whole cells from cell `first`: a frame's.
+inline void set_cells(uint8_t* bits, int first, int count, bool value) {
+  if (count <= 0) return;
+  if (first >= 0 && first + count <= kDefinedBytes) [[likely]] {
+    std::memset(bits + first, value ? 0xff : 0, static_cast<size_t>(count));
+    return;
+  }
+  set(bits, cell_address(first), count * 8, value);
+}
+
+// The bits of the eight cells from `first` as one 64-bit store (the byte of cell first + i is
+// byte i of `cells`), where all eight lie below cell `limit`; false, writing nothing, elsewhere.
+// A frame's few cells go so: a byte loop becomes a vector store, which the loads of the bits
+// that follow soon wait for.
+inline bool put_eight_cells(uint8_t* bits, int first, uint64_t cells, int limit) {
+  if (first < 0 || first + 8 > limit || first + 8 > kDefinedBytes) return false;
+  std::memcpy(bits + first, &cells, 8);
+  return true;
+}
+// The byte pattern of n (1..8) defined cells: n bytes 0xff.
+constexpr uint64_t defined_cells(int n) {
+  return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+}
+
 // Sets the bits of `w` bytes (1..8): a store.
 inline void mark(uint8_t* bits, uint16_t at, int w) {
+  if (w <= 2 && (w == 1 || (at & 1) == 0)) {
+    bits[at >> 3] = static_cast<uint8_t>(bits[at >> 3] | ((1u << w) - 1) << (at & 7));
+    return;
+  }
   if (at > kMemoryBytes - 8) [[unlikely]] {
     set(bits, at, w, true);
     return;
