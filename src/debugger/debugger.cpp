@@ -2,10 +2,13 @@
 // the program goes on, and the pop-ups of the keys f and h.
 #include "debugger/debugger.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "console/screen.h"
+#include "host/recording.h"
 #include "process/settings.h"
 #include "process/stop.h"
 #include "runtime/os_command.h"
@@ -48,7 +51,14 @@ int lower(int c) {
 // The boxes stand at the right-hand side of the frame: laid out for 80 columns, moved right on a
 // wider screen.
 const char* const* help_lines() {
-  return has_symbols() ? kHelpLinesWithSymbols : kHelpLines;
+  if (!has_symbols()) return kHelpLines;
+  const State* st = debug_state().state;
+  if (st == nullptr || st->engine.record == nullptr) return kHelpLinesWithSymbols;
+  // A recorded run names its keys for going back in the blank line.
+  static const char* recorded[std::size(kHelpLinesWithSymbols)];
+  std::copy(std::begin(kHelpLinesWithSymbols), std::end(kHelpLinesWithSymbols), recorded);
+  recorded[8] = "`p' `u' `r' step back in time.";
+  return recorded;
 }
 
 // The texts of the 80-column screen, or shorter ones for the 40-column message line.
@@ -106,6 +116,7 @@ struct TerminalFrontEnd final : FrontEnd {
           clear_screen();
           set_cursor(column, row);
           restore_terminal();
+          if (!st.engine.in_past()) end_recording(st);  // else once the present is back
           return Command::kRunFree;
         }
         if (st.engine.run_to_break_point) return Command::kContinue;
@@ -134,6 +145,18 @@ struct TerminalFrontEnd final : FrontEnd {
           clear_message_line(message_row(), screen_state().last_column - 5);
           set_cursor(column, row);
           return Command::kAgain;
+        }
+        show_help_window();
+        set_cursor(column, row);
+        return Command::kAgain;
+      // Back through the run record: a line, over a call, to the last hit.
+      case 'p':
+      case 'u':
+      case 'r':
+        if (has_symbols() && st.engine.record != nullptr) {
+          return key == 'p'   ? Command::kStepBack
+                 : key == 'u' ? Command::kStepBackOver
+                              : Command::kReverseContinue;
         }
         show_help_window();
         set_cursor(column, row);
@@ -180,6 +203,28 @@ struct TerminalFrontEnd final : FrontEnd {
   void halted() override {
     pause_seconds(2);
     clear_screen();
+  }
+
+  // Gone back (or forward again) through the record: the marker on the line that ran last
+  // before the mark reached, as stepping shows it, and a word where the past cannot be whole.
+  void travelled(const Travel& t) override {
+    State& st = state();
+    if (t.ran_last)
+      make_line_current(st, t.ran_last->line, t.ran_last->position, t.ran_last_mark);
+    else
+      make_line_current(st, t.at.line, t.at.position, st.machine.pc - 1);
+    const char* text = nullptr;
+    if (t.files_not_rewound)
+      text = fit("Back past a file operation: the files are not rewound.", "Files not rewound.");
+    else if (t.oldest)
+      text = fit("The oldest line recorded: nothing before it.", "The oldest line.");
+    if (text != nullptr) {
+      show_message(screen_state().last_column - 5, {text});
+      pause_seconds(1);
+      clear_message_line(message_row(), screen_state().last_column - 5);
+    }
+    if (!t.past && !st.settings.debugging) end_recording(st);
+    set_cursor(column, row);
   }
 
   // What the run-time services tell the terminal debugger: keep its screen in order.

@@ -437,6 +437,7 @@ void open_debugger(State& st, const char* name) {
   st.engine.reset_run_state();
   st.engine.attach(&terminal_front_end(), settings_now.pcode);
   if (has_symbols()) st.engine.symbols = &program_symbols();
+  st.engine.stops_show_line_run = true;
   set_cursor(1, 1);
 }
 

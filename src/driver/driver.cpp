@@ -12,6 +12,7 @@
 #include "debugger/debugger.h"
 #include "driver/compiled_source.h"
 #include "driver/version.h"
+#include "host/recording.h"
 #include "host/run.h"
 #include "loader/loader.h"
 #include "machine/machine.h"
@@ -102,6 +103,7 @@ void apply_option(Settings& s, const char* arg) {
     case 'd': s.debugging = arg[2] != '-'; break;
     case 'f': s.countdown = arg[2] == '-' ? 1 : 5; break;
     case 'u': s.check_undefined = arg[2] == '-' ? 0 : 1; break;
+    case 'r': s.record = arg[2] != '-'; break;
     default: break;  // unknown letters, capitals included, are ignored
   }
 }
@@ -189,6 +191,7 @@ int start(State& st, int argc, char** argv) {
   if (s.debugging) {
     std::rewind(s.pcode);
     open_debugger(st, argv[s.pcode_arg]);
+    if (s.debugging && s.record && has_symbols()) begin_recording(st);
   }
   return kRun;
 }

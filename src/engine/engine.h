@@ -62,6 +62,7 @@ struct SourceLine {
 struct Travel {
   SourceLine at;                       // the mark shown, before its line runs
   std::optional<SourceLine> ran_last;  // the mark before it, when the record holds it
+  int ran_last_mark = -1;              // ... and its code address
   bool past = false;                   // the store is as it was at `at`
   bool oldest = false;                 // nothing older is recorded
   bool files_not_rewound = false;      // a line gone back over worked on a file
@@ -145,6 +146,10 @@ struct DebugEngine {
   // Whether a stop that stepping makes anyway at a break point's mark counts as reaching it
   // (its hit counted, its log printed, its id reported); the terminal's stepping does not.
   bool steps_meet_break_points = false;
+  // Whether the front end shows a stop at the line that ran last (the terminal): its stop at a
+  // break point comes after the break point's line has run, so going back to the last hit
+  // passes over the one just before the mark shown.
+  bool stops_show_line_run = false;
   int16_t current_source_line = 0;  // the line the error report names
   bool entered = false;             // a mark has stopped the run already
   bool stop_on_errors = false;      // an error the run survives stops it too

@@ -78,7 +78,10 @@ Command DebugEngine::stop_in_record(Machine& m, StopReason reason, bool files_pa
   t.oldest = shown == record->oldest();
   if (!record->empty() && shown > record->oldest()) {
     const int before = record->mark(shown - 1).pc - 1;
-    if (before >= 0 && before < kCodeRecords) t.ran_last = line_at(m, before, m.code[before].q);
+    if (before >= 0 && before < kCodeRecords) {
+      t.ran_last = line_at(m, before, m.code[before].q);
+      t.ran_last_mark = before;
+    }
   }
   current_source_line = t.at.line;
   front_end->travelled(t);
@@ -92,7 +95,7 @@ bool DebugEngine::travel(Machine& m, Command& command) {
     if (!is_back(command) && record->live()) return true;
     if (command == Command::kRunFree) {  // debugging switched off: the present goes on
       record->go_live(m);
-      front_end->travelled({line_at(m, m.pc - 1, m.code[m.pc - 1].q), {}, false, false, false});
+      front_end->travelled({line_at(m, m.pc - 1, m.code[m.pc - 1].q), {}, -1, false, false, false});
       return true;
     }
     if (command == Command::kAgain) {
@@ -129,8 +132,9 @@ bool DebugEngine::travel(Machine& m, Command& command) {
           }
           seen = std::move(now);
         }
+        const bool just_before = first;
         first = false;
-        if (stops_in_record(m)) {
+        if ((!just_before || !stops_show_line_run) && stops_in_record(m)) {
           reason = StopReason::kBreakPoint;
           break;
         }
@@ -175,7 +179,8 @@ bool DebugEngine::travel(Machine& m, Command& command) {
           step = until == Until::kCaller ? Step::kOut : Step::kNext;
           step_mp = from_mp;
         }
-        front_end->travelled({line_at(m, m.pc - 1, m.code[m.pc - 1].q), {}, false, false, false});
+        front_end->travelled(
+            {line_at(m, m.pc - 1, m.code[m.pc - 1].q), {}, -1, false, false, false});
         front_end->resumed(std::nullopt);
         return false;
       }

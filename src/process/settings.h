@@ -24,6 +24,8 @@ struct Settings {
   // for the process's own. A host that runs programs in-process gives each its folder this way,
   // leaving the process's current folder alone.
   const char* folder = nullptr;
+  // A debugged run of a file with debug symbols is recorded for stepping backwards; /r- not.
+  bool record = true;
 
   void reset() { *this = Settings{}; }
 };
