@@ -473,6 +473,34 @@ void Parser::standard_proc(Std s, Position at) {
     case sUnpack: {
       expect(Tok::kLParen);
       Position pat = tok().at;
+      // What an argument left on the stack waits in a temporary, so that the move's two
+      // addresses can be pushed in the order it takes them: an address not yet complete, or an
+      // index that is not a constant or a variable.
+      auto park_address = [&](Operand& o) {
+        if (o.k != Operand::kPlace || o.place.direct) return -1;
+        apply_pending(o.place);
+        int t = temp(8) / 2;
+        op("stra", num(0) + num(t));
+        return t;
+      };
+      auto unpark_address = [&](Operand& o, int t) {
+        if (t < 0) {
+          push_address(o);
+          return;
+        }
+        op("loda", num(0) + num(t));
+        o.k = Operand::kStack;
+      };
+      auto park_index = [&](Operand& i) {
+        if (i.k == Operand::kConst || (i.k == Operand::kPlace && i.place.direct)) return;
+        load(i);
+        if (is_byte(i.type)) op("ord");
+        int t = temp(8);
+        op("stri", num(0) + num(t / 2));
+        i.k = Operand::kPlace;
+        i.type = t_int_;
+        i.place = {true, cur_->level, t};
+      };
       if (s == sPack) {
         // pack(a, i, z): z := a[i .. i + length(z) - 1]
         Operand arr = expression();
@@ -483,7 +511,6 @@ void Parser::standard_proc(Std s, Position at) {
           accept(Tok::kRParen);
           return;
         }
-        // z's address first (the destination), then a[i].
         Operand i = expression();
         expect(Tok::kComma);
         Operand zz = expression();
@@ -492,12 +519,14 @@ void Parser::standard_proc(Std s, Position at) {
           error(pat, "pack needs a packed array variable");
           return;
         }
-        int tz = temp(8);
         note_element_stores(zz);
-        push_address(zz);
-        op("stra", num(0) + num(tz / 2));
-        op("loda", num(0) + num(tz / 2));
-        push_element_address(arr, i);
+        int tz = park_address(zz);
+        park_index(i);
+        int ta = park_address(arr);
+        // z's address first (the destination), then a[i].
+        unpark_address(zz, tz);
+        unpark_address(arr, ta);
+        push_element_address(arr, i, zz.type->hi - zz.type->lo + 1);
         op("movi", num(zz.type->size));
       } else {
         // unpack(z, a, i): a[i ..] := z
@@ -512,12 +541,13 @@ void Parser::standard_proc(Std s, Position at) {
           error(pat, "unpack needs two array variables");
           return;
         }
-        int tz = temp(8);
         note_element_stores(arr);
-        push_address(zz);
-        op("stra", num(0) + num(tz / 2));
-        push_element_address(arr, i);
-        op("loda", num(0) + num(tz / 2));
+        park_index(i);
+        int ta = park_address(arr);
+        int tz = park_address(zz);
+        unpark_address(arr, ta);
+        push_element_address(arr, i, zz.type->hi - zz.type->lo + 1);
+        unpark_address(zz, tz);
         op("movi", num(zz.type->size));
       }
       return;
@@ -690,14 +720,16 @@ void Parser::note_element_stores(Operand a) {
 }
 
 // Pushes the address of a[i], with i checked against a's bounds (pack and unpack).
-void Parser::push_element_address(Operand& a, Operand& i) {
+void Parser::push_element_address(Operand& a, Operand& i, long long count) {
   const Type* t = a.type;
   long long stride = t->size / std::max(1LL, t->hi - t->lo + 1);
+  // The `count` elements from a[i] on must all lie in a.
+  long long last = t->hi - std::max(0LL, count - 1);
   push_address(a);
   load(i);
-  op("chki", num(t->lo) + num(t->hi));
+  op("chki", num(t->lo) + num(last));
   note_check(a.first >= 0 ? toks_[static_cast<size_t>(a.first)].at : Position{}, "index", t->index,
-             t->lo, t->hi, source_text(a.first, a.last));
+             t->lo, last, source_text(a.first, a.last));
   if (t->lo) op(t->lo > 0 ? "deci" : "inci", num(std::llabs(t->lo)));
   op("ixa", num(stride));
 }

@@ -676,6 +676,11 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
       next();
       if (is(Tok::kIdent)) tag_type = type_ident(tok());
       expect(Tok::kIdent, "the tag's type");
+      if (!tag_type) {
+        // reported: the tag still gets its field, and the variants are read on from 'of'
+        tag_type = t_error_;
+        skip_to({Tok::kOf, Tok::kEnd_, Tok::kSemi});
+      }
       add_field(n, tag_type);
       tag = n.text;
     } else {
@@ -774,6 +779,14 @@ void Parser::params(Routine* r) {
     }
   } while (accept(Tok::kSemi));
   expect(Tok::kRParen);
+  // cup carries the count of parameter cells in four bits; a call through a procedure
+  // parameter passes one cell more, the routine's static link.
+  int limit = r->formal ? 14 : 15;
+  if (r->param_cells > limit) {
+    error(r->at, "'" + r->name + "' has " + std::to_string(r->param_cells) +
+                     " parameter cells; a call on this machine passes at most " +
+                     std::to_string(limit) + (r->formal ? " to a procedure parameter" : ""));
+  }
   frame_top_ = cell_offset;
   for (Var* v : copies) {
     v->copy_from = v->offset;

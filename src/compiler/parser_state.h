@@ -323,7 +323,7 @@ class Parser {
   void note_store(const Operand& dest, const Operand* value, const Expr* tree = nullptr,
                   const Expr* last = nullptr, int step = 0);
   void note_element_stores(Operand a);
-  void push_element_address(Operand& a, Operand& i);
+  void push_element_address(Operand& a, Operand& i, long long count);
   void apply_hint(Operand& o) const;
   std::vector<RangeStore> stores_;
   const RangeMap* solving_ = nullptr;

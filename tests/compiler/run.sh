@@ -52,10 +52,19 @@ prog=$'program p(output);\nbegin\n  writeln(1 mod 0)\nend.\n'
 check_bad modzero "modzero.pas:3:13: error: the right operand of 'mod' must be positive"
 prog=$'program p(output);\nbegin\n  writeln(1.5:6:2, \'ab\':5:2)\nend.\n'
 check_bad precision "precision.pas:3:20: error: only a number is written with a precision, not a string"
+# A tag without its type: reported, not a crash.
+prog=$'program p(output);\ntype r = record case k: 1 of 1: (a: integer) end;\nbegin\nend.\n'
+check_bad tagconst "tagconst.pas:2:25: error: expected the tag's type, found '1'"
+prog=$'program p(output);\nvar a: record case d: of true: () end;\nbegin\nend.\n'
+check_bad tagnone "tagnone.pas:2:23: error: expected the tag's type, found 'of'"
 prog=$'program p(output)\nbegin\nend.\n'
 check_bad semi "semi.pas:2:1: error: expected ';', found 'begin'"
 
 # The machine's limits, named with their figures.
+prog=$'program p(output);\nprocedure t(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p: integer);\nbegin\nend;\nbegin\nend.\n'
+check_bad paramcells "paramcells.pas:2:11: error: 't' has 16 parameter cells; a call on this machine passes at most 15"
+prog=$'program p(output);\nprocedure q(procedure r(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o: integer));\nbegin\nend;\nbegin\nend.\n'
+check_bad formalcells "formalcells.pas:2:23: error: 'r' has 15 parameter cells; a call on this machine passes at most 14 to a procedure parameter"
 prog=$(echo "program big(output);"; echo "var i: integer;"; echo "begin"
        for k in $(seq 700); do echo "  i := i + 1;"; done; echo "  writeln(i)"; echo "end.")
 check_bad instructions "instructions.pas: error: the program needs 2,813 instructions; the machine holds 2,001"
