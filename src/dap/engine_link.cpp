@@ -19,6 +19,7 @@ struct AdapterFrontEnd final : FrontEnd {
   bool only_some_marks_stop() override { return session->only_break_points_stop(); }
   Command stopped(StopReason reason, SourceLine) override { return session->on_stop(reason); }
   void log(const std::string& text, bool) override { session->on_log(text); }
+  void travelled(const Travel& t) override { session->on_travel(t); }
   void console_used() override { session->on_console(); }
   void screen_disturbed() override { session->on_console(); }
   void report_begins(const char* message) override { session->on_error(message); }

@@ -13,6 +13,7 @@
 
 #include "dap/compile.h"
 #include "dap/engine_link.h"
+#include "host/recording.h"
 #include "machine/opcodes.h"
 #include "runtime/error_cause.h"
 #include "symbols/expressions.h"
@@ -125,7 +126,7 @@ bool read_launch_arguments(const Json& a, LaunchArguments& out, std::string& err
   };
   if (!text("program", l.program, true) || !text("cwd", l.cwd, false) ||
       !text("stdin", l.input, false) || !flag("stopOnEntry", l.stop_on_entry) ||
-      !flag("survive", l.survive) || !flag("noDebug", l.no_debug))
+      !flag("survive", l.survive) || !flag("noDebug", l.no_debug) || !flag("record", l.record))
     return false;
   if (auto it = a.find("checkUndefined"); it != a.end() && !it->is_null()) {
     bool on = false;
@@ -607,6 +608,7 @@ struct Handlers {
       DebugEngine& e = engine();
       e.symbols = &s.symbols;
       e.steps_meet_break_points = true;
+      if (s.launch.record && !s.launch.no_debug) begin_recording(*s.state);
       e.run_to_break_point = !s.launch.stop_on_entry || s.launch.no_debug;
       s.last_drain_ms = now_ms();  // output gathers for a moment before its first event
       int status = 0;
@@ -718,6 +720,16 @@ struct Handlers {
   void next(const Json& request, const Json&) { resume(request, Command::kNext); }
   void step_in(const Json& request, const Json&) { resume(request, Command::kStep); }
   void step_out(const Json& request, const Json&) { resume(request, Command::kStepOut); }
+  // Backwards through the run record: stepBack as next runs backwards, over calls.
+  void step_back(const Json& request, const Json&) { travel(request, Command::kStepBackOver); }
+  void reverse_continue(const Json& request, const Json&) {
+    travel(request, Command::kReverseContinue);
+  }
+  void travel(const Json& request, Command how) {
+    if (engine().record == nullptr)
+      return c.fail(request, "the run is not recorded (launch argument record)");
+    resume(request, how);
+  }
 
   void configuration_done(const Json& request, const Json&) {
     s.configured = true;  // a launched program starts once this request is answered
@@ -769,6 +781,11 @@ struct Handlers {
   }
 
   void set_variable_request(const Json& request, const Json& args) {
+    // The record would put the old bytes back over it going forward.
+    if (engine().in_past())
+      return c.fail(
+          request,
+          "the store shown is the recorded past: continue to the present to set a variable");
     long ref = 0;
     auto name = args.find("name");
     auto value = args.find("value");
@@ -824,7 +841,7 @@ struct Handlers {
                {"supportsTerminateRequest", true},
                {"supportsExceptionInfoRequest", true},
                {"supportsDelayedStackTraceLoading", true},
-               {"supportsStepBack", false},
+               {"supportsStepBack", true},
                {"supportsGotoTargetsRequest", false},
                {"exceptionBreakpointFilters",
                 Json::array(
@@ -1071,6 +1088,8 @@ constexpr Handlers::Route kRoutes[] = {
     {"disconnect", &Handlers::disconnect, Handlers::Needs::kNothing},
     {"terminate", &Handlers::terminate, Handlers::Needs::kNothing},
     {"restart", &Handlers::restart, Handlers::Needs::kNothing},
+    {"stepBack", &Handlers::step_back, Handlers::Needs::kStop},
+    {"reverseContinue", &Handlers::reverse_continue, Handlers::Needs::kStop},
 };
 
 void Handlers::dispatch(const Json& request) {
@@ -1124,6 +1143,15 @@ Command Session::on_stop(StopReason reason) {
 
 void Session::on_log(const std::string& text) {
   Handlers{*this, channel}.log(text);
+}
+
+// What a step through the record cannot take back, told as the stop's console output.
+void Session::on_travel(const Travel& t) {
+  const char* text = t.files_not_rewound
+                         ? "Back past a file operation: the files are not rewound.\n"
+                     : t.oldest ? "The oldest line recorded: nothing before it.\n"
+                                : nullptr;
+  if (text != nullptr) channel.event("output", {{"category", "console"}, {"output", text}});
 }
 
 void Session::on_error(const char* message) {

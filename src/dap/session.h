@@ -28,6 +28,7 @@ struct LaunchArguments {
   bool stop_on_entry = false;
   bool survive = false;  // go on after four run-time errors, as "/f" does
   bool no_debug = false;
+  bool record = true;        // the run is recorded for stepBack and reverseContinue
   int check_undefined = -1;  // checkUndefined: 1 or 0; -1 absent: on when the file has symbols
 };
 
@@ -117,6 +118,7 @@ struct Session {
   bool only_break_points_stop();
   Command on_stop(StopReason reason);
   void on_log(const std::string& text);
+  void on_travel(const Travel& t);
   void on_error(const char* message);
   void on_report_end();
   void on_console();

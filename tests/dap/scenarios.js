@@ -565,6 +565,59 @@ scenarios['threads answers while a program runs between marks'] = async (dc) => 
   await gone;
 };
 
+scenarios['step back and reverse continue through the run record'] = async (dc) => {
+  const out = outputsOf(dc);
+  const file = program('back.pas');
+  const init = await dc.initializeRequest({ adapterID: 'zuvu', linesStartAt1: true, columnsStartAt1: true });
+  assert.strictEqual(init.body.supportsStepBack, true);
+  const configured = dc.waitForEvent('initialized').then(async () => {
+    await dc.setBreakpointsRequest({ source: { path: file }, breakpoints: [{ line: 6 }] });
+    await dc.configurationDoneRequest();
+  });
+  const first = dc.waitForEvent('stopped');
+  await dc.launchRequest({ program: file });
+  await configured;
+  await first;
+  const at = async () => {
+    const frame = (await top(dc))[0];
+    const g = await scopeVariables(dc, frame.id, 'Globals');
+    return [frame.line, g.total.value];
+  };
+  assert.deepStrictEqual(await at(), [6, '0']);
+  for (const total of ['10', '30']) {
+    assert.strictEqual((await step(dc, 'continueRequest')).reason, 'breakpoint');
+    assert.deepStrictEqual(await at(), [6, total]);
+  }
+  // Back to the hits before, then to the oldest line recorded, which says so.
+  for (const total of ['10', '0']) {
+    assert.strictEqual((await step(dc, 'reverseContinueRequest')).reason, 'breakpoint');
+    assert.deepStrictEqual(await at(), [6, total]);
+  }
+  await assert.rejects(
+    dc.setVariableRequest({ variablesReference: 1, name: 'total', value: '5' }), /past/);
+  assert.strictEqual((await step(dc, 'reverseContinueRequest')).reason, 'step');
+  assert.deepStrictEqual(await at(), [4, '0']);
+  assert.ok(text(out, 'console').includes('The oldest line recorded'), JSON.stringify(out));
+  // Forward again: the record replays the hits up to the present.
+  for (const total of ['0', '10', '30']) {
+    assert.strictEqual((await step(dc, 'continueRequest')).reason, 'breakpoint');
+    assert.deepStrictEqual(await at(), [6, total]);
+  }
+  await dc.setBreakpointsRequest({ source: { path: file }, breakpoints: [] });
+  for (const line of [7, 8, 9]) {
+    await step(dc, 'nextRequest');
+    assert.strictEqual((await at())[0], line);
+  }
+  // Back over the assignment: the old value; forward to the present, and on to the end.
+  assert.deepStrictEqual(await at(), [9, '99']);
+  await step(dc, 'stepBackRequest');
+  assert.deepStrictEqual(await at(), [8, '60']);
+  await step(dc, 'nextRequest');
+  assert.deepStrictEqual(await at(), [9, '99']);
+  assert.strictEqual(await ends(dc), 0);
+  assert.strictEqual(text(out), 'total 60\ndone\n'); // nothing written twice
+};
+
 scenarios['over a TCP port'] = null;
 
 // Every scenario but the malformed messages compiles its program with zuvu-pc.
