@@ -271,6 +271,25 @@ const scenarios = {
     assert.strictEqual(text(out), 'after\n');
   },
 
+  async 'undefined values in the variables, and their load stops as an exception'(dc) {
+    await launchTo(dc, { program: program('undefined.pas') }, [7]);
+    const frames = await top(dc);
+    const g = await scopeVariables(dc, frames[0].id, 'Globals');
+    assert.strictEqual(g.count.value, 'undefined');
+    assert.strictEqual(g.total.value, 'undefined');
+    assert.strictEqual(g.r.value, '(a: 1, b: undefined)');
+    assert.strictEqual(g.v.value, '(10, undefined, undefined)');
+    const evaluated = await dc.evaluateRequest({ expression: 'r.b', frameId: frames[0].id, context: 'hover' });
+    assert.strictEqual(evaluated.body.result, 'undefined');
+    const stopped = dc.waitForEvent('stopped');
+    await dc.continueRequest({ threadId: 1 });
+    const at = (await stopped).body;
+    assert.strictEqual(at.reason, 'exception');
+    assert.strictEqual(at.text, program('undefined.pas') + ':8:3: run-time error: undefined value of count');
+    assert.strictEqual((await top(dc))[0].line, 8);
+    assert.strictEqual(await ends(dc), 1);
+  },
+
   async 'a run-time error ends the run without survive'(dc) {
     await launchTo(dc, { program: program('fault.pas') });
     assert.strictEqual(await ends(dc), 1);
