@@ -34,8 +34,9 @@ int16_t ConstantTables::integer(int32_t v) {
 int16_t ConstantTables::real(double d) {
   const int t = real_top_;
   store_real(m_, cell_address(t), d);
+  // Pooled by their bits: -0.0 and 0.0 are equal as values but two constants.
   for (int k = kRealTableBase; k < t; ++k)
-    if (load_real(m_, cell_address(k)) == d) return static_cast<int16_t>(k);
+    if (load64(m_, cell_address(k)) == load64(m_, cell_address(t))) return static_cast<int16_t>(k);
   if (++real_top_ == kRealLimit) fatal_stop("Real table overflow.", "ASSEMBLE,3");
   return static_cast<int16_t>(t);
 }

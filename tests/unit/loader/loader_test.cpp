@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -225,15 +226,24 @@ TEST(Constants, IntegersStayImmediateUpTo32767) {
   EXPECT_EQ(W(m, 1282, 1), -1);
 }
 
-TEST(Constants, RealsPoolNumerically) {
-  TableTops tops = load_program(" ldcr 2.5\n ldcr 2.5\n ldcr 0.0\n ldcr -0.0\n ldcr 1e3\n");
+// Pooled by their bits: equal values share a cell, but -0.0 is not 0.0 (a -0.0 anywhere in a
+// program used to make every 0.0 in it negative).
+TEST(Constants, RealsPoolByTheirBits) {
+  TableTops tops = load_program(
+      " ldcr 2.5\n ldcr 2.5\n ldcr 0.0\n ldcr -0.0\n ldcr 1e3\n ldcr -0\n ldcr 0\n ldcr 25e-1\n");
   const Machine& m = machine();
   EXPECT_EQ(m.code[3].q, 1361);
   EXPECT_EQ(m.code[4].q, 1361);
   EXPECT_EQ(m.code[5].q, 1362);
-  EXPECT_EQ(m.code[6].q, 1362);
-  EXPECT_EQ(load_real(m, cell_address(1363)), 1000.0);
-  EXPECT_EQ(tops.reals, 1364);
+  EXPECT_EQ(m.code[6].q, 1363);
+  EXPECT_EQ(m.code[7].q, 1364);
+  EXPECT_EQ(m.code[8].q, 1363);
+  EXPECT_EQ(m.code[9].q, 1362);
+  EXPECT_EQ(m.code[10].q, 1361);
+  EXPECT_FALSE(std::signbit(load_real(m, cell_address(1362))));
+  EXPECT_TRUE(std::signbit(load_real(m, cell_address(1363))));
+  EXPECT_EQ(load_real(m, cell_address(1364)), 1000.0);
+  EXPECT_EQ(tops.reals, 1365);
 }
 
 TEST(Constants, SetsAreBuiltElementByElement) {
