@@ -6,6 +6,7 @@
 #include <set>
 
 #include "compiler/version.h"
+#include "symbols/format.h"
 
 namespace zuvu::pc {
 
@@ -18,21 +19,6 @@ constexpr int kTableEntries = 78;
 constexpr int kStringCells = 322;  // cells 1681..2002
 constexpr int kHeapTop = 1280;     // the stack must stay below the heap's first cell
 constexpr int kRemReach = 32767;   // line records must start within this many bytes
-
-std::string hex64(unsigned long long v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%016llx", v);
-  return buf;
-}
-
-unsigned long long fnv1a64(const std::string& s) {
-  unsigned long long h = 14695981039346656037ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
 
 struct TypeTable {
   std::vector<const Type*> order;
@@ -61,21 +47,6 @@ struct TypeTable {
 
 std::string type_fields(const Type* t);
 
-// A text field of a symbol line: blanks, '%' and bytes that are not printable ASCII as %XX.
-std::string encoded(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c > ' ' && c < 127 && c != '%') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out.empty() ? "-" : out;
-}
-
 // A named type carries its name as the last field of its own line (before a record's fields).
 std::string type_line(const Type* t) {
   std::string line = type_fields(t);
@@ -86,27 +57,29 @@ std::string type_line(const Type* t) {
 }
 
 std::string type_fields(const Type* t) {
+  using symfmt::kind_name;
   std::string s = "i type " + std::to_string(t->id) + " ";
   auto n = [](long long v) { return " " + std::to_string(v); };
   auto ref = [](const Type* x) { return " " + std::to_string(x ? x->id : 0); };
   switch (t->kind) {
-    case Kind::kInteger: return s + "integer" + n(t->size);
-    case Kind::kReal: return s + "real" + n(t->size);
-    case Kind::kBoolean: return s + "boolean" + n(t->size);
-    case Kind::kChar: return s + "char" + n(t->size);
+    case Kind::kInteger: return s + kind_name(TypeKind::kInteger) + n(t->size);
+    case Kind::kReal: return s + kind_name(TypeKind::kReal) + n(t->size);
+    case Kind::kBoolean: return s + kind_name(TypeKind::kBoolean) + n(t->size);
+    case Kind::kChar: return s + kind_name(TypeKind::kChar) + n(t->size);
     case Kind::kEnum: {
-      s += "enum" + n(t->size) + n(static_cast<long long>(t->names.size()));
+      s += kind_name(TypeKind::kEnum) + n(t->size) + n(static_cast<long long>(t->names.size()));
       for (const std::string& x : t->names) s += " " + x;
       return s;
     }
-    case Kind::kSubrange: return s + "subrange" + n(t->size) + ref(t->base) + n(t->lo) + n(t->hi);
+    case Kind::kSubrange:
+      return s + kind_name(TypeKind::kSubrange) + n(t->size) + ref(t->base) + n(t->lo) + n(t->hi);
     case Kind::kArray: {
       long long count = t->hi - t->lo + 1;
-      return s + "array" + n(t->size) + n(t->packed) + ref(t->index) + ref(t->base) + n(t->lo) +
-             n(t->hi) + n(count > 0 ? t->size / count : 0);
+      return s + kind_name(TypeKind::kArray) + n(t->size) + n(t->packed) + ref(t->index) +
+             ref(t->base) + n(t->lo) + n(t->hi) + n(count > 0 ? t->size / count : 0);
     }
     case Kind::kRecord: {
-      s += "record" + n(t->size) + n(t->packed);
+      s += kind_name(TypeKind::kRecord) + n(t->size) + n(t->packed);
       for (const Variant& v : t->variants) {
         s += "\ni variant " + std::to_string(t->id) + n(v.id) + n(v.parent) + " " + v.tag;
         for (long long l : v.labels) s += n(l);
@@ -117,12 +90,12 @@ std::string type_fields(const Type* t) {
       }
       return s;
     }
-    case Kind::kPointer: return s + "pointer" + n(t->size) + ref(t->base);
-    case Kind::kSet: return s + "set" + n(t->size) + ref(t->base);
-    case Kind::kText: return s + "text" + n(t->size);
-    case Kind::kFile: return s + "file" + n(t->size) + ref(t->base);
-    case Kind::kString: return s + "string" + n(t->size) + n(t->hi);
-    default: return s + "integer 2";
+    case Kind::kPointer: return s + kind_name(TypeKind::kPointer) + n(t->size) + ref(t->base);
+    case Kind::kSet: return s + kind_name(TypeKind::kSet) + n(t->size) + ref(t->base);
+    case Kind::kText: return s + kind_name(TypeKind::kText) + n(t->size);
+    case Kind::kFile: return s + kind_name(TypeKind::kFile) + n(t->size) + ref(t->base);
+    case Kind::kString: return s + kind_name(TypeKind::kString) + n(t->size) + n(t->hi);
+    default: return s + kind_name(TypeKind::kInteger) + " 2";
   }
 }
 
@@ -177,8 +150,9 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   if (diags.errors()) return {};
 
   std::string out;
-  out += "i symbols 1 zuvu-pc-" + std::string(kCompilerVersion) + "\n";
-  out += "i source fnv1a64:" + hex64(fnv1a64(source.text)) + " " + source.name + "\n";
+  out += "i symbols " + std::to_string(symfmt::kFormat) + " zuvu-pc-" +
+         std::string(kCompilerVersion) + "\n";
+  out += "i source " + checksum_text(fnv1a64(source.text)) + " " + source.name + "\n";
   if (!absolute.empty()) out += "i sourcepath " + absolute + "\n";
   std::map<int, int> addresses;  // label -> code address, for operands that name one
   std::vector<std::pair<int, const Entry*>> statements, checks;  // by code address
@@ -230,22 +204,25 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   for (const auto& [pc, e] : checks) types.id(e->check->type);
   for (size_t i = 0; i < types.order.size(); ++i) out += type_line(types.order[i]) + "\n";
   for (Routine* r : routines) {
-    const char* kind = r == prog.main ? "program" : r->function ? "function" : "procedure";
+    const char* kind = symfmt::proc_kind_name(r == prog.main ? ProcKind::kProgram
+                                              : r->function  ? ProcKind::kFunction
+                                                             : ProcKind::kProcedure);
     out += "i proc " + std::to_string(r->id) + " " + r->name + " " + kind + " " +
            std::to_string(r->level) + " " + std::to_string(r->parent ? r->parent->id : -1) + " " +
            std::to_string(r->entry) + " " + std::to_string(r->body) + " " + std::to_string(r->end) +
            " " + std::to_string(r->frame) + " " + std::to_string(r->result ? r->result->id : 0) +
            "\n";
-    auto var = [&](Var* v, const char* mode) {
-      out += "i var " + std::to_string(r->id) + " " + mode + " " + v->name + " " +
-             std::to_string(v->offset) + " " + std::to_string(v->type ? v->type->id : 0) + "\n";
+    auto var = [&](Var* v, VarMode mode) {
+      out += "i var " + std::to_string(r->id) + " " + symfmt::mode_name(mode) + " " + v->name +
+             " " + std::to_string(v->offset) + " " + std::to_string(v->type ? v->type->id : 0) +
+             "\n";
     };
-    if (r->result_var) var(r->result_var, "result");
+    if (r->result_var) var(r->result_var, VarMode::kResult);
     for (Var* v : r->vars) {
-      var(v, v->routine_param          ? "routine"
-             : v->mode == Mode::kRef   ? "ref"
-             : v->mode == Mode::kValue ? "value"
-                                       : "local");
+      var(v, v->routine_param          ? VarMode::kRoutine
+             : v->mode == Mode::kRef   ? VarMode::kRef
+             : v->mode == Mode::kValue ? VarMode::kValue
+                                       : VarMode::kLocal);
     }
   }
   for (const auto& [pc, e] : statements) {
@@ -257,7 +234,7 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
     out += "i check " + std::to_string(pc) + " " + std::to_string(e->line) + " " +
            std::to_string(e->column) + " " + c.kind + " " +
            std::to_string(c.type ? c.type->id : 0) + " " + std::to_string(c.lo) + " " +
-           std::to_string(c.hi) + " " + encoded(c.text) + "\n";
+           std::to_string(c.hi) + " " + symfmt::encode_text(c.text) + "\n";
   }
   out += "q\n mst 0\n cup 0 l" + std::to_string(prog.main_label) + "\n hlt\nq\n";
   return out;

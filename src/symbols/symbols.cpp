@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "symbols/format.h"
+
 namespace zuvu {
 
 namespace {
@@ -78,64 +80,54 @@ SymProcedure* proc_slot(Symbols& s, int id) {
 void read_type(Symbols& s, const Fields& f) {
   int n = 0, size = 0;
   if (!small(f, 2, n, 1) || f.items.size() < 5 || !small(f, 4, size)) return;
-  std::string_view kind = f.items[3];
   SymType t;
+  if (!symfmt::kind_of(f.items[3], t.kind)) return;  // a kind of a later version
   t.number = n;
   t.size = size;
   size_t next = 5;  // the first field after the kind's own, where a name may follow
-  if (kind == "integer") {
-    t.kind = TypeKind::kInteger;
-  } else if (kind == "real") {
-    t.kind = TypeKind::kReal;
-  } else if (kind == "boolean") {
-    t.kind = TypeKind::kBoolean;
-  } else if (kind == "char") {
-    t.kind = TypeKind::kChar;
-  } else if (kind == "text") {
-    t.kind = TypeKind::kText;
-  } else if (kind == "enum") {
-    int count = 0;
-    if (!small(f, 5, count) || f.items.size() < 6 + static_cast<size_t>(count)) return;
-    t.kind = TypeKind::kEnum;
-    for (int k = 0; k < count; ++k) t.names.emplace_back(f.items[6 + k]);
-    next = 6 + count;
-  } else if (kind == "subrange") {
-    if (!small(f, 5, t.base) || !number(f, 6, t.lo) || !number(f, 7, t.hi)) return;
-    t.kind = TypeKind::kSubrange;
-    next = 8;
-  } else if (kind == "array") {
-    int packed = 0;
-    if (!small(f, 5, packed, 0, 1) || !small(f, 6, t.index) || !small(f, 7, t.elem) ||
-        !number(f, 8, t.lo) || !number(f, 9, t.hi) || !small(f, 10, t.stride)) {
-      return;
+  switch (t.kind) {
+    case TypeKind::kEnum: {
+      int count = 0;
+      if (!small(f, 5, count) || f.items.size() < 6 + static_cast<size_t>(count)) return;
+      for (int k = 0; k < count; ++k) t.names.emplace_back(f.items[6 + k]);
+      next = 6 + count;
+      break;
     }
-    t.kind = TypeKind::kArray;
-    t.packed = packed == 1;
-    next = 11;
-  } else if (kind == "record") {
-    int packed = 0;
-    if (!small(f, 5, packed, 0, 1)) return;
-    t.kind = TypeKind::kRecord;
-    t.packed = packed == 1;
-    next = 6;
-  } else if (kind == "pointer") {
-    if (!small(f, 5, t.target)) return;
-    t.kind = TypeKind::kPointer;
-    next = 6;
-  } else if (kind == "set") {
-    if (!small(f, 5, t.base)) return;
-    t.kind = TypeKind::kSet;
-    next = 6;
-  } else if (kind == "file") {
-    if (!small(f, 5, t.target)) return;
-    t.kind = TypeKind::kFile;
-    next = 6;
-  } else if (kind == "string") {
-    if (!small(f, 5, t.length)) return;
-    t.kind = TypeKind::kString;
-    next = 6;
-  } else {
-    return;  // a kind of a later version
+    case TypeKind::kSubrange:
+      if (!small(f, 5, t.base) || !number(f, 6, t.lo) || !number(f, 7, t.hi)) return;
+      next = 8;
+      break;
+    case TypeKind::kArray: {
+      int packed = 0;
+      if (!small(f, 5, packed, 0, 1) || !small(f, 6, t.index) || !small(f, 7, t.elem) ||
+          !number(f, 8, t.lo) || !number(f, 9, t.hi) || !small(f, 10, t.stride)) {
+        return;
+      }
+      t.packed = packed == 1;
+      next = 11;
+      break;
+    }
+    case TypeKind::kRecord: {
+      int packed = 0;
+      if (!small(f, 5, packed, 0, 1)) return;
+      t.packed = packed == 1;
+      next = 6;
+      break;
+    }
+    case TypeKind::kPointer:
+    case TypeKind::kFile:
+      if (!small(f, 5, t.target)) return;
+      next = 6;
+      break;
+    case TypeKind::kSet:
+      if (!small(f, 5, t.base)) return;
+      next = 6;
+      break;
+    case TypeKind::kString:
+      if (!small(f, 5, t.length)) return;
+      next = 6;
+      break;
+    default: break;
   }
   t.name = optional_name(f, next);
   SymType* slot = type_slot(s, n);
@@ -176,16 +168,7 @@ void read_proc(Symbols& s, const Fields& f) {
   SymProcedure p;
   if (!small(f, 2, p.id) || f.items.size() < 12) return;
   p.name = std::string(f.items[3]);
-  std::string_view kind = f.items[4];
-  if (kind == "program") {
-    p.kind = ProcKind::kProgram;
-  } else if (kind == "procedure") {
-    p.kind = ProcKind::kProcedure;
-  } else if (kind == "function") {
-    p.kind = ProcKind::kFunction;
-  } else {
-    return;
-  }
+  if (!symfmt::proc_kind_of(f.items[4], p.kind)) return;
   if (!small(f, 5, p.level) || !small(f, 6, p.parent, -1) || !small(f, 7, p.entry) ||
       !small(f, 8, p.body) || !small(f, 9, p.end) || !small(f, 10, p.frame) ||
       !small(f, 11, p.result)) {
@@ -203,43 +186,12 @@ void read_var(Symbols& s, const Fields& f) {
       !small(f, 6, v.type)) {
     return;
   }
-  std::string_view mode = f.items[3];
-  if (mode == "local") {
-    v.mode = VarMode::kLocal;
-  } else if (mode == "value") {
-    v.mode = VarMode::kValue;
-  } else if (mode == "ref") {
-    v.mode = VarMode::kRef;
-  } else if (mode == "result") {
-    v.mode = VarMode::kResult;
-  } else if (mode == "routine") {
-    v.mode = VarMode::kRoutine;
-  } else {
-    return;
-  }
+  if (!symfmt::mode_of(f.items[3], v.mode)) return;
   v.name = std::string(f.items[4]);
   SymProcedure* p = proc_slot(s, v.proc);
   if (p == nullptr) return;
   p->variables.push_back(static_cast<int>(s.variables.size()));
   s.variables.push_back(std::move(v));
-}
-
-// A text field: %XX stands for the byte XX; "-" alone is the empty text.
-std::string decoded(std::string_view field) {
-  if (field == "-") return {};
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    int value = 0;
-    if (field[i] == '%' && i + 2 < field.size() &&
-        std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16).ptr ==
-            field.data() + i + 3) {
-      out += static_cast<char>(value);
-      i += 2;
-    } else {
-      out += field[i];
-    }
-  }
-  return out;
 }
 
 void read_statement(Symbols& s, const Fields& f) {
@@ -255,7 +207,7 @@ void read_check(Symbols& s, const Fields& f) {
     return;
   }
   c.kind = std::string(f.items[5]);
-  c.text = decoded(f.items[9]);
+  c.text = symfmt::decode_text(f.items[9]);
   s.checks.push_back(std::move(c));
 }
 
@@ -280,7 +232,7 @@ Symbols parse_symbols(std::string_view text) {
     std::string_view tag = f.items[1];
     if (line_number == 1) {
       long format = 0;
-      if (tag != "symbols" || !number(f, 2, format) || format != 1) return s;
+      if (tag != "symbols" || !number(f, 2, format) || format != symfmt::kFormat) return s;
       s.present = true;
       s.format = static_cast<int>(format);
       if (f.items.size() > 3) s.compiler = std::string(f.items[3]);
