@@ -1108,13 +1108,15 @@ void declare_types() {
     for (int k = 0; k < base; ++k)
       if ((types[static_cast<size_t>(k)].kind == kInt ||
            types[static_cast<size_t>(k)].kind == kEnum) &&
-          types[static_cast<size_t>(k)].name[0] == 't')
+          types[static_cast<size_t>(k)].name[0] == 't' && types[static_cast<size_t>(k)].hi >= 0)
         ix.push_back(k);
     int index = -1;
     if (ix.empty() || rng.chance(40)) {
       Type r = mk(kInt, "");
       r.lo = rng.range(-3, 2);
-      r.hi = r.lo + rng.range(1, 7);  // fpc 3.2.2 misplaces the elements of a one-element array
+      // fpc 3.2.2 misplaces the elements of an array of one element, and those of arrays of
+      // bytes indexed by negative values only (array [-3..-2] of array [1..3] of boolean).
+      r.hi = std::max(r.lo + rng.range(1, 7), 0L);
       r.name = std::to_string(r.lo) + ".." + std::to_string(r.hi);
       index = add_type(r);
     } else {
