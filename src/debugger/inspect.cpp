@@ -477,6 +477,7 @@ void draw_watch_strip(const Machine& m) {
   const int first = window_top() + debug_state().rows + 1;
   for (int i = 0; i < static_cast<int>(watches.size()) && first + i < s.rows; ++i) {
     std::string text = watch_line(m, watches[i].text, s.last_column - 4);
+    if (watches[i].stop_id != 0) text += "  (stop on change)";
     set_cursor(1, first + i);
     put_chars(kFrame, 1);
     put_chars(kBlank, 1);
