@@ -184,6 +184,15 @@ TEST_F(Menu, RunFullSpeedAndOtherKeys) {
   screen.type("q");
   break_point_menu(st);
   EXPECT_TRUE(st.settings.debugging);
+  // Without debug symbols c is any other key: no question, nothing changed.
+  set_break_points({4});
+  const size_t questions = asked().size();
+  screen.type("c");
+  break_point_menu(st);
+  EXPECT_TRUE(st.settings.debugging);
+  EXPECT_FALSE(st.engine.run_to_break_point);
+  EXPECT_EQ(asked().size(), questions + 1);  // the choice is the only key read
+  EXPECT_FALSE(st.engine.break_points[0].condition.ok());
 }
 
 TEST_F(Menu, IsBreakPointLooksOnlyAtLineBreakPoints) {
