@@ -21,6 +21,7 @@ void usage(FILE* to) {
                "  -o FILE     write the p-code to FILE\n"
                "  --relative  record the source only by the name given, not by its absolute\n"
                "              path (for p-code that is shipped to other machines)\n"
+               "  --undefined also mark where variables lose their values, for zuvu /u\n"
                "  --help      show this text\n"
                "  --version   show the compiler's version\n"
                "To see the generated code with its source lines: zuvu-list PROG.pcd\n");
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   std::string output;
   bool have_output = false;
   bool relative = false;
+  zuvu::pc::CompileOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--relative") {
       relative = true;
+      continue;
+    }
+    if (a == "--undefined") {
+      options.undefined_marks = true;
       continue;
     }
     if (a == "-o") {
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 1;
   }
-  zuvu::pc::CompileResult r = zuvu::pc::compile_file(input, relative);
+  zuvu::pc::CompileResult r = zuvu::pc::compile_file(input, relative, options);
   std::fputs(r.messages.c_str(), stderr);
   if (!r.ok) return 1;
   if (!have_output) {

@@ -16,7 +16,8 @@
 
 namespace zuvu::pc {
 
-CompileResult compile_text(const std::string& name, const std::string& absolute, std::string text) {
+CompileResult compile_text(const std::string& name, const std::string& absolute, std::string text,
+                           const CompileOptions& options) {
   Source source;
   source.name = name;
   source.text = std::move(text);
@@ -25,6 +26,7 @@ CompileResult compile_text(const std::string& name, const std::string& absolute,
   CompileResult result;
   std::vector<Token> tokens = tokenize(source, diags);
   Program program;
+  program.undefined_marks = options.undefined_marks;
   if (tokens.size() <= kMaxTokens) parse_program(source, tokens, diags, program);
   std::string out;
   if (!diags.errors()) out = write_pcode(source, absolute, program, diags);
@@ -74,7 +76,7 @@ bool read_file(const char* path, std::string& text, std::string& why) {
 
 }  // namespace
 
-CompileResult compile_file(const char* path, bool relative) {
+CompileResult compile_file(const char* path, bool relative, const CompileOptions& options) {
   CompileResult r;
   std::string text, why;
   if (!read_file(path, text, why)) {
@@ -98,7 +100,7 @@ CompileResult compile_file(const char* path, bool relative) {
                  "\n";
     return r;
   }
-  return compile_text(path, absolute, std::move(text));
+  return compile_text(path, absolute, std::move(text), options);
 }
 
 }  // namespace zuvu::pc

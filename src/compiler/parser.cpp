@@ -12,6 +12,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
   detail::RangeMap hints;
   {
     Program scratch;
+    scratch.undefined_marks = program.undefined_marks;
     detail::Parser p(source, tokens, diags, scratch, hints);
     p.collect_ = true;
     p.run();
@@ -24,6 +25,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
   }
   for (int attempt = 0;; ++attempt) {
     Program out;
+    out.undefined_marks = program.undefined_marks;
     Diagnostics quiet(source);
     detail::Parser p(source, tokens, quiet, out, hints);
     p.run();

@@ -24,6 +24,7 @@ struct Program {
   int main_label = 0;
   int main_frame = 0;
   int main_depth = 0;
+  bool undefined_marks = false;  // asked for before the parse (compile.h)
 };
 
 void parse_program(const Source& source, const std::vector<Token>& tokens, Diagnostics& diags,

@@ -496,6 +496,21 @@ void Parser::for_stmt() {
     jump("ujp", top);
   }
   place_label(out);
+  if (prog_.undefined_marks) {
+    // After the loop the control variable has no value.
+    if (byte) {
+      if (v->level == 0) {
+        op("lao", num(v->offset));
+      } else {
+        op("lda", num(level_diff(v->level)) + num(v->offset));
+      }
+      op("udf", num(1));
+    } else if (v->level == 0) {
+      op("udo", num(v->offset));
+    } else {
+      op("udl", num(level_diff(v->level)) + num(v->offset));
+    }
+  }
 }
 
 void Parser::case_stmt() {

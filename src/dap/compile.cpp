@@ -27,7 +27,7 @@ std::string compiler_path() {
 }
 
 bool compile_pascal(const std::string& compiler, const std::string& source,
-                    const std::string& pcode, std::string& diagnostics) {
+                    const std::string& pcode, bool undefined_marks, std::string& diagnostics) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     diagnostics = std::string("cannot run the compiler: ") + std::strerror(errno);
@@ -39,6 +39,7 @@ bool compile_pascal(const std::string& compiler, const std::string& source,
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
   std::vector<std::string> args = {compiler, "-o", pcode, source};
+  if (undefined_marks) args.insert(args.begin() + 1, "--undefined");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -214,7 +214,9 @@ struct Handlers {
       std::string name = base_name(program);
       std::string pcd = s.scratch + "/" + name.substr(0, name.size() - 4) + ".pcd";
       std::string diagnostics;
-      if (!compile_pascal(compiler_path(), program, pcd, diagnostics)) {
+      // The run checks undefined values unless told not to or not debugged.
+      bool marks = l.check_undefined == 1 || (l.check_undefined < 0 && !l.no_debug);
+      if (!compile_pascal(compiler_path(), program, pcd, marks, diagnostics)) {
         while (!diagnostics.empty() && diagnostics.back() == '\n') diagnostics.pop_back();
         error = "Compilation of " + base_name(program) + " failed:\n" + diagnostics;
         return false;

@@ -26,8 +26,8 @@ int pascal_source_argument(int argc, char** argv) {
   return -1;
 }
 
-std::FILE* compile_in_memory(const char* source) {
-  pc::CompileResult r = pc::compile_file(source, false);
+std::FILE* compile_in_memory(const char* source, bool undefined_marks) {
+  pc::CompileResult r = pc::compile_file(source, false, pc::CompileOptions{undefined_marks});
   std::fflush(stdout);
   std::fputs(r.messages.c_str(), stderr);
   if (!r.ok) return nullptr;

@@ -12,7 +12,7 @@ int pascal_source_argument(int argc, char** argv);
 // Compiles the source named by argv[index] and returns a stream that reads the p-code, held in
 // memory only (nothing is written beside the source or in a temporary folder). Null after the
 // diagnostics on standard error when the program has errors or cannot be read; warnings go
-// there too when it compiles.
-std::FILE* compile_in_memory(const char* source);
+// there too when it compiles. `undefined_marks`: for a run that checks undefined values.
+std::FILE* compile_in_memory(const char* source, bool undefined_marks);
 
 }  // namespace zuvu

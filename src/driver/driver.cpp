@@ -171,7 +171,9 @@ int start(State& st, int argc, char** argv) {
 
   // zuvu prog.pas: the program is compiled first and runs as its p-code file would.
   if (int source = s.pcode == nullptr ? pascal_source_argument(argc, argv) : -1; source > 0) {
-    s.pcode = compile_in_memory(argv[source]);
+    // Checked by default under the debugger: a compiled source has symbols.
+    s.pcode = compile_in_memory(argv[source],
+                                s.check_undefined == 1 || (s.check_undefined < 0 && s.debugging));
     if (s.pcode == nullptr) stop_process(1);
     s.pcode_arg = source;
   }

@@ -229,6 +229,8 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::mov: return {H::mov, q, 0, p == kTypeMulti};
     case Op::pmv: return {H::pmv, q};
     case Op::udf: return {H::udf, q};
+    case Op::udo: return {H::udo, q};
+    case Op::udl: return {H::udl, q, 0, p};
     default: return {H::illegal};
   }
 }

@@ -153,7 +153,9 @@ namespace zuvu {
   X(inn)                       \
   X(mov)                       \
   X(pmv)                       \
-  X(udf)
+  X(udf)                       \
+  X(udo)                       \
+  X(udl)
 
 // The fused sequences, one row each: the fused handler's name, then the plain handlers of the
 // instructions it runs, in order (their count is its length). The decode pass recognises a

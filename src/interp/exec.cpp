@@ -591,6 +591,14 @@ L_udf:
   if (kChecked) defined_bits::set(bits, address_at(mem, TOP), A, false);
   --sp;
   NEXT();
+  // udo q and udl p q: the word at byte address q, or q bytes into the frame at level p, is
+  // undefined from here on (a for statement's control variable after its loop).
+L_udo:
+  if (kChecked) defined_bits::set(bits, A, 2, false);
+  NEXT();
+L_udl:
+  if (kChecked) defined_bits::set(bits, in_frame(mem, mp, P, A), 2, false);
+  NEXT();
 
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.

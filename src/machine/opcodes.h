@@ -175,6 +175,8 @@ enum class Flow : uint8_t {
   X(133, arg, "ar?", 0, kTypeOnly, true, 0, kFalls)                 \
   X(134, cupt, "", 0, kCall, true, kStackCall, kFalls)              \
   X(150, udf, "u?f", 0, kOffset, true, -1, kFalls)                  \
+  X(151, udo, "u?o", 0, kOffset, true, 0, kFalls)                   \
+  X(152, udl, "u?l", 0, kLevelOffset, true, 0, kFalls)              \
   X(170, rem, "r?m", 0, kRem, true, 0, kFalls)
 
 // The opcodes by name: Op::lod, Op::loda, Op::not_ ... (plain integer constants).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Undefined values, one row per way to get one: each program is compiled with zuvu-pc and run
-# with /u (the report's message and the standard-error line naming the variable) and with /u-
-# (it runs on as before, to its last line). Arguments: ZUVU ZUVU_PC.
+# Undefined values, one row per way to get one: each program is compiled with zuvu-pc
+# --undefined and run with /u (the report's message and the standard-error line naming the
+# variable) and with /u- (it runs on as before, to its last line). Arguments: ZUVU ZUVU_PC.
 set -u
 zuvu=$1
 pc=$2
@@ -13,7 +13,7 @@ failed=0
 row() {
   local name=$1 line=$2 what=$3 text=$4
   printf '%s\n' "$text" > "$work/$name.pas"
-  (cd "$work" && "$pc" "$name.pas" > /dev/null) || { echo "FAIL $name: not compiled"; failed=1; return; }
+  (cd "$work" && "$pc" --undefined "$name.pas" > /dev/null) || { echo "FAIL $name: not compiled"; failed=1; return; }
   local err out
   out=$(cd "$work" && "$zuvu" /q /d- /u "$name.pcd" 2> "$work/err" < /dev/null)
   err=$(cat "$work/err")
@@ -86,6 +86,28 @@ begin
   s := r;
   writeln(s.a);
   writeln(s.b);
+  writeln('"'"'done'"'"')
+end.'
+
+row for 6 i 'program p(output);
+var i, n: integer;
+begin
+  n := 0;
+  for i := 1 to 3 do n := n + i;
+  writeln(n + i);
+  writeln('"'"'done'"'"')
+end.'
+
+row for-in-a-procedure 7 i 'program p(output);
+procedure sum;
+var i, n: integer;
+begin
+  n := 0;
+  for i := 3 downto 1 do n := n + i;
+  writeln(n, i)
+end;
+begin
+  sum;
   writeln('"'"'done'"'"')
 end.'
 

@@ -222,8 +222,8 @@ TEST_F(Control, EveryNumberWithoutAnOperationReportsIllegalOpcodeAndGoesOn) {
         << "op " << op;
     EXPECT_EQ(m.sp, 4) << "op " << op;  // the next record ran
   }
-  // 51-54, 92, 96-98, 102, 110-119, 123, 126-130, 132, 135-149, 151-169 and 171-255.
-  EXPECT_EQ(illegal, 4 + 1 + 3 + 1 + 10 + 1 + 5 + 1 + 15 + 19 + 85);
+  // 51-54, 92, 96-98, 102, 110-119, 123, 126-130, 132, 135-149, 153-169 and 171-255.
+  EXPECT_EQ(illegal, 4 + 1 + 3 + 1 + 10 + 1 + 5 + 1 + 15 + 17 + 85);
 }
 
 TEST_F(Control, CaseErrorReportsAndGoesOn) {

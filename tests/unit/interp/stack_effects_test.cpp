@@ -160,6 +160,8 @@ const Case kCases[] = {
     {I I, " shl"},
     {"", " argi"},
     {A, " udf 8"},
+    {"", " udo 800"},
+    {"", " udl 0 48"},
     {"", " rem    5 :   x := 1"},
 };
 
