@@ -245,6 +245,9 @@ class Parser {
   void push_address(Operand& o);
   void apply_pending(Place& p);
   void store(Operand& dest, Type* t);
+  // After a store to `d` (generated as `dest`): with undefined marks, a variant part whose tag
+  // it is becomes undefined.
+  void tag_stored(const Expr* d, const Operand& dest);
   void convert_to_real(Operand& o, bool below_top);
   // `what`: the variable or parameter the value goes to, as a run-time error names it.
   void range_check(Type* target, Operand& value, Position at, const std::string& what);

@@ -155,7 +155,8 @@ void Parser::assignment_or_call() {
   }
   size_t name = pos_;
   next();
-  Operand dest = gen(parse_designator_rest(var_node(s, name)));
+  Expr* designator = parse_designator_rest(var_node(s, name));
+  Operand dest = gen(designator);
   if (dest.root && dest.root->for_control && dest.root->owner == cur_) {
     error(t.at, "the control variable '" + t.text + "' of a running for loop cannot be assigned");
   }
@@ -166,6 +167,55 @@ void Parser::assignment_or_call() {
   }
   next();
   store(dest, dest.type);
+  if (prog_.undefined_marks) tag_stored(designator, dest);
+}
+
+namespace {
+
+// The bytes of the variant part that field `tag` of record type `t` selects, [lo, hi); lo == hi
+// when the field is no tag.
+void variant_span(const Type* t, const Field& tag, int& lo, int& hi) {
+  lo = hi = 0;
+  for (const Field& g : t->fields) {
+    bool inside = false;
+    for (int arm = g.variant, guard = 0; arm != 0 && !inside && guard < 256; ++guard) {
+      const Variant* v = nullptr;
+      for (const Variant& x : t->variants) {
+        if (x.id == arm) v = &x;
+      }
+      if (v == nullptr) break;
+      inside = v->parent == tag.variant && v->tag == tag.name;
+      arm = v->parent;
+    }
+    if (!inside || g.type == nullptr) continue;
+    int end = g.offset + g.type->size;
+    if (lo == hi) {
+      lo = g.offset;
+      hi = end;
+    } else {
+      lo = std::min(lo, g.offset);
+      hi = std::max(hi, end);
+    }
+  }
+}
+
+}  // namespace
+
+void Parser::tag_stored(const Expr* d, const Operand& dest) {
+  // A tag of a record reached directly: its variant part's address is known here.
+  if (d == nullptr || d->k != Expr::kField || d->field == nullptr || d->a == nullptr ||
+      !dest.place.direct || d->a->type == nullptr || d->a->type->kind != Kind::kRecord)
+    return;
+  int lo = 0, hi = 0;
+  variant_span(d->a->type, *d->field, lo, hi);
+  if (hi <= lo) return;
+  const int at = dest.place.offset - d->field->offset + lo;
+  if (dest.place.level == 0) {
+    op("lao", num(at));
+  } else {
+    op("lda", num(level_diff(dest.place.level)) + num(at));
+  }
+  op("udf", num(hi - lo));
 }
 
 // Assigns the expression that follows to `dest`.

@@ -111,6 +111,17 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+row variant 8 s.radius 'program p(output);
+type shape = record case kind: integer of
+  1: (radius: integer); 2: (w, h: integer) end;
+var s: shape;
+begin
+  s.kind := 1; s.radius := 5; writeln(s.radius);
+  s.kind := 2;
+  writeln(s.radius);
+  writeln('"'"'done'"'"')
+end.'
+
 row file 7 x 'program p(output, f);
 var f: file of integer; x: integer;
 begin
