@@ -5,7 +5,7 @@
 //   zuvu-count -s OUT ARGS...    runs a zuvu command line (options, PROG.pcd, file names) and
 //                                appends its executed sequences to OUT (see below)
 //   zuvu-count -b LINE PROG.pcd  runs with the debugger's engine on, to a break point on LINE,
-//                                and ends there with status 0 ("stopped at LINE" on stderr)
+//                                and ends there with status 0 (1 when it stopped elsewhere)
 //   zuvu-count -e ARGS...        runs a zuvu command line checking the stack extent: stops with
 //                                status 3 and a line on stderr when sp passes the extent that
 //                                the running frame declared (its ent 1)
@@ -204,11 +204,11 @@ int run_profiled(int argc, char** argv, StepHook hook) {
 // The debugger's run to a break point without its screen: a front end that stops nowhere
 // but at the break point, where the process ends.
 struct BreakPointEnd final : FrontEnd {
+  int stop_line = 0;
   bool only_some_marks_stop() override { return true; }
   Command stopped(StopReason, SourceLine at) override {
     std::fflush(stdout);
-    std::fprintf(stderr, "stopped at %d\n", at.line);
-    std::exit(0);
+    std::exit(at.line == stop_line ? 0 : 1);
   }
 };
 
@@ -223,6 +223,7 @@ int run_to_break_point(int line, const char* name) {
   try {
     load(state.machine, s.pcode, s);
     state.engine.attach(&front_end, s.pcode);
+    front_end.stop_line = line;
     state.engine.add_break_point(static_cast<int16_t>(line));
     state.engine.run_to_break_point = true;
     return run_program(state);

@@ -229,6 +229,8 @@ namespace zuvu {
   X(lod4_chka_ind2, lod0_4, chk_a, ind_2)                                  \
   X(word_mod_adjust_word_mod, push_word, mod, adjust0, push_word, mod)     \
   X(mst_lod4_chka_ind4_cup, mst, lod0_4, chk_a, ind_4, cup)                \
+  X(lod2_adjust_cup, lod0_2, adjust0, cup)                                 \
+  X(str2_ret, str0_2, ret)                                                 \
   X(equ_ior, equ_i, ior_b)                                                 \
   X(neq_ior, neq_i, ior_b)                                                 \
   X(geq_ior, geq_i, ior_b)                                                 \

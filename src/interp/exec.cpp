@@ -759,6 +759,19 @@ FUSED(mst_lod4_chka_ind4_cup, mark(mem, sp, mp, ep, P);
       FRAME_CALLED();
       if (debugging) [[unlikely]] st.engine.note_call();
       JUMP(cur[4].a));
+  // The last parameter, a local moved by a constant, and the call: f(t^.left, depth + 1);
+  // the call itself is the plain one's, with its record current.
+FUSED(lod2_adjust_cup, push<2>(mem, sp, in_frame0(mp, A));
+      LOADED_AT(0, in_frame0(mp, A), 2);
+      adjust(mem, sp, 0, cur[1].a);
+      cur += 2;
+      ip = cur + 1;
+      goto L_cup);
+  // A function's result assigned just before its return, which is the plain one's.
+FUSED(str2_ret, STORE(2, in_frame0(mp, A));
+      cur += 1;
+      ip = cur + 1;
+      goto L_ret);
 FUSED(lod2_str2, push<2>(mem, sp, in_frame0(mp, A));
       LOADED_AT(0, in_frame0(mp, A), 2);
       NOTE(in_frame0(mp, cur[1].a), 2);

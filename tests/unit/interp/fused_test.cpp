@@ -337,6 +337,7 @@ Rec example(Handler h) {
     case ent1: return {Op::ent, 1, 4};
     case mst: return {Op::mst, 0};
     case cup: return {Op::cup, 0, 100};
+    case ret: return {Op::ret, kTypeInteger};
     default: return {Op::nop};
   }
 }
