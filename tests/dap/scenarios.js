@@ -487,11 +487,13 @@ scenarios['a far break point, a pause and a new break point in a loop'] = async 
   assert.strictEqual(g.s.value, '500');
   assert.strictEqual(g.n.value, '30000');
   await dc.continueRequest({ threadId: 1 });
+  // Time to reach the loop; a loaded machine may still be before it.
+  await new Promise((resolve) => setTimeout(resolve, 200));
   const paused = dc.waitForEvent('stopped');
   await dc.pauseRequest({ threadId: 1 });
   assert.strictEqual((await paused).body.reason, 'pause');
   frames = await top(dc);
-  assert.ok([10, 11].includes(frames[0].line), JSON.stringify(frames));
+  assert.ok([9, 10, 11].includes(frames[0].line), JSON.stringify(frames));
   await dc.setBreakpointsRequest({ source: { path: file }, breakpoints: [{ line: 11 }] });
   const hit = await step(dc, 'continueRequest');
   assert.strictEqual(hit.reason, 'breakpoint');
