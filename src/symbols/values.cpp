@@ -653,15 +653,29 @@ void put_path_to(const Symbols& s, int type, uint16_t base, uint16_t address, st
 }  // namespace
 
 std::string name_at(const Symbols& s, const Machine& m, uint16_t address) {
-  for (const Frame& f : call_stack(s, m)) {
-    for (const SymVariable* v : frame_variables(s, f)) {
-      Location l = variable_location(s, m, f, *v);
-      const SymType* t = l.ok ? resolved_type(s, l.type) : nullptr;
-      int size = t != nullptr ? value_size(*t) : 0;
-      if (size <= 0 || static_cast<uint16_t>(address - l.address) >= size) continue;
-      std::string out = v->name;
-      put_path_to(s, l.type, l.address, address, out, 0);
-      return out;
+  const std::vector<Frame> frames = call_stack(s, m);
+  // A variable that holds the byte, else the target of a pointer variable (p^.key).
+  for (int through_pointer = 0; through_pointer < 2; ++through_pointer) {
+    for (const Frame& f : frames) {
+      for (const SymVariable* v : frame_variables(s, f)) {
+        Location l = variable_location(s, m, f, *v);
+        const SymType* t = l.ok ? resolved_type(s, l.type) : nullptr;
+        if (t == nullptr) continue;
+        std::string out = v->name;
+        if (through_pointer) {
+          bool nil = false;
+          if (t->kind != TypeKind::kPointer) continue;
+          l.address = pointer_target(m, l.address, nil);
+          l.type = t->target;
+          t = resolved_type(s, l.type);
+          if (nil || t == nullptr) continue;
+          out += '^';
+        }
+        int size = value_size(*t);
+        if (size <= 0 || static_cast<uint16_t>(address - l.address) >= size) continue;
+        put_path_to(s, l.type, l.address, address, out, 0);
+        return out;
+      }
     }
   }
   return {};

@@ -50,7 +50,7 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
-row new 6 '' 'program p(output);
+row new 6 'q^.key' 'program p(output);
 type cell = record key: integer; next: ^cell end;
 var q: ^cell;
 begin
@@ -66,6 +66,27 @@ begin
 end;
 begin
   writeln(f(-1));
+  writeln('"'"'done'"'"')
+end.'
+
+row pointer 6 'q^.next' 'program p(output);
+type cell = record key: integer; next: ^cell end;
+var q: ^cell;
+begin
+  new(q); q^.key := 1;
+  if q^.next = nil then writeln('"'"'nil'"'"');
+  writeln('"'"'done'"'"')
+end.'
+
+row disposed 9 'r^' 'program p(output);
+var q, r: ^integer;
+begin
+  new(q); q^ := 1;
+  r := q;
+  writeln(r^);
+  dispose(q);
+  new(q);
+  writeln(r^);
   writeln('"'"'done'"'"')
 end.'
 
