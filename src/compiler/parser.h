@@ -1,8 +1,8 @@
-// Parses a Pascal program and generates its code. Each expression is read into a typed tree
-// (tree.h: checked and folded as it is read, tree_build.cpp) and its code generated from the tree
-// in evaluation order (tree_gen.cpp); statements generate as they are read, and nothing is moved
-// once emitted. The first walk reports and collects every store for the value-range analysis
-// (ranges.cpp); the code is then generated under the solved ranges.
+// Parses a Pascal program and generates its code (docs/compiler.md). Each expression is read
+// into a typed tree (tree.h: checked and folded as it is read, tree_build.cpp) and its code
+// generated from the tree in evaluation order (tree_gen.cpp); statements generate as they are
+// read, and nothing is moved once emitted. The first walk reports and collects every store for
+// the value-range analysis (ranges.cpp); the code is then generated under the solved ranges.
 #pragma once
 
 #include <string>
