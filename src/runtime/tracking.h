@@ -1,10 +1,10 @@
 // Tracking of the writes to the store: the hook that undefined-value checking, data watch points
 // and a run record hang on.
 //
-// The execution loop has a second, tracked set of handlers, chosen when the loop starts (a
-// template over the mode: the untracked loop has no test for it anywhere). It runs while
-// `Tracking::wanted()` holds: while undefined values are checked or a write observer is
-// registered. In the tracked loop, and in the run-time services whenever `active` is set, every
+// The execution loop has tracked sets of handlers, chosen when the loop starts (a template over
+// the mode: the untracked loop has no test for it anywhere): one that notes writes, and one that
+// also keeps the defined bits. They run while `Tracking::wanted()` holds: while undefined values
+// are checked or a write observer is registered. In the tracked loop, and in the run-time services whenever `active` is set, every
 // write to the store goes through `State::note_write(at, length)` *before* the bytes change:
 //
 // - the store families (str, sro, sto, in fused sequences too), mov and pmv (the whole
@@ -20,9 +20,11 @@
 // loop leaves there and starts again in the other mode.
 //
 // The defined bits: one bit per byte of the 64 KiB memory, packed (bit at & 7 of byte at >> 3).
-// A noted write sets them; frame entry clears the callee's locals, new the new block, dispose
-// and release the freed cells, the compiler's udf instruction any range it names. A load of a
-// scalar whose bits are not all set is the run-time error "Undefined value.".
+// A noted write sets them; a call clears its function result's cell and entry the callee's
+// locals, new the new block, dispose and release the freed cells, get at the end of a binary
+// file its buffer; udf (a range at an address popped), udo and udl (a word), which zuvu-pc
+// --undefined emits, what they name. A load of a scalar whose bits are not all set, and a
+// function's return of a result never assigned, is the run-time error "Undefined value.".
 #pragma once
 
 #include <cstdint>
