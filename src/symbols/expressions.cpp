@@ -191,10 +191,11 @@ struct Parser {
       }
       chars += text[at++];
     }
-    if (chars.size() != 1) return fail("a character constant holds one character");
+    if (chars.empty()) return fail("an empty string");
     ExprNode n;
-    n.kind = ExprNode::kChar;
+    n.kind = chars.size() == 1 ? ExprNode::kChar : ExprNode::kString;
     n.value = static_cast<unsigned char>(chars[0]);
+    n.name = std::move(chars);
     return add(std::move(n));
   }
 
@@ -335,6 +336,7 @@ const char* kind_name(const ExprValue& v) {
     case ExprValue::kSet: return "a set";
     case ExprValue::kPointer: return "a pointer";
     case ExprValue::kPlace: return "a structured value";
+    case ExprValue::kString: return "a string";
     case ExprValue::kOrdinal: break;
   }
   switch (v.ordinal) {
@@ -468,6 +470,13 @@ struct Evaluator {
       case ExprNode::kNumber: return ordinal(TypeKind::kInteger, n.value);
       case ExprNode::kReal: return real_value(n.real);
       case ExprNode::kChar: return ordinal(TypeKind::kChar, n.value);
+      case ExprNode::kString: {
+        ExprResult r;
+        r.ok = true;
+        r.value.kind = ExprValue::kString;
+        r.value.text = n.name;
+        return r;
+      }
       case ExprNode::kNil: {
         ExprResult r;
         r.ok = true;
@@ -601,10 +610,40 @@ struct Evaluator {
     return v.kind == ExprValue::kOrdinal && v.ordinal == TypeKind::kBoolean;
   }
 
+  // The characters of a string constant or of a variable that is an array of char.
+  bool chars_of(const ExprValue& v, std::string& out) {
+    if (v.kind == ExprValue::kString) {
+      out = v.text;
+      return true;
+    }
+    if (v.kind != ExprValue::kPlace) return false;
+    const SymType* t = find_type(s, v.place.type);
+    long length = 0;
+    if (t != nullptr && t->kind == TypeKind::kString) {
+      length = t->length;
+    } else if (t != nullptr && t->kind == TypeKind::kArray && t->stride == 1) {
+      const SymType* e = resolved_type(s, t->elem);
+      if (e == nullptr || e->kind != TypeKind::kChar) return false;
+      length = t->hi - t->lo + 1;
+    }
+    if (length < 1) return false;
+    out.clear();
+    for (long i = 0; i < length; ++i)
+      out += static_cast<char>(load8(m, static_cast<uint16_t>(v.place.address + i)));
+    return true;
+  }
+
   ExprResult compare(char op, const ExprValue& x, const ExprValue& y) {
     int order = 0;  // -1, 0, 1
     bool ordered = true;
-    if (is_number(x) && is_number(y)) {
+    std::string a, b;
+    if ((x.kind == ExprValue::kString || y.kind == ExprValue::kString) && chars_of(x, a) &&
+        chars_of(y, b)) {
+      if (a.size() != b.size())
+        return failure_of("cannot compare strings of " + std::to_string(a.size()) + " and " +
+                          std::to_string(b.size()) + " characters");
+      order = a < b ? -1 : a > b;
+    } else if (is_number(x) && is_number(y)) {
       if (is_integer(x) && is_integer(y))
         order = x.value < y.value ? -1 : x.value > y.value;
       else
@@ -721,6 +760,11 @@ std::string value_text(const Symbols& s, const Machine& m, const ExprValue& v, i
         e = last;
       }
       return out + "]";
+    }
+    case ExprValue::kString: {
+      std::string out = "'";
+      for (char c : v.text) out += c == '\'' ? "''" : std::string(1, c);
+      return out + "'";
     }
     case ExprValue::kPlace: break;
   }

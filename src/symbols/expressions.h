@@ -20,6 +20,7 @@ struct ExprNode {
     kNumber,  // integer constant: value
     kReal,    // real constant: real
     kChar,    // character constant: value
+    kString,  // string constant of two or more characters: name
     kName,    // a variable or a named constant: name
     kIndex,   // kids[0] indexed by kids[1..]
     kField,   // kids[0].name
@@ -48,15 +49,16 @@ struct Expression {
 
 // A value: an ordinal (integer, char, boolean or enumeration, `type` telling which when it
 // comes from a variable or a constant of a declared type), a real, a set, a pointer, or a
-// variable of a structured type, which only a path gives.
+// variable of a structured type, which only a path gives; or a string constant.
 struct ExprValue {
-  enum Kind : uint8_t { kOrdinal, kReal, kSet, kPointer, kPlace };
+  enum Kind : uint8_t { kOrdinal, kReal, kSet, kPointer, kPlace, kString };
   Kind kind = kOrdinal;
   TypeKind ordinal = TypeKind::kInteger;  // for kOrdinal
   int type = 0;                           // the symbols' type, 0 when the value has none
   long value = 0;                         // ordinal; pointer: its byte target, -1 for nil
   double real = 0;
   uint64_t bits = 0;  // set
+  std::string text;   // string constant
   Location place;     // where a path's variable lies (ok when the value is a variable)
 };
 

@@ -65,7 +65,12 @@ TEST_F(Expressions, EvaluateOverTheStoppedProgram) {
       {"arr[1", "']' expected at the end", false},
       {"i 3", "unexpected '3'", false},
       {"  ", "empty expression", false},
-      {"'ab'", "a character constant holds one character", false},
+      {"str = 'ab'", "cannot compare strings of 5 and 2 characters", false},
+      {"'ab' < 'ac'", "true"},
+      {"'it''s'", "'it''s'"},
+      {"s = 'x''y'", "true"},  // inner's value parameter, a string of 3
+      {"s = 'xy'", "cannot compare strings of 3 and 2 characters", false},
+      {"''", "an empty string", false},
       {"99999", "integer constant too large: 99999", false},
       {"[64]", "set element 64 out of 0..63", false},
       {deep.c_str(), "expression nested too deeply", false},
