@@ -398,12 +398,9 @@ void Parser::standard_proc(Std s, Position at) {
       }
       if (s == sRewrite) {
         if (!f.var) return;  // Output is always ready for writing
+        // The file's own external file, emptied: through a VAR parameter, the actual's.
         push_file(f);
-        op("dlt", "");
-        ldc_int(f.text ? 1 : f.elem->size);
-        op("lca", "'" + f.var->lower + "'");
-        push_file(f);
-        op(f.text ? "opn" : "opnf", "");
+        csp("trn");
       }
       return;
     }

@@ -250,7 +250,7 @@ void Parser::block(Routine* r) {
     }
   }
   // Files: the program's parameters are opened under their names for the run; other file
-  // variables are opened for the block's life and closed (deleting them) at its end.
+  // variables get scratch files of their own for the block's life, deleted at its end.
   std::vector<Var*> files;
   for (Var* v : r->vars) {
     if (v->mode == Mode::kLocal && (v->type->kind == Kind::kText || v->type->kind == Kind::kFile) &&
@@ -258,7 +258,7 @@ void Parser::block(Routine* r) {
       files.push_back(v);
       // A program parameter that names no file is left for its reset (an error) or its first
       // write to open; others are scratch files of the block.
-      if (v->program_file) csp("opm");
+      csp(v->program_file ? "opm" : "ops");
       int size = v->type->kind == Kind::kText ? 1 : v->type->base->size;
       ldc_int(size);
       std::string name = v->lower;

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/glyphs.h"
@@ -45,6 +47,62 @@ std::FILE* open_stream(const std::string& path) {
   return stream;
 }
 
+// The run's private folder for scratch files, made at the first: under $TMPDIR (or /tmp), mode
+// 0700, so that it holds no file of anyone else's and no name the program was given.
+bool make_scratch_folder(FilesTable& t) {
+  if (!t.scratch_folder.empty()) return true;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zuvu-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  t.scratch_folder = pattern;
+  return true;
+}
+
+// Removes the scratch files still there and the private folder: only what the run made.
+void remove_scratch(FilesTable& t) {
+  for (const std::string& path : t.scratch_files) unlink(path.c_str());
+  t.scratch_files.clear();
+  if (!t.scratch_folder.empty()) rmdir(t.scratch_folder.c_str());
+  t.scratch_folder.clear();
+}
+
+[[noreturn]] void unable_to_open(State& st, const std::string& name, int error) {
+  const std::string shown = shown_as_on_screen(name);
+  std::printf("\nUnable to open file %s. Fatal Error.\n", shown.c_str());
+  if (st.settings.failure_lines) report_on_stderr(shown + ": " + std::strerror(error));
+  stop_process(1);
+}
+
+// The file of a variable that is no program parameter: a file of its own in the private
+// folder, named after the variable (the name binds to no argument and no file of the user's).
+void open_scratch_file(State& st, uint16_t key, int kind, uint16_t pascal_name, int element_size) {
+  FilesTable& t = st.files;
+  std::string name, shown;
+  memory_text(st.machine, pascal_name, 32, name);
+  for (char c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) shown += c;
+  }
+  if (shown.empty()) shown = "file";
+  std::string path;
+  std::FILE* stream = nullptr;
+  int error = 0;
+  if (make_scratch_folder(t)) {
+    path = t.scratch_folder + "/" + shown + "." + std::to_string(t.scratch_files.size() + 1);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0 && (stream = fdopen(fd, "a+")) == nullptr) close(fd);
+  }
+  if (stream == nullptr) {
+    error = errno;
+    unable_to_open(st, path.empty() ? shown : path, error);
+  }
+  t.scratch_files.push_back(path);
+  if (!define_file(st, key, pascal_name, -1, stream, kind, element_size)) {
+    std::fclose(stream);
+    return;
+  }
+  if (FileEntry* e = lookup_file(st, key)) e->path = path;
+}
+
 }  // namespace
 
 bool open_absent_file(State& st, FileEntry& e, bool create) {
@@ -65,6 +123,9 @@ bool open_absent_file(State& st, FileEntry& e, bool create) {
 
 void FilesTable::reset() {
   for (FileEntry& e : entries) e = FileEntry{};
+  remove_scratch(*this);
+  keep_missing = false;
+  scratch_next = false;
   argument_text.clear();
   lost.clear();
 }
@@ -82,6 +143,10 @@ bool memory_text(const Machine& m, uint16_t addr, std::size_t limit, std::string
 bool external_name(const State& st, const FileEntry& e, std::string& out) {
   const Machine& m = st.machine;
   const Settings& s = st.settings;
+  if (!e.path.empty()) {
+    out = e.path;
+    return true;
+  }
   if (e.name_arg >= 0 && e.name_arg < s.argc) {
     out = s.argv[e.name_arg];
     return out.size() < kPathLimit;
@@ -156,11 +221,17 @@ void define_standard_files(State& st) {
 void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset,
                int element_size) {
   const bool keep_missing = st.files.keep_missing;
+  const bool scratch = st.files.scratch_next;
   st.files.keep_missing = false;
+  st.files.scratch_next = false;
   Machine& m = st.machine;
   const Settings& s = st.settings;
   const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
   file_operation(st.engine);
+  if (scratch) {
+    open_scratch_file(st, key, kind, pascal_name, element_size);
+    return;
+  }
   std::string name;
   int name_arg = -1;
   std::FILE* stream = nullptr;
@@ -188,12 +259,7 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
     if (name.size() < kPathLimit) stream = open_stream(path);
     error = name.size() < kPathLimit ? errno : ENAMETOOLONG;
   }
-  if (stream == nullptr) {
-    const std::string shown = shown_as_on_screen(name);
-    std::printf("\nUnable to open file %s. Fatal Error.\n", shown.c_str());
-    if (s.failure_lines) report_on_stderr(shown + ": " + std::strerror(error));
-    stop_process(1);
-  }
+  if (stream == nullptr) unable_to_open(st, name, error);
   const uint16_t name_text = name_arg >= 0 ? argument_text(st, name_arg) : pascal_name;
   // A full table leaves nothing to own the stream, so it is closed (its file kept).
   if (!define_file(st, key, name_text, name_arg, stream, kind, element_size)) std::fclose(stream);
@@ -230,6 +296,33 @@ void close_file(State& st, uint16_t key) {
   e->set(kInUse, false);
   e->key = 0xffff;
   e->stream = nullptr;
+}
+
+void rewrite_file(State& st, uint16_t key) {
+  if (key == kInputKey || key == kOutputKey) return;
+  FileEntry* e = lookup_file(st, key);
+  if (e == nullptr) return;
+  file_operation(st.engine);
+  std::string name;
+  bool named = external_name(st, *e, name);
+  if (e->absent) {
+    if (!open_absent_file(st, *e, true)) unable_to_open(st, name, errno);
+  } else {
+    if (e->stream != nullptr) std::fclose(e->stream);
+    e->stream = named ? open_stream(in_run_folder(st, name)) : nullptr;
+    if (e->stream == nullptr) unable_to_open(st, name, named ? errno : ENAMETOOLONG);
+    // Emptied in place: the same file, never another one of the same name. A device or a pipe
+    // is only reopened; a file that may only be read keeps its contents (writes then fail).
+    struct stat there;
+    int fd = fileno(e->stream);
+    if (fstat(fd, &there) == 0 && S_ISREG(there.st_mode) && ftruncate(fd, 0) != 0) errno = 0;
+  }
+  // As an open leaves it.
+  const int kind = e->kind();
+  e->flags = static_cast<uint8_t>(kInUse | kGenerationMode | (kind << 4));
+  e->writing = false;
+  e->bad_input = false;
+  if (kind == kTypeText) store8(st.machine, key, ' ');
 }
 
 void rename_file(State& st, uint16_t key, int new_name_cell) {
@@ -285,6 +378,7 @@ void close_all_files(State& st) {
     }
     e.stream = nullptr;
   }
+  remove_scratch(t);
   errno = 0;
   if (std::fflush(stdout) != 0) t.lost.push_back({"standard output", errno});
 }

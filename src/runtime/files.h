@@ -39,6 +39,8 @@ struct FileEntry {
   // A binary get met text that is not hexadecimal, or a read failed: the file reads as ended
   // until a rewind, so an eof loop cannot spin on input that no read consumes.
   bool bad_input = false;
+  // A scratch file's path in the run's private folder; empty for a file bound by its name.
+  std::string path;
 
   int kind() const { return flags >> 4; }
   bool has(uint8_t flag) const { return (flags & flag) != 0; }
@@ -59,6 +61,11 @@ struct FilesTable {
   std::vector<uint16_t> argument_text;
   std::vector<LostOutput> lost;  // filled by close_all_files
   bool keep_missing = false;     // set by opm for the next open
+  bool scratch_next = false;     // set by ops for the next open
+  // The run's private folder (mode 0700, made at the first scratch file) and the scratch files
+  // made in it, removed when the run ends.
+  std::string scratch_folder;
+  std::vector<std::string> scratch_files;
   void reset();
 };
 
@@ -88,6 +95,9 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
 bool open_absent_file(State& st, FileEntry& e, bool create);
 // dlt: closes the file and deletes its external file.
 void close_file(State& st, uint16_t key);
+// trn (rewrite): empties the file's own external file and makes it ready for writing; a
+// program parameter left absent is created.
+void rewrite_file(State& st, uint16_t key);
 // rnm: renames the file's external file to the text that starts at byte 0 of the cell.
 void rename_file(State& st, uint16_t key, int new_name_cell);
 // For external programs: the descriptor of the file's stream (-1 when it has none) and the byte
@@ -99,9 +109,10 @@ uint16_t file_name_text(State& st, uint16_t key);
 void set_streams_inherited(State& st, bool inherited);
 // Flushes every open Pascal stream (before a child program runs).
 void flush_all_files(State& st);
-// Flushes and closes every open Pascal stream, and flushes standard output; the files stay.
-// Used when the run ends. Each stream whose final flush or close fails is noted in the
-// table's lost list, for the host to report.
+// Flushes and closes every open Pascal stream, and flushes standard output; the files stay,
+// except the scratch files and their private folder, which are removed. Used when the run ends.
+// Each stream whose final flush or close fails is noted in the table's lost list, for the host to
+// report.
 void close_all_files(State& st);
 // Writes one line on standard error for each stream in the lost list, and empties it; false
 // when there was none.

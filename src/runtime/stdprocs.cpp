@@ -119,6 +119,8 @@ void call_standard_procedure(State& st) {
     case Std::nam: set_store_address(m, s0, file_name_text(st, key)); break;
     case Std::err: set_W(m, s0, 0, file_error(st, key) ? 16 : 0); break;
     case Std::opm: st.files.keep_missing = true; break;
+    case Std::ops: st.files.scratch_next = true; break;
+    case Std::trn: rewrite_file(st, key); break;
     default: break;
   }
 

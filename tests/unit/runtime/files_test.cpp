@@ -285,3 +285,57 @@ TEST_F(Files, CloseAllFilesKeepsTheFiles) {
 
 }  // namespace
 }  // namespace zuvu
+
+namespace zuvu {
+namespace {
+
+// ops before an open: a scratch file in the run's private folder, bound to no argument and no
+// file of the user's; trn empties that same file; dlt and the run's end remove only it.
+TEST_F(Files, ScratchFilesAreTheRunsOwn) {
+  set_arguments({"zuvu", "/d-", "prog.pcd", "notes.txt"}, 2);
+  write_file("notes.txt", "mine\n");
+  write_file("notes", "mine too\n");
+  auto write_char = [&](uint16_t key, char c) {
+    push_int(c);
+    push_int(1);
+    push_key(key);
+    csp(10);
+    push_key(key);
+    csp(36);
+  };
+  csp(40);
+  open(kKeyA, "notes");
+  const FileEntry* e = lookup_file(st, kKeyA);
+  ASSERT_NE(e, nullptr);
+  const std::string scratch = e->path;
+  const std::string folder = st.files.scratch_folder;
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(scratch.compare(0, folder.size() + 1, folder + "/"), 0) << scratch;
+  struct stat there;
+  ASSERT_EQ(stat(folder.c_str(), &there), 0);
+  EXPECT_EQ(there.st_mode & 0777, 0700u);
+  write_char(kKeyA, 'x');
+  push_key(kKeyA);
+  csp(41);  // rewrite: the same file, emptied
+  write_char(kKeyA, 'y');
+  EXPECT_EQ(read_file(scratch), "y");
+  close_file(st, kKeyA);
+  EXPECT_FALSE(file_exists(scratch));
+  EXPECT_EQ(read_file("notes.txt"), "mine\n");
+  EXPECT_EQ(read_file("notes"), "mine too\n");
+
+  csp(40);
+  open(kKeyB, "tmp");
+  const std::string left = lookup_file(st, kKeyB)->path;
+  EXPECT_TRUE(file_exists(left));
+  close_all_files(st);  // the run ends: the scratch file and the folder go
+  EXPECT_FALSE(file_exists(left));
+  EXPECT_NE(stat(folder.c_str(), &there), 0);
+  // Without ops (a hand-written file) the name binds and the close deletes as before.
+  open(kKeyC, "notes");
+  close_file(st, kKeyC);
+  EXPECT_FALSE(file_exists("notes.txt"));
+}
+
+}  // namespace
+}  // namespace zuvu
