@@ -1,6 +1,7 @@
 #include "compiler/opcode_names.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "machine/opcodes.h"
 
@@ -23,18 +24,34 @@ bool known_instruction(const std::string& name) {
   return false;
 }
 
-int instruction_number(const std::string& name) {
-  if (name == "ctp") return instruction_number("csp");
-  int family = -1;
-  for (int op = 0; op < 256; ++op) {
-    const OpcodeInfo& info = opcode_info(op);
-    if (info.name == nullptr) continue;
-    if (name == info.name) return op;
-    if (name.size() == 4 && std::strlen(info.name) == 3 && name.compare(0, 3, info.name) == 0) {
-      family = op;
+namespace {
+
+// The opcode table by name, built once: asked for every instruction emitted, a walk over the
+// table made the compilation several times slower. An exact name wins (the first in the
+// table); a four-letter name otherwise takes the last family whose three letters start it.
+struct ByName {
+  std::unordered_map<std::string, int> exact;
+  std::unordered_map<std::string, int> family;
+  ByName() {
+    for (int op = 0; op < 256; ++op) {
+      const OpcodeInfo& info = opcode_info(op);
+      if (info.name == nullptr) continue;
+      exact.emplace(info.name, op);
+      if (std::strlen(info.name) == 3) family[info.name] = op;
     }
   }
-  return family;
+};
+
+}  // namespace
+
+int instruction_number(const std::string& name) {
+  if (name == "ctp") return instruction_number("csp");
+  static const ByName by_name;
+  auto e = by_name.exact.find(name);
+  if (e != by_name.exact.end()) return e->second;
+  if (name.size() != 4) return -1;
+  auto f = by_name.family.find(name.substr(0, 3));
+  return f != by_name.family.end() ? f->second : -1;
 }
 
 }  // namespace zuvu::pc
