@@ -276,6 +276,7 @@ void Parser::block(Routine* r) {
     error(tok().at, "expected 'begin', found " + describe(tok()));
     skip_to({Tok::kBegin, Tok::kDot});
   }
+  r->begin_line = tok().at.line;
   expect(Tok::kBegin);
   body_start_ = true;
   statements_until(Tok::kEnd_);

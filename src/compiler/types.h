@@ -136,6 +136,7 @@ struct Routine {
   int id = 0;
   int label = 0;                                // code label of the entry
   int entry = 0, body = 0, end = 0, frame = 0;  // code addresses and frame size, for symbols
+  int begin_line = 0;                           // the line of the body's begin
   std::vector<Routine*> formals;                // its procedure and function parameters
   std::vector<Var*> vars;                       // params first, then locals, in declaration order
   Position at;

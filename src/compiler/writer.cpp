@@ -211,7 +211,7 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
            std::to_string(r->level) + " " + std::to_string(r->parent ? r->parent->id : -1) + " " +
            std::to_string(r->entry) + " " + std::to_string(r->body) + " " + std::to_string(r->end) +
            " " + std::to_string(r->frame) + " " + std::to_string(r->result ? r->result->id : 0) +
-           "\n";
+           " " + std::to_string(r->begin_line) + "\n";
     auto var = [&](Var* v, VarMode mode) {
       out += "i var " + std::to_string(r->id) + " " + symfmt::mode_name(mode) + " " + v->name +
              " " + std::to_string(v->offset) + " " + std::to_string(v->type ? v->type->id : 0) +

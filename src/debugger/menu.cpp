@@ -142,6 +142,37 @@ void condition_or_count(State& st, int count) {
   if (e.one_shot_stop_line == line) e.one_shot_stop_line = -1;
 }
 
+// With debug symbols, where a break point asked for at `line` belongs: the first line with
+// code at or after it (`line` becomes that line) and the mark that starts its first statement,
+// so that the run stops there and not in the middle of the line. False when no line at or
+// after it has code.
+bool code_line_at_or_after(State& st, int16_t& line, int& mark) {
+  const Machine& m = st.machine;
+  DebugEngine& e = st.engine;
+  bool found = false;
+  int16_t best = 0;
+  for (int k = 0; k < m.code_size; ++k) {
+    if (m.code[k].op != Op::rem) continue;
+    int16_t l = e.line_at(m, k, m.code[k].q).line;
+    if (l >= line && (!found || l < best)) {
+      best = l;
+      found = true;
+      mark = k;  // the first of the line's marks in code order, unless a statement says better
+    }
+  }
+  if (!found) return false;
+  line = best;
+  int column = 0;
+  for (const SymStatement& t : program_symbols().statements) {
+    if (t.line != best || (column > 0 && t.column >= column)) continue;
+    if (t.address < 0 || t.address >= m.code_size || m.code[t.address].op != Op::rem) continue;
+    if (e.line_at(m, t.address, m.code[t.address].q).line != best) continue;
+    mark = t.address;
+    column = t.column;
+  }
+  return true;
+}
+
 }  // namespace
 
 void break_point_menu(State& st) {
@@ -180,9 +211,31 @@ void break_point_menu(State& st) {
           continue;  // the box stays; another choice
         }
         int16_t line = leading_number(text);
-        e.add_break_point(line);
+        int mark = -1;
+        const char* shown = text;
+        char moved_to[8];
+        if (has_symbols()) {
+          const int16_t asked = line;
+          if (!code_line_at_or_after(st, line, mark)) {
+            show_message(count,
+                         {fit("No line from ", "No code from line "), text,
+                          fit(" on has code; no break point set.", " on.")},
+                         1);
+            pause_seconds(2);
+            continue;  // the box stays; another choice
+          }
+          if (line != asked) {
+            std::snprintf(moved_to, sizeof moved_to, "%d", line);
+            show_message(count, {fit("Break point set at line ", "Set at line "), moved_to,
+                                 fit(" (the next line with code)", ", the next with code")});
+            pause_seconds(1);
+            shown = moved_to;
+          }
+        }
+        if (BreakPoint* b = e.find_break_point(e.add_break_point(line))) b->mark = mark;
         e.one_shot_stop_line = line;
-        if (ask({"Stop at line no. ", text, "? (y/n) "}, 1)) {
+        e.one_shot_mark = mark;
+        if (ask({"Stop at line no. ", shown, "? (y/n) "}, 1)) {
           run = true;
           marker = kBlank;
         }
@@ -206,6 +259,7 @@ void break_point_menu(State& st) {
         if (ask({"Erase existing break points? (y/n) "})) {
           e.clear_break_points();
           e.one_shot_stop_line = -1;
+          e.one_shot_mark = -1;
           settings_now.debugging = true;
         }
         run = false;

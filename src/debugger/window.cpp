@@ -408,7 +408,7 @@ void open_debugger(State& st, const char* name) {
   d.state = &st;
   d.pcode = settings_now.pcode;
   // Before the first drawing: the symbols decide how source lines are drawn, and whether the
-  // window shows the whole source, from its top, with the marker on the first line record.
+  // window shows the whole source, from its top, with the marker on the main program's begin.
   load_program_symbols(settings_now.pcode ? fileno(settings_now.pcode) : -1);
   // A file with symbols debugged here has its undefined values checked unless /u- said no.
   if (settings_now.check_undefined < 0 && has_symbols()) settings_now.check_undefined = 1;
@@ -416,7 +416,12 @@ void open_debugger(State& st, const char* name) {
   int mark = 0;
   while (mark < m.code_size && m.code[mark].op != Op::rem) ++mark;
   if (mark < m.code_size && load_source_file(program_symbols(), name)) {
-    const int16_t first = read_line_number(line_record_position(m, mark, m.code[mark].q));
+    int16_t first = read_line_number(line_record_position(m, mark, m.code[mark].q));
+    // The run starts at the main program's begin, not at the first line with code (which is
+    // in a procedure when the program has any).
+    const SymProcedure* main = find_proc(program_symbols(), 0);
+    if (main != nullptr && main->begin_line > 0 && main->begin_line <= source_file().lines())
+      first = static_cast<int16_t>(main->begin_line);
     show_source_from(first <= d.rows - 2 ? 1 : source_top_for(first), first);
     st.engine.current_source_line = first;
   } else if (!fill_window(st, 0, 1)) {

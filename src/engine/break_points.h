@@ -32,6 +32,7 @@ struct BreakPoint {
   int id = 0;
   int16_t line = -1;     // a line break point, or
   int routine = -1;      // the code address of the mark that starts a routine's body
+  int mark = -1;         // a line break point that stops only at this mark (its first statement's)
   Expression condition;  // none when its text is empty
   HitRule rule = HitRule::kAlways;
   long count = 0;

@@ -30,7 +30,7 @@ SourceLine DebugEngine::line_at(const Machine& m, int k, int16_t q) {
 bool DebugEngine::break_point_stops(const Machine& m, int k, int16_t line) {
   stopped_by.clear();
   for (BreakPoint& b : break_points) {
-    if (b.routine >= 0 ? b.routine != k : b.line != line) continue;
+    if (b.routine >= 0 ? b.routine != k : b.line != line || (b.mark >= 0 && b.mark != k)) continue;
     std::string error;
     switch (reach(b, symbols, m, error)) {
       case Reached::kPass: break;
@@ -80,7 +80,7 @@ void DebugEngine::line_mark(Machine& m, int16_t q) {
     } else {  // a run to break points, or a step over or out of a routine
       bool hit;
       if (one_shot_stop_line >= 0) {
-        hit = one_shot_stop_line == at.line;
+        hit = one_shot_stop_line == at.line && (one_shot_mark < 0 || one_shot_mark == k);
         if (hit) one_shot_stop_line = -1;
       } else {
         hit = break_point_stops(m, k, at.line);
@@ -244,6 +244,7 @@ void DebugEngine::reset_run_state() {
   watch_points.clear();
   watch_hits.clear();
   one_shot_stop_line = -1;
+  one_shot_mark = -1;
   run_to_break_point = false;
   step = Step::kNone;
   entered = false;

@@ -133,6 +133,7 @@ struct DebugEngine {
   int bypass_depth = 0;  // calls entered since the bypass began, never below 0
   bool run_to_break_point = false;
   int16_t one_shot_stop_line = -1;
+  int one_shot_mark = -1;  // with the one-shot line: the only mark of it that stops, or any
   std::vector<BreakPoint> break_points;
   std::vector<WatchPoint> watch_points;
   std::vector<WatchHit> watch_hits;  // changes seen since the last mark

@@ -174,6 +174,7 @@ void read_proc(Symbols& s, const Fields& f) {
       !small(f, 11, p.result)) {
     return;
   }
+  small(f, 12, p.begin_line);  // added later: older files end before it
   if (SymProcedure* slot = proc_slot(s, p.id)) {
     p.variables = std::move(slot->variables);
     *slot = std::move(p);

@@ -75,6 +75,7 @@ struct SymProcedure {
   int level = 0;
   int parent = -1;
   int entry = 0, body = 0, end = 0, frame = 0, result = 0;
+  int begin_line = 0;          // the line of the body's begin; 0 when the file does not say
   std::vector<int> variables;  // indices into Symbols::variables, declaration order
 };
 

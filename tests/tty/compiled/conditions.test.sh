@@ -35,7 +35,7 @@ start -- env LC_ALL=C "$ZUVU" /u- total.pcd
 
 wait_for "Pascal Source Program Window:"
 press f 16 "#    8 :     a[i] := sum            | \`c' to give one a condition or count   |#"
-press Escape 13 "$(marked "  5")"
+press Escape 12 "$(marked "  4")"
 add_break_point 7
 # A condition that does not parse is refused, the break point left as it was.
 stop_when 7 'i = '
@@ -74,12 +74,12 @@ keys -l 'a[4]'
 keys Enter
 wait_row 11 "#  | 1  a[4] = 0   "
 # With a watch set, the box names the key s.
-press Escape 13 "$(marked "  5")"
+press Escape 12 "$(marked "  4")"
 press w 8 "# \`a' adds, \`d' deletes, \`s' stops on change; Esc or \`w' closes."
 press s 8 "# Stop on change of watch number: "
 keys 1
 wait_row 11 "#  | 1  a[4] = 0  (stop on change)"
-press Escape 13 "$(marked "  5")"
+press Escape 12 "$(marked "  4")"
 add_break_point 7
 stop_when 7 'i > 5'
 wait_gone "Specify desired"

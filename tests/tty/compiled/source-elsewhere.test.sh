@@ -19,8 +19,8 @@ start -- env LC_ALL=C "$ZUVU" run/two.pcd
 wait_for "Pascal Source Program"
 expect_row 9 "#    1 : program two(output);"
 expect_row 10 "#    2 : { the whole file }"
-expect_row 11 "#    3 : begin"
-expect_row 12 "#>   4 :   writeln('one');"
+expect_row 11 "#>   3 : begin"
+expect_row 12 "#    4 :   writeln('one');"
 press s 12 "#>   4 :   writeln('one');"
 press s 13 "#>   5 :   writeln('two')"
 # The last line ran: the program ends with its own status.

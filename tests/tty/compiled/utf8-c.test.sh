@@ -9,7 +9,8 @@ start -- env -u LC_ALL -u LC_CTYPE LANG=C "$ZUVU" u.pcd
 
 wait_for "Pascal Source Program"
 expect_row 10 "#    2 : { ?[31mred?[0m is a control sequence }                               #"
-expect_row 12 "#>   4 :   writeln('Gr????e, caf??');                                         #"
+expect_row 11 "#>   3 : begin                                                                #"
+expect_row 12 "#    4 :   writeln('Gr????e, caf??');                                         #"
 expect_row 13 "#    5 :   writeln('????????? ok')                                            #"
 press s 12 "#>   4 :"
 press s 13 "#>   5 :"

@@ -13,7 +13,8 @@ start -- env LC_ALL=C.UTF-8 "$ZUVU" u.pcd
 
 wait_for "Pascal Source Program"
 expect_row 10 "▒    2 : { ←[31mred←[0m is a control sequence }   "
-expect_row 12 "▒■   4 :   writeln('Grüße, café');   "
+expect_row 11 "▒■   3 : begin   "
+expect_row 12 "▒    4 :   writeln('Grüße, café');   "
 expect_row 13 "▒    5 :   writeln('日本語 ok')   "
 for r in 10 12 13; do
   [ "$(width $r)" = 79 ] || fail "row $r is $(width $r) columns wide"

@@ -58,11 +58,12 @@ TEST(SymbolReader, FilesWithoutAHeaderOfAKnownFormatHaveNoSymbols) {
   EXPECT_EQ(s.variables.size(), 1u);
 }
 
-// Statements and checks are found by code address; a statement belongs to its procedure only,
+// Statements and checks are found by code address (and a procedure's begin line is read when
+// the file gives it); a statement belongs to its procedure only,
 // and a check's text comes back with its %XX bytes decoded.
 TEST(SymbolReader, StatementsAndChecksByAddress) {
   Symbols s = parse_symbols(
-      "i symbols 1 c\ni proc 1 q procedure 1 0 3 5 10 6 0\ni proc 0 p program 0 -1 10 12 20 7 0\n"
+      "i symbols 1 c\ni proc 1 q procedure 1 0 3 5 10 6 0 3\ni proc 0 p program 0 -1 10 12 20 7 0\n"
       "i stmt 12 9 3\ni stmt 5 4 5\ni stmt 15 10 7\n"
       "i check 16 10 12 index 0 1 10 a%5Bi%20%2B%201%5D%25\ni check 17 x 1 value 0 0 9 d\n"
       "i check 18 11 3 value 0 0 9 d later fields\n");
@@ -85,6 +86,9 @@ TEST(SymbolReader, StatementsAndChecksByAddress) {
   ASSERT_NE(check_at(s, 18), nullptr);  // fields after the known ones are ignored
   EXPECT_EQ(check_at(s, 18)->text, "d");
   EXPECT_EQ(check_at(s, 15), nullptr);
+  // The line of a body's begin, where a file gives it.
+  EXPECT_EQ(find_proc(s, 1)->begin_line, 3);
+  EXPECT_EQ(find_proc(s, 0)->begin_line, 0);
 }
 
 TEST(SymbolReader, ChecksumIsFnv1a64) {
