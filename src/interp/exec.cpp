@@ -255,16 +255,27 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     NOTE(to_, w);         \
     pop<w>(mem, sp, to_); \
   } while (0)
-#define STORE_INDIRECT(w)                             \
-  do {                                                \
-    if (kTracked) NOTE(through<w>(mem, BELOW, 0), w); \
-    store_indirect<w>(mem, sp);                       \
+  // Through an address: the tracked forms work out the address once, for the note and the copy.
+#define STORE_INDIRECT(w)                       \
+  do {                                          \
+    if (kTracked) {                             \
+      uint16_t to_ = through<w>(mem, BELOW, 0); \
+      NOTE(to_, w);                             \
+      copy<w>(mem, to_, TOP);                   \
+      sp = static_cast<int16_t>(sp - 2);        \
+    } else {                                    \
+      store_indirect<w>(mem, sp);               \
+    }                                           \
   } while (0)
-#define LOAD_INDIRECT(w, extra)                     \
-  do {                                              \
-    uint16_t from_ = through<w>(mem, TOP, (extra)); \
-    load_indirect<w>(mem, sp, (extra));             \
-    LOADED(from_, w);                               \
+#define LOAD_INDIRECT(w, extra)                       \
+  do {                                                \
+    if (kTracked) {                                   \
+      uint16_t from_ = through<w>(mem, TOP, (extra)); \
+      copy<w>(mem, TOP, from_);                       \
+      LOADED(from_, w);                               \
+    } else {                                          \
+      load_indirect<w>(mem, sp, (extra));             \
+    }                                                 \
   } while (0)
   // In a fused record: the load of its instruction k, just done, reports at k's own record
   // (the state is then that of the plain records up to it); FIRST_LOADED for a load that
@@ -655,9 +666,13 @@ FUSED(address_ldo2, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
       LOADED_AT(1, cur[1].a, 2));
 FUSED(ixa_ind2, index_address(mem, sp, A);
-      uint16_t from = through<2>(mem, TOP, cur[1].a);
-      load_indirect<2>(mem, sp, cur[1].a);
-      LOADED_AT(1, from, 2));
+      if (kTracked) {
+        uint16_t from = through<2>(mem, TOP, cur[1].a);
+        copy<2>(mem, TOP, from);
+        LOADED_AT(1, from, 2);
+      } else {
+        load_indirect<2>(mem, sp, cur[1].a);
+      });
 FUSED(ldo2_ldo2, push<2>(mem, sp, A);
       LOADED_AT(0, A, 2);
       push<2>(mem, sp, cur[1].a);
