@@ -1,5 +1,6 @@
 #pragma once
 
 namespace zuvu::pc {
-constexpr const char* kCompilerVersion = "1.0.0";
+// The release's version, which the build defines (see driver/version.h).
+constexpr const char* kCompilerVersion = ZUVU_VERSION_TEXT;
 }  // namespace zuvu::pc

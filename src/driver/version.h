@@ -3,7 +3,12 @@
 
 namespace zuvu {
 
-#define ZUVU_VERSION "1.0"
+// The version is the build's (the project version in CMakeLists.txt), so that the banner, every
+// --version, zuvu-pc's symbol header, the manual pages and the package cannot disagree.
+#ifndef ZUVU_VERSION_TEXT
+#error "ZUVU_VERSION_TEXT comes from the build: see CMakeLists.txt"
+#endif
+#define ZUVU_VERSION ZUVU_VERSION_TEXT
 
 constexpr const char* kVersion = ZUVU_VERSION;
 constexpr const char* kTitle = " Pascal p-code interpreter and debugger, version " ZUVU_VERSION;
