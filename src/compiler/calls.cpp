@@ -250,24 +250,15 @@ void Parser::read_args(bool line) {
         Kind k = host(v.type)->kind;
         bool input = !f.var && f.key == kInputKey;
         if (input && looks_ && (k == Kind::kInteger || k == Kind::kReal)) {
-          // Input may hold a character already (a look by eoln, eof or input^): the number is
-          // then read from it on by a routine of the program's own; otherwise by the machine.
-          push_address(v);
-          int t = temp(8) / 2;
-          op("stra", num(0) + num(t));
-          int plain = code_.new_label(), done = code_.new_label();
+          // Input may hold a character already (a look by eoln, eof or input^): it goes back to
+          // the stream, so that the machine reads the number as it would without the look.
+          int plain = code_.new_label();
           op("ldob", num(kLookedByte));
           jump("fjp", plain);
-          op("mst", " 0");
-          op("loda", num(0) + num(t));
-          code_.call(1, k == Kind::kInteger ? read_int_routine() : read_real_routine(), false);
-          jump("ujp", done);
+          op("lao", num(kInputKey));
+          csp("ugt");
+          forget_look();
           code_.place(plain);
-          op("loda", num(0) + num(t));
-          push_file(f);
-          csp(k == Kind::kInteger ? "rdi" : "rdr");
-          code_.place(done);
-          continue;
         }
         push_address(v);
         push_file(f);
@@ -313,16 +304,6 @@ void Parser::look_at_input() {
 void Parser::forget_look() {
   op("ldcb", " 0");
   op("srob", num(kLookedByte));
-}
-
-int Parser::read_int_routine() {
-  if (!read_int_label_) read_int_label_ = code_.new_label();
-  return read_int_label_;
-}
-
-int Parser::read_real_routine() {
-  if (!read_real_label_) read_real_label_ = code_.new_label();
-  return read_real_label_;
 }
 
 bool Parser::one_file_arg(FileRef& f, Position at, bool required) {
@@ -684,8 +665,6 @@ int Parser::fixed_real_routine() {
 
 void Parser::finish() {
   if (fixed_label_) emit_fixed_real_routine(code_, fixed_label_);
-  if (read_int_label_) emit_read_int_routine(code_, read_int_label_);
-  if (read_real_label_) emit_read_real_routine(code_, read_real_label_);
   // A call through a procedure parameter: the trampoline puts the parameter's static link into
   // the new mark and jumps to its code address (xjp adds the label's value, 0).
   for (auto& [cells, label] : trampolines_) {

@@ -13,8 +13,6 @@
 namespace zuvu::pc {
 
 void emit_fixed_real_routine(Code& c, int label);
-void emit_read_int_routine(Code& c, int label);
-void emit_read_real_routine(Code& c, int label);
 
 namespace detail {
 
@@ -317,11 +315,8 @@ class Parser {
   static constexpr int kLookedByte = 44;
   static constexpr int kInputLookKey = -2;
   bool looks_ = false;
-  int read_int_label_ = 0, read_real_label_ = 0;
   void look_at_input();
   void forget_look();
-  int read_int_routine();
-  int read_real_routine();
   int range_key(const Operand& o) const;
   void note_store(const Operand& dest, const Operand* value, const Expr* tree = nullptr,
                   const Expr* last = nullptr, int step = 0);

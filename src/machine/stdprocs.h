@@ -51,6 +51,7 @@ namespace zuvu {
   X(39, err, 'e', 'r', 0, false, true)  \
   X(40, ops, 'o', 's', 0, false, true)  \
   X(41, trn, 't', 'n', -1, false, true) \
+  X(42, ugt, 'u', 't', -1, false, true) \
   X(48, opm, 'o', 'm', 0, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
@@ -65,7 +66,8 @@ struct Std {
 // opm (48): the next opn or opnf opens a program parameter, whose file is not created when
 // it is missing (zuvu-pc writes it; no hand-written file has it). See runtime/files.h.
 // ops (40): the next opn or opnf opens a scratch file of its own in the run's private folder,
-// whatever its name; trn (41): rewrite, the file's own external file emptied for writing.
+// whatever its name; trn (41): rewrite, the file's own external file emptied for writing;
+// ugt (42): the character a look took into Input's buffer goes back to the stream.
 constexpr int kStandardProcedureCount = 49;
 
 struct StandardProcedureInfo {

@@ -121,6 +121,7 @@ void call_standard_procedure(State& st) {
     case Std::opm: st.files.keep_missing = true; break;
     case Std::ops: st.files.scratch_next = true; break;
     case Std::trn: rewrite_file(st, key); break;
+    case Std::ugt: give_back_lookahead(st, key); break;
     default: break;
   }
 

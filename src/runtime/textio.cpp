@@ -438,6 +438,20 @@ void read_char(State& st, uint16_t key, uint16_t var) {
   }
 }
 
+void give_back_lookahead(State& st, uint16_t key) {
+  if (key == kOutputKey) return;
+  FileEntry* e = lookup_file(st, key);
+  if (e == nullptr || e->kind() == kTypeBinary || !e->has(kLookaheadHeld)) return;
+  std::FILE* f = reading(*e);
+  int c =
+      e->has(kLineEndSeen) ? (f == nullptr || std::feof(f) ? EOF : '\n') : load8(st.machine, key);
+  if (f != nullptr && c != EOF) std::ungetc(c, f);
+  e->set(kLookaheadHeld, false);
+  e->set(kLineEndSeen, false);
+  st.note_write(key, 1);
+  store8(st.machine, key, ' ');
+}
+
 void file_rewind(State& st, uint16_t key) {
   Machine& m = st.machine;
   FileEntry scratch;

@@ -23,6 +23,11 @@ void write_char(State& st, uint16_t key, int c, int width);
 void read_integer(State& st, uint16_t key, uint16_t word);
 void read_real(State& st, uint16_t key, uint16_t var);
 void read_char(State& st, uint16_t key, uint16_t var);
+// ugt: the character a look took into a text file's buffer (from Input's stream) goes back to
+// the stream and the buffer holds nothing, so the next read starts from that character as it
+// would have without the look. A line end goes back as the line end; the end of the file as
+// nothing.
+void give_back_lookahead(State& st, uint16_t key);
 void file_rewind(State& st, uint16_t key);
 bool file_eof(State& st, uint16_t key);
 void write_element(State& st, uint16_t key, uint16_t var);
