@@ -11,6 +11,7 @@
 #include "host/recording.h"
 #include "process/settings.h"
 #include "process/stop.h"
+#include "runtime/error_cause.h"
 #include "runtime/os_command.h"
 
 namespace zuvu {
@@ -246,7 +247,7 @@ struct TerminalFrontEnd final : FrontEnd {
   // With debug symbols the run stops at the error, the marker on the failing line and the
   // report above the window, so that the values that caused it can be looked at. A file
   // without them ends at once, as it always did.
-  void error_stopped(const char*, bool last) override {
+  void error_stopped(const char* message, bool last) override {
     if (!has_symbols()) return;
     std::fflush(stdout);
     State& st = state();
@@ -258,13 +259,15 @@ struct TerminalFrontEnd final : FrontEnd {
       make_line_current(st, read_line_number(position), position, mark);
     }
     if (screen_state().strip_rows != 0) draw_watch_strip(m);
+    // The keys on the title row, the cause (as standard error would name it) on the message line.
+    show_key_line(last ? fit("Run-time error: `v', `w', `c' look; `x' or Enter ends the run.",
+                             "Error: `x' or Enter ends.")
+                       : fit("Run-time error: `v', `w', `c' look; Enter goes on; `x' leaves.",
+                             "Error: Enter goes on."));
+    const std::string cause = describe_run_time_error(st, program_symbols(), message).text;
     const int count = screen_state().last_column - 5;
     for (bool waiting = true; waiting;) {
-      show_message(count,
-                   {last ? fit("Run-time error: `v', `w', `c' look; `x' or Enter ends the run.",
-                               "Error: `x' or Enter ends.")
-                         : fit("Run-time error: `v', `w', `c' look; Enter goes on; `x' leaves.",
-                               "Error: Enter goes on.")});
+      show_message(count, {cause.c_str()}, 0);
       int key = lower(read_key());
       switch (key) {
         case 'v':
@@ -281,6 +284,7 @@ struct TerminalFrontEnd final : FrontEnd {
       }
     }
     clear_message_line(message_row(), count);
+    show_key_line(nullptr);
     set_cursor(column, row);
     const DebugEngine& e = st.engine;
     resume_program(e.run_to_break_point || e.bypass_mode ? ProgramInput::kWatchKeys

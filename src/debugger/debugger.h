@@ -76,6 +76,8 @@ int16_t read_line_number(long position);
 // skipped, an optional sign, digits up to the first other character; 0 when there are none.
 int16_t leading_number(const char* text);
 
+// The title row that names the keys: `text` in place of its usual text, or that again (null).
+void show_key_line(const char* text);
 // Fits the window to the rows the layout gives it and draws it (window.cpp).
 void lay_out_window();
 

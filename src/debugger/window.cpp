@@ -384,6 +384,16 @@ void draw_frame() {
 
 }  // namespace
 
+void show_key_line(const char* text) {
+  ScreenState& s = screen_state();
+  set_cursor(1, s.output_rows + 2);
+  put_chars(kFrame, 1);
+  put_chars(kBlank, 1);
+  put_text_clipped(text != nullptr ? text : kTitles[1], s.last_column - 1);
+  put_chars(kBlank, s.last_column - s.write_column);
+  put_chars(kFrame, 1);
+}
+
 void open_debugger(State& st, const char* name) {
   Settings& settings_now = st.settings;
   ScreenState& s = screen_state();

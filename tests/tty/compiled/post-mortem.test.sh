@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A run-time error in a compiled program (debug symbols) stops the debugger at the error: the
-# report above the frame, the marker on the failing line, v showing the values that caused it;
+# report above the frame, the cause on the message line, the marker on the failing line, v
+# showing the values that caused it;
 # x ends the run with the error's status 1. Under /f the key e asks for a stop at an error the
 # run survives too, and Enter lets the run go on from there.
 source "$(dirname "$0")/../lib.sh"
@@ -33,7 +34,8 @@ to_line_9() {
 
 start -- env LC_ALL=C "$ZUVU" scores.pcd
 to_line_9
-wait_row 8 "# Run-time error: \`v', \`w', \`c' look; \`x' or Enter ends the run."
+wait_row 6 "# Run-time error: \`v', \`w', \`c' look; \`x' or Enter ends the run."
+expect_row 8 "# scores.pas:9:14: run-time error: index 11 is outside 1..10 of a "
 expect_row 1 "Integer value out of range."
 expect_row 2 "P-code file source line: 9"
 expect_row 3 "pc = 40     sp = 12    mp = 0      np = 1281   ep = 15     p = 0     q = 1522"
@@ -53,15 +55,18 @@ expect_final_row 5 ""
 tm kill-server
 SOCKET=$WORK/tmux.second.socket
 rm -f "$WORK/status"
-start -- env LC_ALL=C "$ZUVU" /f scores.pcd
+# (/u-: the element read past the array's end is then no second error.)
+start -- env LC_ALL=C "$ZUVU" /f /u- scores.pcd
 wait_for "Pascal Source Program Window:"
 press e 8 "# The run will stop at every run-time error."
 wait_row 8 "#                  "
 to_line_9
-wait_row 8 "# Run-time error: \`v', \`w', \`c' look; Enter goes on; \`x' leaves."
+wait_row 6 "# Run-time error: \`v', \`w', \`c' look; Enter goes on; \`x' leaves."
+expect_row 8 "# scores.pas:9:14: run-time error: index 11 is outside 1..10 of a "
 expect_row 17 "#>   9 :   total := a[i];"
 # The rest of line 9 runs; the output goes on where the report began, as after any report.
 press Enter 8 "#                   "
+expect_row 6 "# Press \`s' to step; \`b' to bypass calls; \`h' to see the help window."
 press s 18 "#>  10 :   writeln('not reached')"
 wait_row 1 "not reached"
 keys s
