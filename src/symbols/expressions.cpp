@@ -464,6 +464,25 @@ struct Evaluator {
     return r;
   }
 
+  // A path's value: shown as it is where it is the whole expression (the views read
+  // "undefined"), but a scalar without a value cannot be computed with.
+  ExprResult operand(int i, ExprResult r) {
+    if (i == e.root || !r.ok || m.defined == nullptr || r.value.kind == ExprValue::kPlace) return r;
+    int n = 0;
+    switch (r.value.kind) {
+      case ExprValue::kReal:
+      case ExprValue::kSet: n = 8; break;
+      case ExprValue::kPointer: n = 4; break;
+      default:
+        n = r.value.ordinal == TypeKind::kChar || r.value.ordinal == TypeKind::kBoolean ? 1 : 2;
+    }
+    for (int k = 0; k < n; ++k) {
+      uint16_t b = static_cast<uint16_t>(r.value.place.address + k);
+      if (!(m.defined[b >> 3] >> (b & 7) & 1)) return failure_of("undefined value");
+    }
+    return r;
+  }
+
   ExprResult eval(int i) {
     const ExprNode& n = at(i);
     switch (n.kind) {
@@ -487,11 +506,11 @@ struct Evaluator {
       case ExprNode::kName: {
         ExprResult c;
         if (visible_variable(s, frame, n.name) == nullptr && constant(s, n.name, c)) return c;
-        return load(place(i));
+        return operand(i, load(place(i)));
       }
       case ExprNode::kIndex:
       case ExprNode::kField:
-      case ExprNode::kDeref: return load(place(i));
+      case ExprNode::kDeref: return operand(i, load(place(i)));
       case ExprNode::kUnary: return unary(n);
       case ExprNode::kBinary: return binary(n);
       case ExprNode::kSet: return set(n);

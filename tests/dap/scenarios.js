@@ -281,6 +281,10 @@ const scenarios = {
     assert.strictEqual(g.v.value, '(10, undefined, undefined)');
     const evaluated = await dc.evaluateRequest({ expression: 'r.b', frameId: frames[0].id, context: 'hover' });
     assert.strictEqual(evaluated.body.result, 'undefined');
+    // A value without one cannot be computed with.
+    await assert.rejects(dc.evaluateRequest({ expression: 'count + 1', frameId: frames[0].id, context: 'watch' }), /undefined value/);
+    const sum = await dc.evaluateRequest({ expression: 'r.a + v[1]', frameId: frames[0].id, context: 'watch' });
+    assert.strictEqual(sum.body.result, '11');
     const stopped = dc.waitForEvent('stopped');
     await dc.continueRequest({ threadId: 1 });
     const at = (await stopped).body;
