@@ -13,6 +13,9 @@ namespace zuvu::pc::detail {
 namespace {
 
 constexpr int kWidenAfter = 4;  // growths of one range before it is taken as any integer
+// Evaluations of one store before it is taken to store any integer: with it, every tree is
+// walked a bounded number of times, however many of the ranges it reads change.
+constexpr int kEvaluations = 12;
 
 Iv any() {
   return Iv{};
@@ -270,6 +273,7 @@ RangeMap Parser::solve_ranges() {
   }
   std::vector<size_t> work;
   std::vector<bool> queued(stores_.size(), true);
+  std::vector<int> evaluations(stores_.size(), 0);
   for (size_t i = stores_.size(); i-- > 0;) work.push_back(i);
   auto grow = [&](int key, Iv v) {
     Rng& r = ranges[key];
@@ -298,7 +302,7 @@ RangeMap Parser::solve_ranges() {
       size_t i = work.back();
       work.pop_back();
       queued[i] = false;
-      grow(stores_[i].key, store_range(stores_[i]));
+      grow(stores_[i].key, ++evaluations[i] > kEvaluations ? any() : store_range(stores_[i]));
     }
     // A variable whose stores only pass along its own or other unset values may still hold its
     // undefined first value (or one a debugger gave it): any value of its type.
