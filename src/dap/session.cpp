@@ -268,6 +268,7 @@ struct Handlers {
     }
     resolve_function_breaks();
     for (EditorBreakPoint& b : s.line_breaks) check_options(b);
+    engine().symbols = &s.symbols;  // for the watch points' values from the start
     install_break_points();
     install_watch_points();
     return true;
