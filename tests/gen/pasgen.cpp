@@ -973,28 +973,35 @@ std::string new_var_name() {
   return "v" + std::to_string(++var_counter);
 }
 
-// Sets every scalar of a variable, through loops over its arrays (control variables z1, z2...).
-void initialise(const std::string& path, int t, int level) {
+// Visits every scalar of a variable through its records and, with loops over their indices
+// (control variables z1, z2...), its arrays; level is the depth of those loops.
+using Leaf = void (*)(const std::string& path, const Type& t, int level);
+void each_scalar(const std::string& path, int t, int level, Leaf leaf) {
   const Type& ty = types[static_cast<size_t>(t)];
-  switch (ty.kind) {
-    case kArray: {
-      const Type& ix = types[static_cast<size_t>(ty.index)];
-      std::string z = "z" + std::to_string(level + 1);
-      if (ix.kind == kEnum) {
-        for (const std::string& c : ix.consts) initialise(path + "[" + c + "]", ty.elem, level);
-        return;
-      }
-      line("for " + z + " := " + std::to_string(ix.lo) + " to " + std::to_string(ix.hi) + " do");
-      line("begin");
-      ++indent;
-      initialise(path + "[" + z + "]", ty.elem, level + 1);
-      --indent;
-      line("end;");
+  if (ty.kind == kArray) {
+    const Type& ix = types[static_cast<size_t>(ty.index)];
+    if (ix.kind == kEnum) {
+      for (const std::string& c : ix.consts)
+        each_scalar(path + "[" + c + "]", ty.elem, level, leaf);
       return;
     }
-    case kRecord:
-      for (auto& f : ty.fields) initialise(path + "." + f.first, f.second, level);
-      return;
+    std::string z = "z" + std::to_string(level + 1);
+    line("for " + z + " := " + std::to_string(ix.lo) + " to " + std::to_string(ix.hi) + " do");
+    line("begin");
+    ++indent;
+    each_scalar(path + "[" + z + "]", ty.elem, level + 1, leaf);
+    --indent;
+    line("end;");
+  } else if (ty.kind == kRecord) {
+    for (auto& f : ty.fields) each_scalar(path + "." + f.first, f.second, level, leaf);
+  } else {
+    leaf(path, ty, level);
+  }
+}
+
+// Sets a scalar.
+void initialise(const std::string& path, const Type& ty, int) {
+  switch (ty.kind) {
     case kReal: line(path + " := " + real_literal() + ";"); return;
     case kSet: line(path + " := [" + std::to_string(rng.range(0, 63)) + "];"); return;
     case kPtr:
@@ -1014,28 +1021,10 @@ void initialise(const std::string& path, int t, int level) {
   }
 }
 
-// Writes every scalar of a variable (the program's final state).
-void dump(const std::string& path, int t, int level) {
-  const Type& ty = types[static_cast<size_t>(t)];
+// Writes a scalar (the program's final state).
+void dump(const std::string& path, const Type& ty, int level) {
   std::string z = "z" + std::to_string(level + 1);
   switch (ty.kind) {
-    case kArray: {
-      const Type& ix = types[static_cast<size_t>(ty.index)];
-      if (ix.kind == kEnum) {
-        for (const std::string& c : ix.consts) dump(path + "[" + c + "]", ty.elem, level);
-        return;
-      }
-      line("for " + z + " := " + std::to_string(ix.lo) + " to " + std::to_string(ix.hi) + " do");
-      line("begin");
-      ++indent;
-      dump(path + "[" + z + "]", ty.elem, level + 1);
-      --indent;
-      line("end;");
-      return;
-    }
-    case kRecord:
-      for (auto& f : ty.fields) dump(path + "." + f.first, f.second, level);
-      return;
     case kReal: line("write(" + path + " + 0.0:10:3);"); return;
     case kSet:
       line("for " + z + " := 0 to 63 do if " + z + " in " + path + " then write(" + z + ":3);");
@@ -1292,7 +1281,7 @@ int routine(int level) {
   stmt_cost = 0;
   line("begin");
   ++indent;
-  for (const Var& v : locals) initialise(v.name, v.type, 0);
+  for (const Var& v : locals) each_scalar(v.name, v.type, 0, initialise);
   if (r.function) {
     line(r.name + " := " + value_of(r.result, 3) + ";");
   }
@@ -1355,12 +1344,12 @@ void program() {
   stmt_cost = 0;
   line("begin");
   ++indent;
-  for (const Var& v : frames.back().vars) initialise(v.name, v.type, 0);
+  for (const Var& v : frames.back().vars) each_scalar(v.name, v.type, 0, initialise);
   for (int i = rng.range(2, 7); i > 0; --i) {
     statement(1, 1);
     out.insert(out.size() - 1, ";");
   }
-  for (const Var& v : frames.back().vars) dump(v.name, v.type, 0);
+  for (const Var& v : frames.back().vars) each_scalar(v.name, v.type, 0, dump);
   line("writeln");
   --indent;
   line("end.");
