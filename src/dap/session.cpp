@@ -358,7 +358,7 @@ struct Handlers {
         int id = b.line >= 0 ? e.add_break_point(static_cast<int16_t>(b.line))
                              : e.add_routine_break_point(b.address);
         BreakPoint& into = *e.find_break_point(id);
-        into.id = b.id;
+        into.id = b.id;  // stops name the editor's ids
         set_condition(into, b.condition);
         set_hit_condition(into, b.hit_condition);
         set_log_message(into, b.log_message);
@@ -464,9 +464,8 @@ struct Handlers {
     e.watch_hits.clear();
     if (!s.launch.no_debug) {
       for (const DataBreakPoint& d : s.data_breaks) {
-        int id = e.add_watch_point(m(), d.name, d.address, d.size, d.type);
-        e.watch_points.back().id = d.id;
-        (void)id;
+        e.add_watch_point(m(), d.name, d.address, d.size, d.type);
+        e.watch_points.back().id = d.id;  // stops name the editor's ids
       }
     }
     zuvu::watch_writes(e, s.state->track);
