@@ -85,6 +85,11 @@ int finish_run(State& st, int status) {
 
 std::string file_binding(State& st, uint16_t key) {
   const FileEntry* e = lookup_file(st, key);
+  if (e != nullptr && e->absent) {
+    std::string name;
+    external_name(st, *e, name);
+    return "'" + name + "' (no such file yet)";
+  }
   if (e == nullptr || e->stream == nullptr) return "not open";
   if (e->stream == stdin) return "standard input";
   if (e->stream == stdout) return "standard output";

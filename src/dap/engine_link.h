@@ -38,7 +38,8 @@ int run_loaded(State& st);
 // Ends a run cut short (closes the program's files); the status it reports.
 int finish_run(State& st, int status);
 // What a Pascal file variable (its key: the variable's byte address) is bound to: "'name'",
-// "standard input" or "standard output", or "not open".
+// "standard input" or "standard output", "'name' (no such file yet)" for a program parameter
+// whose file is missing, or "not open".
 std::string file_binding(State& st, uint16_t key);
 // The line the run-time error report names.
 void set_current_line(State& st, int line);
