@@ -100,7 +100,10 @@ void open_scratch_file(State& st, uint16_t key, int kind, uint16_t pascal_name, 
     std::fclose(stream);
     return;
   }
-  if (FileEntry* e = lookup_file(st, key)) e->path = path;
+  if (FileEntry* e = lookup_file(st, key)) {
+    e->path = path;
+    e->scratch = true;
+  }
 }
 
 }  // namespace
@@ -292,7 +295,9 @@ void close_file(State& st, uint16_t key) {
   bool regular = fstat(fileno(e->stream), &open_file) == 0 && S_ISREG(open_file.st_mode) && named &&
                  lstat(name.c_str(), &named_file) == 0 && S_ISREG(named_file.st_mode) &&
                  named_file.st_dev == open_file.st_dev && named_file.st_ino == open_file.st_ino;
-  if (std::fclose(e->stream) == 0 && regular) std::remove(name.c_str());
+  // A scratch file renamed by the program is the user's file now: it stays.
+  const bool owned = e->path.empty() || e->scratch;
+  if (std::fclose(e->stream) == 0 && regular && owned) std::remove(name.c_str());
   e->set(kInUse, false);
   e->key = 0xffff;
   e->stream = nullptr;
@@ -333,7 +338,11 @@ void rename_file(State& st, uint16_t key, int new_name_cell) {
   std::string from, to;
   if (!external_name(st, *e, from)) return;
   if (!memory_text(m, cell_address(new_name_cell), kPathLimit - 1, to)) return;
-  std::rename(in_run_folder(st, from).c_str(), in_run_folder(st, to).c_str());
+  const std::string there = in_run_folder(st, to);
+  if (std::rename(in_run_folder(st, from).c_str(), there.c_str()) == 0 && !e->path.empty()) {
+    e->path = there;  // a scratch file renamed: the program's file under its new name
+    e->scratch = false;
+  }
 }
 
 int file_descriptor(State& st, uint16_t key) {

@@ -39,8 +39,10 @@ struct FileEntry {
   // A binary get met text that is not hexadecimal, or a read failed: the file reads as ended
   // until a rewind, so an eof loop cannot spin on input that no read consumes.
   bool bad_input = false;
-  // A scratch file's path in the run's private folder; empty for a file bound by its name.
+  // A scratch file's path in the run's private folder (after a rename, where it went); empty
+  // for a file bound by its name.
   std::string path;
+  bool scratch = false;  // the path is the run's own scratch file, deleted by dlt
 
   int kind() const { return flags >> 4; }
   bool has(uint8_t flag) const { return (flags & flag) != 0; }

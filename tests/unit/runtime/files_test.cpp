@@ -324,6 +324,17 @@ TEST_F(Files, ScratchFilesAreTheRunsOwn) {
   EXPECT_EQ(read_file("notes.txt"), "mine\n");
   EXPECT_EQ(read_file("notes"), "mine too\n");
 
+  // Renamed by the program, a scratch file is the program's own file: its close keeps it.
+  csp(40);
+  open(kKeyD, "draft");
+  put_text_in_memory(m, cell_address(1720), "kept.txt", 100);
+  push_int(1720);
+  push_key(kKeyD);
+  csp(34);
+  write_char(kKeyD, 'k');
+  close_file(st, kKeyD);
+  EXPECT_EQ(read_file("kept.txt"), "k");
+
   csp(40);
   open(kKeyB, "tmp");
   const std::string left = lookup_file(st, kKeyB)->path;
