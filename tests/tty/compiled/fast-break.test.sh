@@ -5,21 +5,9 @@
 # no break point is, stops it there.
 source "$(dirname "$0")/../lib.sh"
 PC=$(realpath "$3")
-cat > "$WORK/far.pas" <<'PAS'
-program far(output);
-var i, j, n, s: integer;
-begin
-  s := 0; n := 0;
-  for i := 1 to 100 do
-    for j := 1 to 300 do begin
-      s := (s + i * j) mod 1000; n := n + 1 end;
-  writeln(s);
-  i := 0;
-  while i >= 0 do
-    i := (i + 1) mod 30000;
-  writeln('never')
-end.
-PAS
+# The program of the adapter's scenario of the same run (lines 5-7 the far loops, 10-11 the
+# endless one).
+cp "$(dirname "$0")/../../dap/programs/far.pas" "$WORK/"
 (cd "$WORK" && "$PC" far.pas) || fail "zuvu-pc did not compile the program"
 start -- env LC_ALL=C "$ZUVU" far.pcd
 
