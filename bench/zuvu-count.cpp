@@ -6,6 +6,7 @@
 //                                appends its executed sequences to OUT (see below)
 //   zuvu-count -b LINE PROG.pcd  runs with the debugger's engine on, to a break point on LINE,
 //                                and ends there with status 0 (1 when it stopped elsewhere)
+//   zuvu-count -rb LINE PROG.pcd the same, recording the run for stepping back on the way
 //   zuvu-count -e ARGS...        runs a zuvu command line checking the stack extent: stops with
 //                                status 3 and a line on stderr when sp passes the extent that
 //                                the running frame declared (its ent 1)
@@ -18,6 +19,7 @@
 #include <unordered_map>
 
 #include "engine/engine.h"
+#include "host/recording.h"
 #include "host/run.h"
 #include "interp/exec.h"
 #include "loader/loader.h"
@@ -42,7 +44,7 @@ int usage() {
   std::fprintf(
       stderr,
       "usage: zuvu-count [-l N] PROG.pcd | zuvu-count -s OUT [OPTIONS] PROG.pcd [FILE...] |"
-      " zuvu-count -b LINE PROG.pcd | zuvu-count -e [OPTIONS] PROG.pcd [FILE...]\n");
+      " zuvu-count [-b | -rb] LINE PROG.pcd | zuvu-count -e [OPTIONS] PROG.pcd [FILE...]\n");
   return 2;
 }
 
@@ -212,7 +214,7 @@ struct BreakPointEnd final : FrontEnd {
   }
 };
 
-int run_to_break_point(int line, const char* name) {
+int run_to_break_point(int line, const char* name, bool recorded) {
   state.reset();
   Settings& s = state.settings;
   s.debugging = true;
@@ -226,6 +228,7 @@ int run_to_break_point(int line, const char* name) {
     front_end.stop_line = line;
     state.engine.add_break_point(static_cast<int16_t>(line));
     state.engine.run_to_break_point = true;
+    if (recorded) begin_recording(state);
     return run_program(state);
   } catch (const Stopped& stop) {
     return end_run(state, stop);
@@ -237,7 +240,9 @@ int count_main(int argc, char** argv) {
   long loads = 0;
   int arg = 1;
   if (arg + 2 < argc && std::strcmp(argv[arg], "-b") == 0)
-    return run_to_break_point(std::atoi(argv[arg + 1]), argv[arg + 2]);
+    return run_to_break_point(std::atoi(argv[arg + 1]), argv[arg + 2], false);
+  if (arg + 2 < argc && std::strcmp(argv[arg], "-rb") == 0)
+    return run_to_break_point(std::atoi(argv[arg + 1]), argv[arg + 2], true);
   if (arg + 2 < argc && std::strcmp(argv[arg], "-s") == 0) {
     profile.out = argv[arg + 1];
     // The command line from "zuvu" on: argv[arg + 1] stands in for the program's name.

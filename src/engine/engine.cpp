@@ -48,7 +48,10 @@ void DebugEngine::line_mark(Machine& m, int16_t q) {
   const int k = m.pc - 1;
   if (touched) see_changes(m);
   last_mark = k;
-  if (record != nullptr) record->note_mark(m);
+  if (record != nullptr) {
+    record->note_mark(m);
+    if (recorded_run_passes(m, k, q)) return;
+  }
   for (;;) {  // each pass looks at this same mark again, nothing executed in between
     const bool running = run_to_break_point || bypass_depth != 0;
     // Asked first on every pass, running or not: a pause request is consumed by the stop.
@@ -129,6 +132,16 @@ void DebugEngine::line_mark(Machine& m, int16_t q) {
     front_end->resumed(at);
     return;
   }
+}
+
+bool DebugEngine::recorded_run_passes(const Machine& m, int k, int16_t q) {
+  if (!run_to_break_point || bypass_depth != 0 || step != Step::kNone || !watch_hits.empty())
+    return false;
+  if (--marks_to_poll <= 0) {
+    marks_to_poll = kPollEvery;
+    passing = front_end->only_some_marks_stop();
+  }
+  return passing && !may_stop_at(k, line_at(m, k, q).line);
 }
 
 bool DebugEngine::only_some_marks_stop() const {

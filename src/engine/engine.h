@@ -233,6 +233,12 @@ struct DebugEngine {
   bool travel(Machine& m, Command& command);
 
  private:
+  // A recorded run to break points: the record sees every mark, the front end only those that
+  // may stop the run while it says that only some can (asked every kPollEvery-th mark).
+  static constexpr int kPollEvery = 256;
+  int marks_to_poll = 0;
+  bool passing = false;
+  bool recorded_run_passes(const Machine& m, int k, int16_t q);
   // At a recorded mark: whether a break point there (its condition holding; hit counts and log
   // messages belong to the live run) or the one-shot line stops a replay.
   bool stops_in_record(const Machine& m);

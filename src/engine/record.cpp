@@ -34,7 +34,7 @@ RecordedMark registers_of(const Machine& m) {
 
 }  // namespace
 
-RunRecord::RunRecord(size_t cap_bytes) : cap(cap_bytes) {
+RunRecord::RunRecord(size_t cap_bytes) : cap(std::min(cap_bytes, kMaxRecordCap)) {
   // Checkpoints take about a thirty-second of what the writes take.
   checkpoint_every = std::max<size_t>(cap / 32, kMemoryBytes);
 }
@@ -56,9 +56,14 @@ void RunRecord::clear() {
 uint8_t* RunRecord::append(size_t n) {
   if (chunks.empty() || chunks.back().capacity - chunks.back().used < n) {
     Chunk c;
+    if (n <= kChunkBytes && spare.bytes != nullptr) {
+      c = std::move(spare);  // the memory of a chunk dropped, its pages already there
+    } else {
+      c.capacity = std::max(kChunkBytes, n);
+      c.bytes.reset(new uint8_t[c.capacity]);  // not zeroed: each byte is written before read
+    }
     c.start = log_end;
-    c.capacity = std::max(kChunkBytes, n);
-    c.bytes = std::make_unique<uint8_t[]>(c.capacity);
+    c.used = 0;
     log_bytes += c.capacity;
     chunks.push_back(std::move(c));
   }
@@ -83,20 +88,20 @@ void RunRecord::note_write(const uint8_t* mem, uint16_t address, int length) {
   }
   // A line that alone outgrows the cap leaves nothing to go back to: the record starts again
   // at the next mark.
-  if (log_end - marks.back().log_at > cap) clear();
+  if (log_end - log_at(marks.back()) > cap) clear();
 }
 
 void RunRecord::note_mark(const Machine& m) {
   if (in_past) return;
   RecordedMark r = registers_of(m);
-  r.log_at = log_end;
+  r.log_low = static_cast<uint32_t>(log_end);
   r.file_operation = file_operation_pending;
   file_operation_pending = false;
   marks.push_back(r);
   if (checkpoints.empty() || log_end - last_checkpoint_log >= checkpoint_every) {
     Checkpoint c;
     c.serial = newest();
-    c.memory = std::make_unique<uint8_t[]>(kMemoryBytes);
+    c.memory.reset(new uint8_t[kMemoryBytes]);
     std::memcpy(c.memory.get(), m.mem, kMemoryBytes);
     checkpoints.push_back(std::move(c));
     last_checkpoint_log = log_end;
@@ -112,9 +117,10 @@ void RunRecord::drop_oldest() {
     ++first_serial;
     while (!checkpoints.empty() && checkpoints.front().serial < first_serial)
       checkpoints.pop_front();
-    const uint64_t keep_from = marks.front().log_at;
+    const uint64_t keep_from = log_at(marks.front());
     while (chunks.size() > 1 && chunks.front().start + chunks.front().used <= keep_from) {
       log_bytes -= chunks.front().capacity;
+      if (chunks.front().capacity == kChunkBytes) spare = std::move(chunks.front());
       chunks.pop_front();
     }
   }
@@ -157,14 +163,14 @@ void RunRecord::show(Machine& m, uint64_t serial) {
 }
 
 bool RunRecord::at_newest_mark(const Machine& m) const {
-  return log_end == marks.back().log_at && same_registers(registers_of(m), marks.back());
+  return log_end == log_at(marks.back()) && same_registers(registers_of(m), marks.back());
 }
 
 bool RunRecord::step_back(Machine& m) {
   passed_file_operation = false;
   if (in_past) {
     if (at == oldest()) return false;
-    swap_segment(m, mark(at - 1).log_at, mark(at).log_at, true);
+    swap_segment(m, log_at(mark(at - 1)), log_at(mark(at)), true);
     passed_file_operation = mark(at).file_operation;
     --at;
     show(m, at);
@@ -179,11 +185,11 @@ bool RunRecord::step_back(Machine& m) {
   present_file_operation = file_operation_pending;
   in_past = true;
   at = newest();
-  swap_segment(m, marks.back().log_at, log_end, true);
+  swap_segment(m, log_at(marks.back()), log_end, true);
   passed_file_operation = file_operation_pending;
   show(m, at);
   if (standing_at_newest) {
-    swap_segment(m, mark(at - 1).log_at, mark(at).log_at, true);
+    swap_segment(m, log_at(mark(at - 1)), log_at(mark(at)), true);
     passed_file_operation = mark(at).file_operation;
     --at;
     show(m, at);
@@ -194,15 +200,15 @@ bool RunRecord::step_back(Machine& m) {
 bool RunRecord::step_forward(Machine& m) {
   if (!in_past) return false;
   if (at < newest()) {
-    swap_segment(m, mark(at).log_at, mark(at + 1).log_at, false);
+    swap_segment(m, log_at(mark(at)), log_at(mark(at + 1)), false);
     ++at;
     show(m, at);
     // The newest mark where the run stands is the present itself.
-    if (at < newest() || log_end != marks.back().log_at ||
+    if (at < newest() || log_end != log_at(marks.back()) ||
         !same_registers(present_registers, marks.back()))
       return true;
   } else {
-    swap_segment(m, marks.back().log_at, log_end, false);
+    swap_segment(m, log_at(marks.back()), log_end, false);
   }
   std::memcpy(m.mem, present.get(), kMemoryBytes);
   m.pc = present_registers.pc;

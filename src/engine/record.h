@@ -26,12 +26,61 @@
 namespace zuvu {
 
 constexpr size_t kDefaultRecordCap = size_t{256} << 20;
+constexpr size_t kMaxRecordCap = size_t{1} << 31;  // a mark keeps 32 bits of its log position
 
 // The registers at a source-line mark (pc is past the mark) and what the line before it did.
 struct RecordedMark {
-  uint64_t log_at = 0;  // where its segment starts in the write log
+  // The low 32 bits of where its segment starts in the write log: the log kept is shorter
+  // than 4 GiB, so the position is the one that many bytes before the log's end. A mark so
+  // takes 16 bytes, and there is one for every line run.
+  uint32_t log_low = 0;
   int16_t pc = 0, sp = 0, mp = 0, np = 0, ep = 0;
   bool file_operation = false;  // a file was worked on since the mark before
+};
+
+// The marks in blocks of 64 KB: one is added for every line run, so they must cost no
+// allocation each; a block dropped is kept for the next.
+struct MarkBlocks {
+  static constexpr size_t kPerBlock = 4096;
+  std::deque<std::unique_ptr<RecordedMark[]>> blocks;
+  std::unique_ptr<RecordedMark[]> spare;
+  size_t first = 0;  // index in blocks[0] of the oldest mark
+  size_t count = 0;
+
+  bool empty() const { return count == 0; }
+  size_t size() const { return count; }
+  size_t bytes() const { return blocks.size() * kPerBlock * sizeof(RecordedMark); }
+  RecordedMark& operator[](size_t i) {
+    i += first;
+    return blocks[i / kPerBlock][i % kPerBlock];
+  }
+  const RecordedMark& operator[](size_t i) const {
+    i += first;
+    return blocks[i / kPerBlock][i % kPerBlock];
+  }
+  RecordedMark& front() { return (*this)[0]; }
+  RecordedMark& back() { return (*this)[count - 1]; }
+  const RecordedMark& back() const { return (*this)[count - 1]; }
+  void push_back(const RecordedMark& r) {
+    if (first + count == blocks.size() * kPerBlock)
+      blocks.push_back(spare != nullptr
+                           ? std::move(spare)
+                           : std::unique_ptr<RecordedMark[]>(new RecordedMark[kPerBlock]));
+    ++count;
+    back() = r;
+  }
+  void pop_front() {
+    --count;
+    if (++first == kPerBlock) {
+      spare = std::move(blocks.front());
+      blocks.pop_front();
+      first = 0;
+    }
+  }
+  void clear() {
+    blocks.clear();
+    first = count = 0;
+  }
 };
 
 struct RunRecord {
@@ -73,9 +122,7 @@ struct RunRecord {
   bool passed_file_operation = false;
 
   // -- for tests and figures ---------------------------------------------------------------------
-  size_t bytes_used() const {
-    return log_bytes + marks.size() * sizeof(RecordedMark) + checkpoint_bytes();
-  }
+  size_t bytes_used() const { return log_bytes + marks.bytes() + checkpoint_bytes(); }
   size_t checkpoint_count() const { return checkpoints.size(); }
   // A checkpoint is taken at a mark once the log has grown by this much since the last one.
   size_t checkpoint_every = 0;
@@ -96,9 +143,10 @@ struct RunRecord {
   static constexpr size_t kChunkBytes = size_t{1} << 20;
 
   std::deque<Chunk> chunks;
+  Chunk spare;           // the last chunk dropped, for the next one
   uint64_t log_end = 0;  // log position after the last entry
   size_t log_bytes = 0;  // capacity of the chunks kept
-  std::deque<RecordedMark> marks;
+  MarkBlocks marks;
   uint64_t first_serial = 0;
   std::deque<Checkpoint> checkpoints;
   uint64_t last_checkpoint_log = 0;
@@ -111,6 +159,9 @@ struct RunRecord {
   RecordedMark present_registers;
   bool present_file_operation = false;
 
+  uint64_t log_at(const RecordedMark& r) const {
+    return log_end - static_cast<uint32_t>(static_cast<uint32_t>(log_end) - r.log_low);
+  }
   size_t checkpoint_bytes() const { return checkpoints.size() * size_t{kMemoryBytes}; }
   uint8_t* append(size_t n);
   // Swaps the memory with the writes logged from `from` to `to`: last first going backwards.
