@@ -2,14 +2,15 @@
 # A run to a break point far into a compiled program (zuvu-pc, arguments ZUVU BUILD_DIR ZUVU_PC)
 # goes at full speed and still stops on the break point's line with every variable as the lines
 # before it left it; a key typed while a run to break points goes round an endless loop, where
-# no break point is, stops it there.
+# no break point is, stops it there. The run is not recorded (/r-): a recorded run sees every
+# mark, and full speed is what this scenario is about.
 source "$(dirname "$0")/../lib.sh"
 PC=$(realpath "$3")
 # The program of the adapter's scenario of the same run (lines 5-7 the far loops, 10-11 the
 # endless one).
 cp "$(dirname "$0")/../../dap/programs/far.pas" "$WORK/"
 (cd "$WORK" && "$PC" far.pas) || fail "zuvu-pc did not compile the program"
-start -- env LC_ALL=C "$ZUVU" far.pcd
+start -- env LC_ALL=C "$ZUVU" /r- far.pcd
 
 wait_for "Pascal Source Program Window:"
 press f 10 "#    2 : var i, j, n, s: integer;   | Specify"
