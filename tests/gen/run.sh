@@ -75,13 +75,21 @@ one() {
   elif ! cmp -s "$dir/z/out" "$dir/f/out"; then
     why="output differs"
     # fpc's fixed-point writer rounds a value within an ulp of a decimal tie either way (3.7125
-    # is 3.71249999... as a double, which fpc writes as 3.713): outputs that differ only by one
-    # in the last digit of such reals are counted apart.
+    # is 3.71249999... as a double, which fpc writes as 3.713): outputs that differ only in runs
+    # of digits with a point whose values differ by one unit of some digit (a rounding, its carry
+    # included, whatever digits the next item writes right after) are counted apart.
     if perl -e 'local $/; open(A, $ARGV[0]); open(B, $ARGV[1]); ($a, $b) = (<A>, <B>);
-        @x = $a =~ /-?\d+\.\d+/g; @y = $b =~ /-?\d+\.\d+/g; $a =~ s/ *-?\d+\.\d+/R/g; $b =~ s/ *-?\d+\.\d+/R/g;
-        exit 1 if $a ne $b || @x != @y;
-        for $i (0 .. $#x) { ($p = $x[$i]) =~ s/.*\.//; $u = 10 ** -length($p);
-          exit 1 if abs($x[$i] - $y[$i]) > 1.5 * $u }' "$dir/z/out" "$dir/f/out"; then
+        exit 1 if length($a) != length($b);
+        while ($a ne $b) {
+          ($a ^ $b) =~ /^\0*/; ($l, $r) = ($+[0], $+[0] + 1);
+          --$l while $l > 0 && substr($a, $l - 1, 1) =~ /[0-9.]/;
+          ++$r while $r < length($a) && substr($a, $r, 1) =~ /[0-9.]/;
+          ($x, $y) = (substr($a, $l, $r - $l), substr($b, $l, $r - $l));
+          exit 1 if $y !~ /^[0-9.]+$/ || index($x, ".") < 0 || index($x, ".") != index($y, ".");
+          ($x =~ tr/.//d, $y =~ tr/.//d);
+          exit 1 if abs($x - $y) !~ /^10*$/;
+          substr($b, $l, $r - $l) = substr($a, $l, $r - $l);
+        }' "$dir/z/out" "$dir/f/out"; then
       echo rounding
       rm -rf "$dir"
       return
