@@ -735,6 +735,9 @@ struct Handlers {
 
   void configuration_done(const Json& request, const Json&) {
     s.configured = true;  // a launched program starts once this request is answered
+    // Its thread is listed from here on: the editor asks for threads as soon as this answer
+    // arrives, which can be before the run loop has started the program.
+    s.set_run_state(s.run_state);
     c.respond(request);
   }
 
@@ -1122,7 +1125,7 @@ void Session::serve() {
 void Session::set_run_state(RunState to) {
   run_state = to;
   Json threads = Json::array();
-  if (in_run()) {
+  if (in_run() || (to == RunState::kLaunched && configured)) {
     std::string name = symbols.present && !symbols.procs.empty() && symbols.procs[0].id == 0
                            ? symbols.procs[0].name
                            : "program";
