@@ -31,10 +31,19 @@ constexpr StdName kStandard[] = {
 
 // ===================================================================== scopes and helpers
 
+Symbol* Parser::find(const std::string& lower) {
+  for (Scope* s = scope_; s; s = s->outer) {
+    auto it = s->names.find(lower);
+    if (it != s->names.end()) return &it->second;
+  }
+  return nullptr;
+}
+
 Symbol* Parser::lookup(const std::string& lower) {
   for (Scope* s = scope_; s; s = s->outer) {
     auto it = s->names.find(lower);
     if (it != s->names.end()) return &it->second;
+    if (mark_uses_) s->outer_uses.try_emplace(lower, tok().at.line);
   }
   return nullptr;
 }
@@ -44,6 +53,9 @@ Symbol* Parser::declare(const Token& t, SymKind k) {
   if (!fresh) {
     error(t.at, "'" + t.text + "' is already declared in this block");
     it->second = Symbol{};
+  } else if (auto use = scope_->outer_uses.find(t.lower); use != scope_->outer_uses.end()) {
+    error(t.at, "'" + t.text + "' is used in this block on line " + std::to_string(use->second) +
+                    " before this definition");
   }
   it->second.kind = k;
   it->second.at = t.at;
@@ -200,7 +212,26 @@ void Parser::block(Routine* r) {
   outer_labels_.push_back(labels_);
   labels_.clear();
   labels_placed_.clear();
+  // The parts come in this order, each at most once; routines may follow one another.
+  static const char* const kPart[] = {"label part", "const part", "type part", "var part",
+                                      "procedures and functions"};
+  int last_part = -1;
   for (;;) {
+    int part = is(Tok::kLabel)                             ? 0
+               : is(Tok::kConst)                           ? 1
+               : is(Tok::kType)                            ? 2
+               : is(Tok::kVar)                             ? 3
+               : is(Tok::kProcedure) || is(Tok::kFunction) ? 4
+                                                           : -1;
+    if (part >= 0 && part < last_part) {
+      error(tok().at, std::string("the ") + kPart[part] + " must come before the " +
+                          kPart[last_part] +
+                          " (a block declares label, const, type, var, then procedures and "
+                          "functions)");
+    } else if (part >= 0 && part == last_part && part < 4) {
+      error(tok().at, std::string("this block already has a ") + kPart[part]);
+    }
+    if (part >= 0) last_part = std::max(last_part, part);
     if (is(Tok::kLabel)) {
       label_part();
     } else if (is(Tok::kConst)) {
@@ -217,7 +248,7 @@ void Parser::block(Routine* r) {
   }
   if (r == prog_.main) {
     for (const Token& t : heading_files_) {
-      Symbol* s = lookup(t.lower);
+      Symbol* s = find(t.lower);
       if (!s || s->kind != SymKind::kVar || s->var->owner != r ||
           (s->type->kind != Kind::kText && s->type->kind != Kind::kFile)) {
         error(t.at, "the program parameter '" + t.text + "' must be declared as a file variable");
@@ -328,6 +359,9 @@ void Parser::label_part() {
   do {
     if (is(Tok::kInteger)) {
       if (tok().int_value > 9999) error(tok().at, "a label is a number from 0 to 9999");
+      if (labels_.count(tok().int_value)) {
+        error(tok().at, "label " + std::to_string(tok().int_value) + " is already declared");
+      }
       labels_[tok().int_value] = code_.new_label();
       labels_placed_[tok().int_value] = false;
     }
@@ -400,7 +434,7 @@ void Parser::type_part() {
 
 void Parser::resolve_pointers() {
   for (auto& [t, at] : pending_pointers_) {
-    Symbol* s = lookup(t->target_name);
+    Symbol* s = find(t->target_name);
     if (!s || s->kind != SymKind::kType) {
       error(t->target_at, "the pointer's target type '" + t->target_name + "' is not declared");
       t->base = t_int_;
@@ -455,6 +489,7 @@ void Parser::var_part(Routine* r) {
       accept(Tok::kSemi);
     }
   }
+  resolve_pointers();
   if (frame_top_ > 8 * 1200) {
     error(tok().at, "the variables need " + with_commas(frame_top_ / 8) +
                         " cells; the machine's store holds 1,280 for the stack and the heap");
@@ -488,7 +523,7 @@ Type* Parser::parse_type() {
     Type* t = st_.make(Kind::kPointer, 4, 2);
     t->base = t_error_;
     if (is(Tok::kIdent)) {
-      Symbol* s = lookup(tok().lower);
+      Symbol* s = find(tok().lower);
       if (s && s->kind == SymKind::kType && scope_->names.count(tok().lower)) {
         t->base = s->type;
       } else {
@@ -719,6 +754,9 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
 
 void Parser::params(Routine* r) {
   if (!accept(Tok::kLParen)) return;
+  // The parameters' types are not uses of the routine's block: it may define the same names.
+  bool saved_mark = mark_uses_;
+  mark_uses_ = false;
   int cell_offset = kFirstParamByte;
   std::vector<Var*> copies;
   do {
@@ -780,6 +818,7 @@ void Parser::params(Routine* r) {
     }
   } while (accept(Tok::kSemi));
   expect(Tok::kRParen);
+  mark_uses_ = saved_mark;
   // cup carries the count of parameter cells in four bits; a call through a procedure
   // parameter passes one cell more, the routine's static link.
   int limit = r->formal ? 14 : 15;
@@ -907,7 +946,13 @@ void Parser::routine_decl() {
     if (function) {
       expect(Tok::kColon);
       Type* t = t_error_;
-      if (is(Tok::kIdent)) t = type_ident(tok());
+      if (is(Tok::kIdent)) {
+        // The result type is named outside the parameter list: a parameter does not hide it.
+        Scope* inner = scope_;
+        scope_ = scope_->outer;
+        t = type_ident(tok());
+        scope_ = inner;
+      }
       expect(Tok::kIdent, "the result type");
       if (!is_ordinal(t) && t->kind != Kind::kReal && t->kind != Kind::kPointer && t != t_error_) {
         error(at, "a function's result must be an ordinal, real or pointer type");

@@ -1,6 +1,8 @@
 #include "compiler/lexer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -246,6 +248,10 @@ class Lexer {
     if (real) {
       t.kind = Tok::kReal;
       t.real_value = std::strtod(digits.c_str(), nullptr);
+      if (std::isinf(t.real_value)) {
+        diags_.error(t.at, "the real number " + digits + " is beyond the machine's reals");
+        t.real_value = 0;
+      }
     } else {
       t.kind = Tok::kInteger;
       long long v = 0;
@@ -256,6 +262,13 @@ class Lexer {
       t.int_value = v;
     }
     t.text = digits;
+    // Pascal separates a number from a word that follows it (`8 div 2`, not `8div 2`).
+    if (std::isalpha(static_cast<unsigned char>(peek()))) {
+      size_t end = i_;
+      while (end < text_.size() && std::isalnum(static_cast<unsigned char>(text_[end]))) ++end;
+      diags_.error(here(), "a separator is needed between the number '" + digits + "' and '" +
+                               text_.substr(i_, std::min<size_t>(end - i_, 40)) + "'");
+    }
     return true;
   }
 

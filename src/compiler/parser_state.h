@@ -145,6 +145,8 @@ class Parser {
 
   // ---- scopes
   Symbol* lookup(const std::string& lower);
+  Symbol* find(const std::string& lower);  // the same, not counted as a use
+  bool mark_uses_ = true;
   Symbol* declare(const Token& t, SymKind k);
   void push_scope() {
     st_.scopes.push_back(Scope{});

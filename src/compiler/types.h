@@ -159,6 +159,9 @@ struct Symbol {
 
 struct Scope {
   std::map<std::string, Symbol> names;
+  // Names this block used from outer blocks, with the line of the first use: defining one of
+  // them later in the block is an error, as the use would then be of the local one.
+  std::map<std::string, int> outer_uses;
   Scope* outer = nullptr;
 };
 

@@ -60,6 +60,28 @@ check_bad tagnone "tagnone.pas:2:23: error: expected the tag's type, found 'of'"
 prog=$'program p(output)\nbegin\nend.\n'
 check_bad semi "semi.pas:2:1: error: expected ';', found 'begin'"
 
+# Static rules of the language: the parts of a block, labels, names, pointers and tokens.
+prog=$'program p(output);\nvar i: integer;\nconst c = 1;\nbegin\nend.\n'
+check_bad partorder "partorder.pas:3:1: error: the const part must come before the var part (a block declares label, const, type, var, then procedures and functions)"
+prog=$'program p(output);\nprocedure q;\nbegin\nend;\ntype t = integer;\nbegin\nend.\n'
+check_bad typeafterproc "typeafterproc.pas:5:1: error: the type part must come before the procedures and functions (a block declares label, const, type, var, then procedures and functions)"
+prog=$'program p(output);\nprocedure q;\nvar i: integer;\nvar j: integer;\nbegin\nend;\nbegin\nend.\n'
+check_bad parttwice "parttwice.pas:4:1: error: this block already has a var part"
+prog=$'program p(output);\nlabel 1, 2, 1;\nbegin\n  1: 2:\nend.\n'
+check_bad labeltwice "labeltwice.pas:2:13: error: label 1 is already declared"
+prog=$'program p(output);\nconst k = 1;\nprocedure q;\nconst j = k; k = 2;\nbegin\nend;\nbegin\nend.\n'
+check_bad usedbefore "usedbefore.pas:4:14: error: 'k' is used in this block on line 4 before this definition"
+prog=$'program p(output);\nconst one = 1;\nprocedure q;\nconst one = one;\nbegin\nend;\nbegin\nend.\n'
+check_bad constself "constself.pas:4:7: error: 'one' is used in this block on line 4 before this definition"
+prog=$'program p(output);\ntype r = integer;\nprocedure q;\ntype r = record a: r end;\nbegin\nend;\nbegin\nend.\n'
+check_bad typeself "typeself.pas:4:6: error: 'r' is used in this block on line 4 before this definition"
+prog=$'program p(output);\nprocedure q;\nvar p: ^nosuchtype;\nbegin\nend;\nbegin\nend.\n'
+check_bad pointervar "pointervar.pas:3:9: error: the pointer's target type 'nosuchtype' is not declared"
+prog=$'program p(output);\nbegin\n  writeln(8div 2)\nend.\n'
+check_bad separator "separator.pas:3:12: error: a separator is needed between the number '8' and 'div'"
+prog=$'program p(output);\nvar r: real;\nbegin\n  r := 1.0e99999\nend.\n'
+check_bad realrange "realrange.pas:4:8: error: the real number 1.0e99999 is beyond the machine's reals"
+
 # The machine's limits, named with their figures.
 prog=$'program p(output);\nprocedure t(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p: integer);\nbegin\nend;\nbegin\nend.\n'
 check_bad paramcells "paramcells.pas:2:11: error: 't' has 16 parameter cells; a call on this machine passes at most 15"

@@ -11,8 +11,10 @@ namespace {
 // The program's code has `a: array [0..10] of integer` and prints a[<index>] at its end,
 // after `body`; the index checks in it are counted.
 int index_checks(const std::string& decls, const std::string& body, const std::string& index) {
-  std::string text = "program t(output);\nvar a: array [0..10] of integer;\n" + decls +
-                     "\nbegin\n" + body + ";\nwriteln(a[" + index + "])\nend.\n";
+  // The cases' own variables join the one var part a block may have.
+  std::string own = decls.rfind("var ", 0) == 0 ? "  " + decls.substr(4) : decls;
+  std::string text = "program t(output);\nvar a: array [0..10] of integer;\n" + own + "\nbegin\n" +
+                     body + ";\nwriteln(a[" + index + "])\nend.\n";
   zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text);
   EXPECT_TRUE(r.ok) << r.messages << text;
   int n = 0;
