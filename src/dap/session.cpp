@@ -531,6 +531,7 @@ struct Handlers {
   // The engine stopped the run: the editor is told why, and says how it goes on.
   Command stopped(StopReason reason) {
     DebugEngine& e = engine();
+    s.exception_text.clear();  // a line's stop, not an error's
     std::string why = "step", text;
     Json hits = Json::array();
     switch (reason) {
@@ -730,6 +731,9 @@ struct Handlers {
   void travel(const Json& request, Command how) {
     if (engine().record == nullptr)
       return c.fail(request, "the run is not recorded (launch argument record)");
+    // The record goes back from the marks of lines; an error stops the run inside its line.
+    if (!s.exception_text.empty())
+      return c.fail(request, "stepping back starts at a line, not at a run-time error");
     resume(request, how);
   }
 

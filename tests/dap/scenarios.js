@@ -265,6 +265,7 @@ const scenarios = {
     assert.strictEqual(g.i.value, '5'); // the variables at the fault
     const info = await dc.exceptionInfoRequest({ threadId: 1 });
     assert.strictEqual(info.body.description, stopped.text);
+    await assert.rejects(dc.stepBackRequest({ threadId: 1 }), /not at a run-time error/);
     assert.strictEqual(text(out, 'stderr'), ''); // the report comes after the stop
     assert.strictEqual(await ends(dc), 0);
     assert.ok(text(out, 'stderr').startsWith('Integer value out of range.\n'), text(out, 'stderr'));
