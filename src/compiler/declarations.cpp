@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "compiler/parser_state.h"
 #include "compiler/stack_extent.h"
@@ -701,15 +702,21 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
     expect(Tok::kColon);
     Type* ft = parse_type();
     for (const Token& n : names) add_field(n, ft);
-    if (!accept(Tok::kSemi)) break;
+    if (!accept(Tok::kSemi)) {
+      if (is(Tok::kCase)) error(tok().at, "expected ';', found 'case'");
+      break;
+    }
   }
+  Position case_at = tok().at;
   if (accept(Tok::kCase)) {
     std::string tag = "-";
     Type* tag_type = nullptr;
+    Position tag_at;
     if (is(Tok::kIdent) && ahead().kind == Tok::kColon) {
       Token n = tok();
       next();
       next();
+      tag_at = tok().at;
       if (is(Tok::kIdent)) tag_type = type_ident(tok());
       expect(Tok::kIdent, "the tag's type");
       if (!tag_type) {
@@ -720,9 +727,18 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
       add_field(n, tag_type);
       tag = n.text;
     } else {
+      tag_at = tok().at;
       if (is(Tok::kIdent)) tag_type = type_ident(tok());
       expect(Tok::kIdent, "the tag's type");
     }
+    bool check = tag_type && tag_type != t_error_;
+    if (check && !is_ordinal(tag_type)) {
+      error(tag_at, "the tag's type must be an ordinal type, not " + type_name(tag_type));
+      check = false;
+    }
+    long long lo = 0, hi = -1;
+    if (check) ordinal_bounds(tag_type, lo, hi);
+    std::set<long long> seen;
     expect(Tok::kOf);
     int start = offset;
     while (!is(Tok::kEnd_) && !is(Tok::kRParen) && !is(Tok::kEnd)) {
@@ -731,8 +747,20 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
       v.parent = variant;
       v.tag = tag;
       do {
+        Position c_at = tok().at;
         Operand c;
-        constant(c);
+        if (constant(c) && check) {
+          if (!is_ordinal(c.type) || host(c.type) != host(tag_type)) {
+            error(c_at, "the case constant is not of the tag's type (" + type_name(tag_type) + ")");
+          } else if (c.iv < lo || c.iv > hi) {
+            error(c_at, "the case constant " + ordinal_text(tag_type, c.iv) +
+                            " is outside the tag's values " + ordinal_text(tag_type, lo) + ".." +
+                            ordinal_text(tag_type, hi));
+          } else if (!seen.insert(c.iv).second) {
+            error(c_at,
+                  "the case constant " + ordinal_text(tag_type, c.iv) + " already has its variant");
+          }
+        }
         v.labels.push_back(c.iv);
       } while (accept(Tok::kComma));
       expect(Tok::kColon);
@@ -745,6 +773,13 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
       offset = std::max(offset, arm);
       expect(Tok::kRParen);
       if (!accept(Tok::kSemi)) break;
+    }
+    // Every value of the tag's type has a variant.
+    if (check && static_cast<long long>(seen.size()) < hi - lo + 1) {
+      long long missing = lo;
+      while (seen.count(missing)) ++missing;
+      error(case_at, "the variant part has no variant for " + ordinal_text(tag_type, missing) +
+                         "; every value of the tag's type needs one");
     }
     offset = std::max(offset, start);
   }

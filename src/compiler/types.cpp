@@ -63,4 +63,17 @@ std::string type_name(const Type* t) {
   }
 }
 
+std::string ordinal_text(const Type* t, long long v) {
+  const Type* h = host(t);
+  if ((h->kind == Kind::kEnum || h->kind == Kind::kBoolean) && v >= 0 &&
+      v < static_cast<long long>(h->names.size())) {
+    return h->names[v];
+  }
+  if (h->kind == Kind::kChar) {
+    if (v > 32 && v < 127 && v != '\'') return std::string("'") + static_cast<char>(v) + "'";
+    return "chr(" + std::to_string(v) + ")";
+  }
+  return std::to_string(v);
+}
+
 }  // namespace zuvu::pc

@@ -91,6 +91,8 @@ void ordinal_bounds(const Type* t, long long& lo, long long& hi);
 // The letter of the machine's typed instructions for values of the type.
 char type_letter(const Type* t);
 std::string type_name(const Type* t);
+// A value of an ordinal type as a program writes it: a name, a quoted char or a number.
+std::string ordinal_text(const Type* t, long long v);
 
 enum class Mode { kLocal, kValue, kRef, kResult };
 

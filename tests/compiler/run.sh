@@ -82,6 +82,19 @@ check_bad separator "separator.pas:3:12: error: a separator is needed between th
 prog=$'program p(output);\nvar r: real;\nbegin\n  r := 1.0e99999\nend.\n'
 check_bad realrange "realrange.pas:4:8: error: the real number 1.0e99999 is beyond the machine's reals"
 
+# Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
+prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
+check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"
+prog=$'program p(output);\ntype r = record case k: boolean of false: (); 1: () end;\nbegin\nend.\n'
+check_bad tagtype "tagtype.pas:2:47: error: the case constant is not of the tag's type (boolean)"
+prog=$'program p(output);\ntype s = 1..3;\n  r = record case k: s of 1, 2: (); 4: () end;\nbegin\nend.\n'
+check_bad tagrange "tagrange.pas:3:37: error: the case constant 4 is outside the tag's values 1..3"
+prog=$'program p(output);\ntype c = (red, green, blue);\n  r = record case c of red, green: (a: integer); green, blue: () end;\nbegin\nend.\n'
+check_bad tagtwice "tagtwice.pas:3:50: error: the case constant green already has its variant"
+prog=$'program p(output);\ntype c = (red, green, blue);\nvar r: record\n  a: real;\n  case k: c of red: (b: integer); blue: (case d: boolean of true, false: ())\n  end;\nbegin\nend.\n'
+check_bad tagmissing "tagmissing.pas:5:3: error: the variant part has no variant for green; every value of the tag's type needs one"
+prog=$'program p(output);\ntype r = record a: integer case b: boolean of true, false: () end;\nbegin\nend.\n'
+check_bad tagsemi "tagsemi.pas:2:28: error: expected ';', found 'case'"
 # The machine's limits, named with their figures.
 prog=$'program p(output);\nprocedure t(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p: integer);\nbegin\nend;\nbegin\nend.\n'
 check_bad paramcells "paramcells.pas:2:11: error: 't' has 16 parameter cells; a call on this machine passes at most 15"

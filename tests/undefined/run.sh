@@ -133,7 +133,7 @@ begin
 end.'
 
 row variant 8 s.radius 'program p(output);
-type shape = record case kind: integer of
+type kinds = 1..2; shape = record case kind: kinds of
   1: (radius: integer); 2: (w, h: integer) end;
 var s: shape;
 begin
