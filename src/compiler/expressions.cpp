@@ -154,6 +154,20 @@ bool Parser::assignable(Type* target, Operand& v, Position at) {
     error(at, "the arrays are of different types");
     return false;
   }
+  if (v.k == Operand::kConst && host(target)->kind == Kind::kSet &&
+      is_ordinal(host(target)->base)) {
+    const Type* base = host(target)->base;
+    long long lo, hi;
+    ordinal_bounds(base, lo, hi);
+    for (int e = 0; e < 64; ++e) {
+      if ((v.set >> e & 1) && (e < lo || e > hi)) {
+        error(at, "the set member " + ordinal_text(base, e) + " is outside the values " +
+                      ordinal_text(base, lo) + ".." + ordinal_text(base, hi) +
+                      " of the set's base type");
+        return false;
+      }
+    }
+  }
   if (v.k == Operand::kConst && is_ordinal(target)) {
     long long lo, hi;
     ordinal_bounds(target, lo, hi);

@@ -95,6 +95,11 @@ prog=$'program p(output);\ntype c = (red, green, blue);\nvar r: record\n  a: rea
 check_bad tagmissing "tagmissing.pas:5:3: error: the variant part has no variant for green; every value of the tag's type needs one"
 prog=$'program p(output);\ntype r = record a: integer case b: boolean of true, false: () end;\nbegin\nend.\n'
 check_bad tagsemi "tagsemi.pas:2:28: error: expected ';', found 'case'"
+# A constant set assigned or passed to a set type holds only members of its base type.
+prog=$'program p(output);\ntype small = 1..5;\nvar s: set of small;\nbegin\n  s := [2, 7]\nend.\n'
+check_bad setmember "setmember.pas:5:8: error: the set member 7 is outside the values 1..5 of the set's base type"
+prog=$'program p(output);\ntype c = (red, green, blue); cs = set of red..green;\nprocedure q(t: cs);\nbegin\nend;\nbegin\n  q([green..blue])\nend.\n'
+check_bad setargument "setargument.pas:7:5: error: the set member blue is outside the values red..green of the set's base type"
 # The machine's limits, named with their figures.
 prog=$'program p(output);\nprocedure t(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p: integer);\nbegin\nend;\nbegin\nend.\n'
 check_bad paramcells "paramcells.pas:2:11: error: 't' has 16 parameter cells; a call on this machine passes at most 15"
