@@ -8,7 +8,9 @@ namespace {
 
 void note_recorded_write(void* data, uint16_t at, int length) {
   State& st = *static_cast<State*>(data);
-  st.engine.record->note_write(st.machine.mem, at, length);
+  // The engine alone may have been reset (its record gone) with the observer still in place.
+  if (RunRecord* r = st.engine.record.get(); r != nullptr)
+    r->note_write(st.machine.mem, at, length);
 }
 
 }  // namespace
