@@ -333,6 +333,7 @@ class Parser {
   Iv binary_range(const Expr* e, Iv l, bool l_const);
   Iv designator_range(const Expr* e);
   Iv store_range(const RangeStore& s);
+  static Iv abs_sqr_range(Std s, Iv a);
   void keys_read(const Expr* e, std::vector<int>& out) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;

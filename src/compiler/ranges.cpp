@@ -108,7 +108,9 @@ Iv Parser::range_of(const Expr* e) {
       return any();
     }
     case Expr::kStd:
-      if (e->std == fAbs && host(e->type)->kind == Kind::kInteger) return exactly(0, 32767);
+      if ((e->std == fAbs || e->std == fSqr) && host(e->type)->kind == Kind::kInteger) {
+        return abs_sqr_range(e->std, range_of(e->a));
+      }
       if (e->std == fOrd) {
         Iv a = range_of(e->a);
         if (is_byte(e->a->type) && !a.ranged) return exactly(0, 255);
@@ -222,6 +224,20 @@ Iv Parser::designator_range(const Expr* e) {
   }
   if (path == 1 && type->kind == Kind::kInteger) o = hint_range(root, 1, type, any());
   return o;
+}
+
+// The range of abs(a) or sqr(a) for an integer a in range `a`.
+Iv Parser::abs_sqr_range(Std s, Iv a) {
+  bool known = a.ranged && a.lo <= a.hi && a.lo > -32768;
+  if (s == fAbs) {
+    if (!known) return exactly(0, 32767);
+    long long lo = a.lo >= 0 ? a.lo : a.hi <= 0 ? -a.hi : 0;
+    return exactly(lo, std::max(-a.lo, a.hi));
+  }
+  if (!known) return any();
+  long long lo = a.lo >= 0 ? a.lo * a.lo : a.hi <= 0 ? a.hi * a.hi : 0;
+  long long hi = std::max(a.lo * a.lo, a.hi * a.hi);
+  return fits(lo, hi) ? exactly(lo, hi) : any();
 }
 
 // Every range key read by the trees of a store, for the work list.

@@ -739,10 +739,11 @@ Operand Parser::gen_std(Expr* e) {
     case fSqr:
       load(a);
       op(std::string(s == fAbs ? "abs" : "sqr") + (k == Kind::kInteger ? "i" : "r"));
-      if (k == Kind::kInteger && s == fAbs) {
-        o.ranged = true;
-        o.lo = 0;
-        o.hi = 32767;
+      if (k == Kind::kInteger) {
+        Iv r = abs_sqr_range(s, Iv{a.ranged, a.lo, a.hi});
+        o.ranged = r.ranged;
+        o.lo = r.lo;
+        o.hi = r.hi;
       }
       return o;
     case fSin:

@@ -60,6 +60,10 @@ TEST(Ranges, ChecksDroppedOnlyWhereProved) {
       {"read from input", "var x: integer;", "x := 1; read(x)", "x", 1},
       {"for loop's control variable after it", "var i: integer;", "for i := 0 to 9 do a[i] := i",
        "i", 0},
+      {"sqr of a bounded value", "var x, y: integer;", "x := -3; x := 2; y := sqr(x)", "y", 0},
+      {"abs of a bounded value", "var x, y: integer;", "x := -7; x := 3; y := abs(x)", "y", 0},
+      {"abs beyond the bounds", "var x, y: integer;", "x := -12; y := abs(x)", "y", 1},
+      {"sqr of any value", "var x, y: integer;", "read(x); y := sqr(x)", "y", 1},
       {"array elements", "var b: array [1..3] of integer;", "b[1] := 5; b[2] := 7; b[3] := 70",
        "b[2]", 1},
   };
