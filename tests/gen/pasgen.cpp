@@ -135,10 +135,13 @@ struct Expr {
   std::string text;
   long lo = 0, hi = 0;
   double rlo = 0, rhi = 0;
-  bool real = false;  // of type real, not an integer in a real's place
+  bool real = false;  // of type real (a variable's or a result's), not an integer or a literal
 };
+// fpc gives an integer with a real literal, and a literal alone, the smallest floating type
+// that holds the literal (single for 0.5), and computes in it; with the variable rz (0.0) the
+// operation is one of reals as the machine's.
 std::string as_real(const Expr& e) {
-  return e.real ? e.text : "(" + e.text + " + 0.0)";
+  return e.real ? e.text : "(" + e.text + " + rz)";
 }
 long maxabs(const Expr& e) {
   return std::max(std::labs(e.lo), std::labs(e.hi));
@@ -505,11 +508,14 @@ Expr fitted(int t, int depth) {
 }
 
 // Without negative-zero, no constant that the compiler could fold to -0.0: no 0.0, and
-// negations, products and quotients only of operands that vary.
-std::string real_literal() {
-  static const char* const lits[] = {"0.5", "1.25",  "2.0",    "0.1",   "3.75",  "10.0",
-                                     "0.3", "1.5e2", "2.5e-1", "7.125", "100.0", "0.0"};
-  return lits[rng.range(0, on("negative-zero") ? 11 : 10)];
+// negations, products and quotients only of operands that vary. In expressions only literals
+// that single precision holds (fpc folds and computes others in more precision than the
+// machine's reals); values that it does not hold (inexact) are stored as they are.
+std::string real_literal(bool inexact = false) {
+  static const char* const lits[] = {"0.5",    "1.25",  "2.0",   "3.75", "10.0", "1.5e2",
+                                     "2.5e-1", "7.125", "100.0", "0.0",  "0.1",  "0.3"};
+  if (inexact) return lits[rng.range(0, 11)];
+  return lits[rng.range(0, on("negative-zero") ? 9 : 8)];
 }
 
 Expr real_expr(int depth) {
@@ -520,7 +526,7 @@ Expr real_expr(int depth) {
       case 0: {
         std::string t = real_literal();
         double v = std::atof(t.c_str());
-        return {t, 0, 0, v, v, true};
+        return {t, 0, 0, v, v, false};
       }
       case 1:
         if (pick_ref(kReal, -1, false, depth, &r))
@@ -740,7 +746,7 @@ std::string write_item(int depth) {
       if (on("reals"))
         // fpc writes a negative zero's sign ("-0.000"); adding 0.0 makes it +0 and changes no
         // other value.
-        return "(" + real_expr(depth).text + ") + 0.0:" + std::to_string(rng.range(1, 12)) + ":" +
+        return as_real(real_expr(depth)) + " + 0.0:" + std::to_string(rng.range(1, 12)) + ":" +
                std::to_string(rng.range(0, 5));
       [[fallthrough]];
     case 4: {
@@ -1002,7 +1008,7 @@ void each_scalar(const std::string& path, int t, int level, Leaf leaf) {
 // Sets a scalar.
 void initialise(const std::string& path, const Type& ty, int) {
   switch (ty.kind) {
-    case kReal: line(path + " := " + real_literal() + ";"); return;
+    case kReal: line(path + " := " + real_literal(true) + ";"); return;
     case kSet: line(path + " := [" + std::to_string(rng.range(0, 63)) + "];"); return;
     case kPtr:
       line("new(" + path + "); " + path + "^ := " + std::to_string(rng.range(-5, 5)) + ";");
@@ -1114,15 +1120,26 @@ void declare_types() {
     Type a = mk(kArray, name());
     a.index = index;
     a.elem = random_type(1);
+    // fpc 3.2.2 moves a value of three bytes as four, over the next byte: no array of three
+    // booleans, chars or enumeration values.
+    Kind ek = types[static_cast<size_t>(a.elem)].kind;
+    const Type& it = types[static_cast<size_t>(index)];
+    if ((ek == kBool || ek == kChar || ek == kEnum) && it.hi - it.lo == 2) {
+      Type r = mk(kInt, "");
+      r.lo = std::max(it.lo, -1L);
+      r.hi = r.lo + 3;
+      r.name = std::to_string(r.lo) + ".." + std::to_string(r.hi);
+      a.index = add_type(r);
+    }
     if (rng.chance(25)) {
       Type inner = mk(kArray, "");
-      Type r = mk(kInt, "1..3", 1, 3);
+      Type r = mk(kInt, "1..4", 1, 4);
       inner.index = add_type(r);
       inner.elem = a.elem;
-      inner.name = "array [1..3] of " + types[static_cast<size_t>(a.elem)].name;
+      inner.name = "array [1..4] of " + types[static_cast<size_t>(a.elem)].name;
       a.elem = add_type(inner);
     }
-    line(a.name + " = array [" + types[static_cast<size_t>(index)].name + "] of " +
+    line(a.name + " = array [" + types[static_cast<size_t>(a.index)].name + "] of " +
          types[static_cast<size_t>(a.elem)].name + ";");
     add_type(a);
   }
@@ -1330,6 +1347,7 @@ void program() {
   declare_vars(&main.vars, rng.range(3, 8));
   if (on("pointers")) main.vars.push_back({"ptr", t_pint, true});
   var_section(main.vars, true);
+  line("  rz: real;");
   main.counters = {"w4", "w3", "w2", "w1"};
   main.controls = {"i4", "i3", "i2", "i1"};
   frames.push_back(main);
@@ -1344,6 +1362,7 @@ void program() {
   stmt_cost = 0;
   line("begin");
   ++indent;
+  line("rz := 0.0;");
   for (const Var& v : frames.back().vars) each_scalar(v.name, v.type, 0, initialise);
   for (int i = rng.range(2, 7); i > 0; --i) {
     statement(1, 1);
