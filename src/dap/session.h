@@ -28,7 +28,7 @@ struct LaunchArguments {
   bool stop_on_entry = false;
   bool survive = false;  // go on after four run-time errors, as "/f" does
   bool no_debug = false;
-  bool record = true;        // the run is recorded for stepBack and reverseContinue
+  bool record = false;       // the run is recorded for stepBack and reverseContinue
   int check_undefined = -1;  // checkUndefined: 1 or 0; -1 absent: on when the file has symbols
 };
 

@@ -24,8 +24,10 @@ struct Settings {
   // for the process's own. A host that runs programs in-process gives each its folder this way,
   // leaving the process's current folder alone.
   const char* folder = nullptr;
-  // A debugged run of a file with debug symbols is recorded for stepping backwards; /r- not.
-  bool record = true;
+  // /r: a debugged run of a file with debug symbols is recorded for stepping backwards. Off by
+  // default: a recorded run sees every mark and notes every store write (6 to 12 times the time
+  // of /d- to a far break point, and up to the record's cap in memory).
+  bool record = false;
 
   void reset() { *this = Settings{}; }
 };

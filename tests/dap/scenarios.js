@@ -256,7 +256,7 @@ const scenarios = {
 
   async 'exception stop on a range error, then survive'(dc) {
     const out = outputsOf(dc);
-    const { stopped } = await launchTo(dc, { program: program('fault.pas'), survive: true });
+    const { stopped } = await launchTo(dc, { program: program('fault.pas'), survive: true, record: true });
     assert.strictEqual(stopped.reason, 'exception');
     assert.strictEqual(stopped.text, program('fault.pas') + ':9:5: run-time error: index 5 is outside 1..3 of a');
     const frames = await top(dc);
@@ -601,7 +601,7 @@ scenarios['step back and reverse continue through the run record'] = async (dc) 
     await dc.configurationDoneRequest();
   });
   const first = dc.waitForEvent('stopped');
-  await dc.launchRequest({ program: file });
+  await dc.launchRequest({ program: file, record: true });
   await configured;
   await first;
   const at = async () => {

@@ -17,7 +17,7 @@ begin
 end.
 PAS
 (cd "$WORK" && "$PC" back.pas) || fail "zuvu-pc did not compile the program"
-start -- env LC_ALL=C "$ZUVU" back.pcd
+start -- env LC_ALL=C "$ZUVU" /r back.pcd
 total_is() {
   press v 12 "#  |   total: integer = $1"
   press v 9 "#    1 : program back(output);"
