@@ -334,6 +334,7 @@ class Parser {
   Iv designator_range(const Expr* e);
   Iv store_range(const RangeStore& s);
   static Iv abs_sqr_range(Std s, Iv a);
+  static Iv int_range(Tok k, Iv l, bool l_const, Iv r, bool r_const, long long rv);
   void keys_read(const Expr* e, std::vector<int>& out) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;

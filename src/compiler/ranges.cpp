@@ -139,11 +139,14 @@ Iv Parser::range_of(const Expr* e) {
 
 Iv Parser::binary_range(const Expr* e, Iv l, bool l_const) {
   if (e->shortcut || e->type != t_int_) return any();
-  Tok k = e->op;
   const Expr* re = e->b;
-  Iv r = range_of(re);
-  bool r_const = re->is_const();
-  long long rv = re->value.iv;
+  return int_range(e->op, l, l_const, range_of(re), re->is_const(), re->value.iv);
+}
+
+// The range of an integer operation's result (the generator's and the analysis' one rule):
+// `l_const` says the left operand is a constant (its range is its value), `r_const` that the
+// right one is the constant `rv`.
+Iv Parser::int_range(Tok k, Iv l, bool l_const, Iv r, bool r_const, long long rv) {
   if (r_const && (k == Tok::kPlus || k == Tok::kMinus)) {
     long long c = k == Tok::kPlus ? rv : -rv;
     if (l.ranged && fits(l.lo + c, l.hi + c)) return exactly(l.lo + c, l.hi + c);
@@ -153,10 +156,11 @@ Iv Parser::binary_range(const Expr* e, Iv l, bool l_const) {
     if (r.ranged && fits(r.lo + l.lo, r.hi + l.lo)) return exactly(r.lo + l.lo, r.hi + l.lo);
     return any();
   }
+  // (Not narrower for a dividend below the divisor: a counter taken mod n would then grow by
+  // one each round of the analysis and be widened to any integer.)
   if (k == Tok::kMod) return r_const ? exactly(0, rv - 1) : exactly(0, 32767);
-  if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r_const && rv > 0) {
-    return exactly(l.lo / rv, l.hi / rv);
-  }
+  // div truncates towards zero: monotone in the dividend for a positive divisor.
+  if (k == Tok::kDiv && l.ranged && r_const && rv > 0) return exactly(l.lo / rv, l.hi / rv);
   if (k == Tok::kMinus && l.ranged && r.ranged && fits(l.lo - r.hi, l.hi - r.lo)) {
     return exactly(l.lo - r.hi, l.hi - r.lo);
   }

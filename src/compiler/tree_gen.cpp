@@ -309,26 +309,21 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
   }
   (void)rk;
   // Integer operations: + and - of a constant become inc and dec.
+  Iv range = int_range(k, Iv{l.ranged, l.lo, l.hi}, l.k == Operand::kConst,
+                       Iv{r.ranged, r.lo, r.hi}, r.k == Operand::kConst, r.iv);
+  out.ranged = range.ranged;
+  out.lo = range.lo;
+  out.hi = range.hi;
   if (r.k == Operand::kConst && (k == Tok::kPlus || k == Tok::kMinus)) {
     long long c = k == Tok::kPlus ? r.iv : -r.iv;
     if (c > 0) op("inci", num(c));
     if (c < 0) op("deci", num(-c));
-    if (l.ranged && l.lo + c >= -32768 && l.hi + c <= 32767) {
-      out.ranged = true;
-      out.lo = l.lo + c;
-      out.hi = l.hi + c;
-    }
     return out;
   }
   if (l.k == Operand::kConst && k == Tok::kPlus) {
     load(r);
     if (l.iv > 0) op("inci", num(l.iv));
     if (l.iv < 0) op("deci", num(-l.iv));
-    if (r.ranged && r.lo + l.iv >= -32768 && r.hi + l.iv <= 32767) {
-      out.ranged = true;
-      out.lo = r.lo + l.iv;
-      out.hi = r.hi + l.iv;
-    }
     return out;
   }
   if (l.k == Operand::kConst) push_const(l);
@@ -352,9 +347,6 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
         ldc_int(r.iv);
         mod_fixup_routine_call(e->at);
       }
-      out.ranged = true;
-      out.lo = 0;
-      out.hi = r.iv - 1;
       return out;
     }
     load(r);
@@ -365,9 +357,6 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     } else {
       mod_fixup_routine_call(e->at);
     }
-    out.ranged = true;
-    out.lo = 0;
-    out.hi = 32767;
     return out;
   }
   load(r);
@@ -376,30 +365,6 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     note_check(e->at, "division", nullptr, 0, 0);
   }
   op(k == Tok::kPlus ? "addi" : k == Tok::kMinus ? "subi" : k == Tok::kStar ? "mpyi" : "divi", "");
-  if (k == Tok::kDiv && l.ranged && l.lo >= 0 && r.k == Operand::kConst && r.iv > 0) {
-    out.ranged = true;
-    out.lo = l.lo / r.iv;
-    out.hi = l.hi / r.iv;
-  }
-  if (k == Tok::kMinus && l.ranged && r.ranged && l.lo - r.hi >= -32768 && l.hi - r.lo <= 32767) {
-    out.ranged = true;
-    out.lo = l.lo - r.hi;
-    out.hi = l.hi - r.lo;
-  }
-  if (k == Tok::kStar && l.ranged && r.ranged) {
-    long long c[4] = {l.lo * r.lo, l.lo * r.hi, l.hi * r.lo, l.hi * r.hi};
-    long long lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
-    if (lo >= -32768 && hi <= 32767) {
-      out.ranged = true;
-      out.lo = lo;
-      out.hi = hi;
-    }
-  }
-  if (k == Tok::kPlus && l.ranged && r.ranged && l.lo + r.lo >= -32768 && l.hi + r.hi <= 32767) {
-    out.ranged = true;
-    out.lo = l.lo + r.lo;
-    out.hi = l.hi + r.hi;
-  }
   return out;
 }
 

@@ -64,6 +64,8 @@ TEST(Ranges, ChecksDroppedOnlyWhereProved) {
       {"abs of a bounded value", "var x, y: integer;", "x := -7; x := 3; y := abs(x)", "y", 0},
       {"abs beyond the bounds", "var x, y: integer;", "x := -12; y := abs(x)", "y", 1},
       {"sqr of any value", "var x, y: integer;", "read(x); y := sqr(x)", "y", 1},
+      {"div of a signed value", "var x: integer;", "x := -1; x := 21", "x div 2", 0},
+      {"div of a wider signed value", "var x: integer;", "x := -2; x := 21", "x div 2", 1},
       {"array elements", "var b: array [1..3] of integer;", "b[1] := 5; b[2] := 7; b[3] := 70",
        "b[2]", 1},
   };
