@@ -328,7 +328,7 @@ void Parser::block(Routine* r) {
   }
   if (r->function) {
     if (!r->result_assigned) {
-      diags_.warning(r->at, "the function '" + r->name + "' never assigns its result");
+      error(r->at, "the function '" + r->name + "' never assigns its result");
     }
     op(std::string("ret") + type_letter(r->result), " 0");
   } else {

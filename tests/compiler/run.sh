@@ -82,6 +82,8 @@ check_bad separator "separator.pas:3:12: error: a separator is needed between th
 prog=$'program p(output);\nvar r: real;\nbegin\n  r := 1.0e99999\nend.\n'
 check_bad realrange "realrange.pas:4:8: error: the real number 1.0e99999 is beyond the machine's reals"
 
+prog=$'program p(output);\nfunction f(n: integer): integer;\nbegin\n  writeln(n)\nend;\nbegin\n  writeln(f(1))\nend.\n'
+check_bad noresult "noresult.pas:2:10: error: the function 'f' never assigns its result"
 # Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
 prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
 check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"

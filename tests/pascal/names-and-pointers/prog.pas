@@ -1,7 +1,8 @@
 program namesandpointers(output);
 { A function's result type named like one of its parameters; pointers declared in var parts,
   in nested blocks too, point to their domain types; a pointer type may name a type defined
-  later in its part, even when an outer block has a type of that name. }
+  later in its part, even when an outer block has a type of that name. A function's result
+  may be assigned by a routine inside it. }
 type
   t = 0..10;
   node = integer;
@@ -12,6 +13,15 @@ var
 function f(t: integer): t;
 begin
   f := t + 1
+end;
+
+function g(n: integer): integer;
+  procedure store;
+  begin
+    g := n * 10
+  end;
+begin
+  store
 end;
 
 procedure inner;
@@ -42,6 +52,6 @@ begin
   new(q);
   q^ := 7;
   writeln(q^ div 2:3);
-  writeln(f(4):3);
+  writeln(f(4):3, g(3):4);
   inner
 end.
