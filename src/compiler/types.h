@@ -80,8 +80,8 @@ inline bool is_byte(const Type* t) {
 }
 inline bool is_string(const Type* t) {
   return t->kind == Kind::kString ||
-         (t->kind == Kind::kArray && t->packed && host(t->base)->kind == Kind::kChar &&
-          t->lo == 1 && host(t->index)->kind == Kind::kInteger);
+         (t->kind == Kind::kArray && t->packed && t->base->kind == Kind::kChar && t->lo == 1 &&
+          host(t->index)->kind == Kind::kInteger);
 }
 inline long long string_length(const Type* t) {
   return t->kind == Kind::kString ? t->hi : t->hi - t->lo + 1;

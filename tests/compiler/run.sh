@@ -84,6 +84,8 @@ check_bad realrange "realrange.pas:4:8: error: the real number 1.0e99999 is beyo
 
 prog=$'program p(output);\nfunction f(n: integer): integer;\nbegin\n  writeln(n)\nend;\nbegin\n  writeln(f(1))\nend.\n'
 check_bad noresult "noresult.pas:2:10: error: the function 'f' never assigns its result"
+prog=$'program p(output);\nvar a: packed array [1..3] of \'a\'..\'z\';\nbegin\n  a := \'abc\'\nend.\n'
+check_bad notstring "notstring.pas:4:8: error: cannot assign a string to an array"
 # Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
 prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
 check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"
