@@ -44,6 +44,12 @@ int member_width(int op, int base) {
   }
 }
 
+// A direct load's or store's b, for the checking loop: the bits of its bytes in the two bytes of
+// defined bits from its address's (a frame's cells start at a multiple of 8, so a local's too).
+int defined_mask(int offset, int width) {
+  return ((1 << width) - 1) << (offset & 7);
+}
+
 template <H kInteger, H kOther>
 Plain typed(const Instruction& ins) {
   return {ins.p == kTypeInteger ? kInteger : kOther, ins.q, 0, ins.p};
@@ -84,7 +90,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
       int w = member_width(op, Op::loda);
       return {p == 0 ? by_width(w, H::lod0_1, H::lod0_2, H::lod0_4, H::lod0_8)
                      : by_width(w, H::lod_1, H::lod_2, H::lod_4, H::lod_8),
-              scaled(q, w), 0, p};
+              scaled(q, w), p == 0 ? defined_mask(scaled(q, w), w) : 0, p};
     }
     case Op::ldo:
     case Op::ldoa:
@@ -93,7 +99,8 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::ldob:
     case Op::ldoc: {
       int w = member_width(op, Op::ldoa);
-      return {by_width(w, H::ldo_1, H::ldo_2, H::ldo_4, H::ldo_8), scaled(q, w)};
+      return {by_width(w, H::ldo_1, H::ldo_2, H::ldo_4, H::ldo_8), scaled(q, w),
+              defined_mask(scaled(q, w), w)};
     }
     case Op::str:
     case Op::stra:
@@ -104,7 +111,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
       int w = member_width(op, Op::stra);
       return {p == 0 ? by_width(w, H::str0_1, H::str0_2, H::str0_4, H::str0_8)
                      : by_width(w, H::str_1, H::str_2, H::str_4, H::str_8),
-              scaled(q, w), 0, p};
+              scaled(q, w), p == 0 ? defined_mask(scaled(q, w), w) : 0, p};
     }
     case Op::sro:
     case Op::sroa:
@@ -113,7 +120,8 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::srob:
     case Op::sroc: {
       int w = member_width(op, Op::sroa);
-      return {by_width(w, H::sro_1, H::sro_2, H::sro_4, H::sro_8), scaled(q, w)};
+      return {by_width(w, H::sro_1, H::sro_2, H::sro_4, H::sro_8), scaled(q, w),
+              defined_mask(scaled(q, w), w)};
     }
     case Op::sto:
     case Op::stoa:

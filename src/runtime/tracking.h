@@ -4,8 +4,9 @@
 // The execution loop has tracked sets of handlers, chosen when the loop starts (a template over
 // the mode: the untracked loop has no test for it anywhere): one that notes writes, and one that
 // also keeps the defined bits. They run while `Tracking::wanted()` holds: while undefined values
-// are checked or a write observer is registered. In the tracked loop, and in the run-time services whenever `active` is set, every
-// write to the store goes through `State::note_write(at, length)` *before* the bytes change:
+// are checked or a write observer is registered. In the tracked loop, and in the run-time services
+// whenever `active` is set, every write to the store goes through `State::note_write(at, length)`
+// *before* the bytes change:
 //
 // - the store families (str, sro, sto, in fused sequences too), mov and pmv (the whole
 //   destination, then the source's defined bits are copied over it), the services that write
@@ -88,8 +89,32 @@ inline bool all(const uint8_t* bits, uint16_t at, int w) {
   return (word & mask) == mask;
 }
 
+// Whether the bits that `mask` names, counted from bit 0 of byte at >> 3 and on into the byte
+// after it, are all set: the check of a load whose mask was worked out when it was decoded. A
+// mask that runs past the last byte of bits reads the byte after them, which no write sets
+// (writes wrap at 64 KiB): a load that wraps fails here, and all() decides. It takes the
+// memory's base, so that the bits' fixed offset goes into the load's address.
+inline bool within(const uint8_t* mem, uint16_t at, int16_t mask) {
+  uint16_t word;
+  std::memcpy(&word, mem + kDefinedOffset + (at >> 3), 2);
+  return (word & mask) == mask;
+}
+
 // Sets (or clears) the bits of `length` bytes at `at`, wrapping at 64 KiB.
 void set(uint8_t* bits, uint16_t at, int length, bool value);
+
+// Sets the bits that `mask` names as within() reads them: a direct store's.
+inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
+  if (at > kMemoryBytes - 8) [[unlikely]] {
+    set(mem + kDefinedOffset, at, w, true);
+    return;
+  }
+  uint8_t* bits = mem + kDefinedOffset + (at >> 3);
+  uint16_t word;
+  std::memcpy(&word, bits, 2);
+  word = static_cast<uint16_t>(word | mask);
+  std::memcpy(bits, &word, 2);
+}
 
 // Sets (or clears) the bits of `count` whole cells from cell `first`: a frame's.
 inline void set_cells(uint8_t* bits, int first, int count, bool value) {

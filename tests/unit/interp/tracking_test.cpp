@@ -96,6 +96,25 @@ TEST_F(Tracked, LoadsOfUndefinedBytesAreReportedAtTheirOwnRecord) {
         {Op::ldo, 0, 400}},
        4},
       {"constants are defined", {{Op::lct, kTypeReal, 0}}, -1},
+      // Direct loads and stores whose bytes' bits lie in two bytes of bits, or wrap at 64 KiB.
+      {"ldor after sror, four bytes into a cell",
+       {{Op::lct, kTypeReal, 0}, {Op::sror, 0, 402}, {Op::ldor, 0, 402}},
+       -1},
+      {"ldor of which only the first word was stored",
+       {{Op::ldc, kTypeInteger, 1}, {Op::sro, 0, 402}, {Op::ldor, 0, 402}},
+       2},
+      {"loda after stra at level 0, across two cells",
+       {{Op::lao, 0, 800}, {Op::stra, 0, 403}, {Op::loda, 0, 403}},
+       -1},
+      {"loda at level 0 of which only the first word was stored",
+       {{Op::ldc, kTypeInteger, 1}, {Op::str, 0, 403}, {Op::loda, 0, 403}},
+       2},
+      {"ldor after sror at the memory's last word, wrapping",
+       {{Op::lct, kTypeReal, 0}, {Op::sror, 0, 32767}, {Op::ldor, 0, 32767}},
+       -1},
+      {"ldor at the last word, its wrapped bytes never stored",
+       {{Op::ldc, kTypeInteger, 1}, {Op::sro, 0, 32767}, {Op::ldor, 0, 32767}},
+       2},
   };
   for (const Case& c : cases) {
     SetUp();
