@@ -15,6 +15,7 @@ struct Plain {
   int a = 0;
   int b = 0;
   int p = 0;
+  int spare = 0;
 };
 
 // Direct loads and stores count q in words for the word-sized kinds, in bytes for the others.
@@ -44,10 +45,21 @@ int member_width(int op, int base) {
   }
 }
 
-// A direct load's or store's b, for the checking loop: the bits of its bytes in the two bytes of
-// defined bits from its address's (a frame's cells start at a multiple of 8, so a local's too).
+// A local's load or store (lod, str at level 0), for the checking loop: b is the mask of its
+// bytes' bits in the two bytes of defined bits from its address's (a frame's cells start at a
+// multiple of 8).
 int defined_mask(int offset, int width) {
   return ((1 << width) - 1) << (offset & 7);
+}
+
+// A global's (ldo, sro): b is the byte of defined bits that holds its bytes' and spare their
+// mask in it. One whose bytes' bits lie in two bytes (no compiler lays a variable out so) gets
+// the byte past the bits, which no write sets, and a full mask: its loads fail that test and
+// are checked byte by byte, its stores set bit by bit.
+Plain global(H handler, int q, int width) {
+  int at = static_cast<uint16_t>(scaled(q, width));
+  if ((at & 7) + width > 8) return {handler, scaled(q, width), kMemoryBytes / 8, 0, 0xff};
+  return {handler, scaled(q, width), at >> 3, 0, ((1 << width) - 1) << (at & 7)};
 }
 
 template <H kInteger, H kOther>
@@ -99,8 +111,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::ldob:
     case Op::ldoc: {
       int w = member_width(op, Op::ldoa);
-      return {by_width(w, H::ldo_1, H::ldo_2, H::ldo_4, H::ldo_8), scaled(q, w),
-              defined_mask(scaled(q, w), w)};
+      return global(by_width(w, H::ldo_1, H::ldo_2, H::ldo_4, H::ldo_8), q, w);
     }
     case Op::str:
     case Op::stra:
@@ -120,8 +131,7 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     case Op::srob:
     case Op::sroc: {
       int w = member_width(op, Op::sroa);
-      return {by_width(w, H::sro_1, H::sro_2, H::sro_4, H::sro_8), scaled(q, w),
-              defined_mask(scaled(q, w), w)};
+      return global(by_width(w, H::sro_1, H::sro_2, H::sro_4, H::sro_8), q, w);
     }
     case Op::sto:
     case Op::stoa:
@@ -308,7 +318,7 @@ void decode(const Instruction* code, Decoded* out, const void** plain, const voi
                       static_cast<uint8_t>(d.p),
                       1,
                       0,
-                      0};
+                      static_cast<uint8_t>(d.spare)};
     if (plain != nullptr) plain[at] = out[at].run;
   }
   out[kCodeRecords] = Decoded{labels[static_cast<int>(H::end)], 0, 0, 0, 0, 0, 0};

@@ -303,11 +303,11 @@ constexpr int sequence_length(Handler h) {
 struct Decoded {
   const void* run;  // the handler's label
   int16_t a;        // first operand: a pre-scaled byte address or offset, a constant, a target
-  int16_t b;        // second operand; a direct load's or store's: the mask of its defined bits
+  int16_t b;        // second operand; a direct load's or store's: where its defined bits lie
   uint8_t p;        // a level, a count, a type code or a flag
   uint8_t length;   // the instructions it runs: more than 1 when fused, 0 for the sentinel
   uint8_t marks;    // 1 for an _on form, which also goes past the source-line mark after them
-  uint8_t spare;
+  uint8_t spare;    // a global's load or store: the mask of its defined bits
 };
 static_assert(sizeof(Decoded) == 16);
 

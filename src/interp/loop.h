@@ -233,19 +233,32 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       if (kChecked) defined_bits::mark(bits, (at), (w)); \
     }                                                    \
   } while (0)
-  // A direct store (sro, str at level 0): b holds the mask of its bits.
-#define DIRECT_NOTE(at, w, mask)                                       \
-  do {                                                                 \
-    if (kTracked) {                                                    \
-      if (observing) st.track.notify((at), (w));                       \
-      if (kChecked) defined_bits::mark_within(mem, (at), (mask), (w)); \
-    }                                                                  \
+  // Direct stores (interp/decode.cpp): a global's (sro) record k holds the byte and mask of its
+  // bits, a local's (str at level 0) the mask in the two bytes from its address's.
+#define GLOBAL_NOTE(k, at, w)                                                           \
+  do {                                                                                  \
+    if (kTracked) {                                                                     \
+      if (observing) st.track.notify((at), (w));                                        \
+      if (kChecked) defined_bits::mark_in_byte(mem, cur[k].b, cur[k].spare, (at), (w)); \
+    }                                                                                   \
   } while (0)
-#define DIRECT_STORE(w, to) \
-  do {                      \
-    uint16_t to_ = (to);    \
-    DIRECT_NOTE(to_, w, B); \
-    pop<w>(mem, sp, to_);   \
+#define LOCAL_NOTE(k, at, w)                                             \
+  do {                                                                   \
+    if (kTracked) {                                                      \
+      if (observing) st.track.notify((at), (w));                         \
+      if (kChecked) defined_bits::mark_within(mem, (at), cur[k].b, (w)); \
+    }                                                                    \
+  } while (0)
+#define GLOBAL_STORE(w)   \
+  do {                    \
+    GLOBAL_NOTE(0, A, w); \
+    pop<w>(mem, sp, A);   \
+  } while (0)
+#define LOCAL_STORE(w)               \
+  do {                               \
+    uint16_t to_ = in_frame0(mp, A); \
+    LOCAL_NOTE(0, to_, w);           \
+    pop<w>(mem, sp, to_);            \
   } while (0)
   // A move: the destination noted, then the source's bits copied over it (the bytes move after).
 #define MOVED(to, from, n)                                       \
@@ -262,14 +275,16 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       if (kChecked) defined_bits::set(bits, (at), (n), true); \
     }                                                         \
   } while (0)
-  // ldo and lod at level 0: b holds the mask of their bits (interp/decode.cpp).
-#define DIRECT_LOAD(w, from)                                                                      \
-  do {                                                                                            \
-    uint16_t from_ = (from);                                                                      \
-    push<w>(mem, sp, from_);                                                                      \
-    if (kChecked && !defined_bits::within(mem, from_, B) && !defined_bits::all(bits, from_, (w))) \
-        [[unlikely]]                                                                              \
-      UNDEFINED_AT(from_);                                                                        \
+  // Direct loads, as the stores above: `defined` the test of the record's bits, which a load
+  // whose bytes wrap at 64 KiB fails, all_of() deciding.
+#define GLOBAL_DEFINED(k) defined_bits::in_byte(mem, cur[k].b, cur[k].spare)
+#define LOCAL_DEFINED(k, at) defined_bits::within(mem, (at), cur[k].b)
+#define DIRECT_LOAD(w, from, defined)                                                   \
+  do {                                                                                  \
+    uint16_t from_ = (from);                                                            \
+    push<w>(mem, sp, from_);                                                            \
+    if (kChecked && !(defined) && !defined_bits::all_of(bits, from_, (w))) [[unlikely]] \
+      UNDEFINED_AT(from_);                                                              \
   } while (0)
 #define LOAD(w, from)        \
   do {                       \
@@ -308,13 +323,12 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // In a fused record: the load of its instruction k, just done, reports at k's own record
   // (the state is then that of the plain records up to it); FIRST_LOADED for a load that
   // starts the sequence, checked before the sequence goes on.
-#define DIRECT_LOADED_AT(k, at, w)                                \
-  do {                                                            \
-    if (kChecked && !defined_bits::within(mem, (at), cur[k].b) && \
-        !defined_bits::all(bits, (at), (w))) [[unlikely]] {       \
-      st.track.undefined_at = (at);                               \
-      RAISE_AT(k, kUndefinedValue);                               \
-    }                                                             \
+#define DIRECT_LOADED_AT(k, at, w, defined)                                              \
+  do {                                                                                   \
+    if (kChecked && !(defined) && !defined_bits::all_of(bits, (at), (w))) [[unlikely]] { \
+      st.track.undefined_at = (at);                                                      \
+      RAISE_AT(k, kUndefinedValue);                                                      \
+    }                                                                                    \
   } while (0)
 #define LOADED_AT(k, at, w)                                             \
   do {                                                                  \
@@ -323,14 +337,13 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       RAISE_AT(k, kUndefinedValue);                                     \
     }                                                                   \
   } while (0)
-#define FIRST_LOADED(w, at)                                                                     \
-  do {                                                                                          \
-    if (kChecked && !defined_bits::within(mem, (at), B) && !defined_bits::all(bits, (at), (w))) \
-        [[unlikely]] {                                                                          \
-      push<w>(mem, sp, (at));                                                                   \
-      st.track.undefined_at = (at);                                                             \
-      RAISE_AT(0, kUndefinedValue);                                                             \
-    }                                                                                           \
+#define FIRST_LOADED(w, at, defined)                                                     \
+  do {                                                                                   \
+    if (kChecked && !(defined) && !defined_bits::all_of(bits, (at), (w))) [[unlikely]] { \
+      push<w>(mem, sp, (at));                                                            \
+      st.track.undefined_at = (at);                                                      \
+      RAISE_AT(0, kUndefinedValue);                                                      \
+    }                                                                                    \
   } while (0)
   // A call's new frame: its mark and parameters are defined; the result cell (a function's)
   // is not until the function assigns it. Eight cells at once clear the cells above sp too,
@@ -375,30 +388,30 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // clang-format off
   // ---- Loads and stores, by width: 1 boolean or char, 2 integer, 4 address, 8 real or set.
   // Direct forms carry their byte offset or address pre-scaled in a; frame 0 is mp itself.
-L_lod0_1: DIRECT_LOAD(1, in_frame0(mp, A)); NEXT();
-L_lod0_2: DIRECT_LOAD(2, in_frame0(mp, A)); NEXT();
-L_lod0_4: DIRECT_LOAD(4, in_frame0(mp, A)); NEXT();
-L_lod0_8: DIRECT_LOAD(8, in_frame0(mp, A)); NEXT();
+L_lod0_1: DIRECT_LOAD(1, in_frame0(mp, A), LOCAL_DEFINED(0, from_)); NEXT();
+L_lod0_2: DIRECT_LOAD(2, in_frame0(mp, A), LOCAL_DEFINED(0, from_)); NEXT();
+L_lod0_4: DIRECT_LOAD(4, in_frame0(mp, A), LOCAL_DEFINED(0, from_)); NEXT();
+L_lod0_8: DIRECT_LOAD(8, in_frame0(mp, A), LOCAL_DEFINED(0, from_)); NEXT();
 L_lod_1: LOAD(1, in_frame(mem, mp, P, A)); NEXT();
 L_lod_2: LOAD(2, in_frame(mem, mp, P, A)); NEXT();
 L_lod_4: LOAD(4, in_frame(mem, mp, P, A)); NEXT();
 L_lod_8: LOAD(8, in_frame(mem, mp, P, A)); NEXT();
-L_ldo_1: DIRECT_LOAD(1, A); NEXT();
-L_ldo_2: DIRECT_LOAD(2, A); NEXT();
-L_ldo_4: DIRECT_LOAD(4, A); NEXT();
-L_ldo_8: DIRECT_LOAD(8, A); NEXT();
-L_str0_1: DIRECT_STORE(1, in_frame0(mp, A)); NEXT();
-L_str0_2: DIRECT_STORE(2, in_frame0(mp, A)); NEXT();
-L_str0_4: DIRECT_STORE(4, in_frame0(mp, A)); NEXT();
-L_str0_8: DIRECT_STORE(8, in_frame0(mp, A)); NEXT();
+L_ldo_1: DIRECT_LOAD(1, A, GLOBAL_DEFINED(0)); NEXT();
+L_ldo_2: DIRECT_LOAD(2, A, GLOBAL_DEFINED(0)); NEXT();
+L_ldo_4: DIRECT_LOAD(4, A, GLOBAL_DEFINED(0)); NEXT();
+L_ldo_8: DIRECT_LOAD(8, A, GLOBAL_DEFINED(0)); NEXT();
+L_str0_1: LOCAL_STORE(1); NEXT();
+L_str0_2: LOCAL_STORE(2); NEXT();
+L_str0_4: LOCAL_STORE(4); NEXT();
+L_str0_8: LOCAL_STORE(8); NEXT();
 L_str_1: STORE(1, in_frame(mem, mp, P, A)); NEXT();
 L_str_2: STORE(2, in_frame(mem, mp, P, A)); NEXT();
 L_str_4: STORE(4, in_frame(mem, mp, P, A)); NEXT();
 L_str_8: STORE(8, in_frame(mem, mp, P, A)); NEXT();
-L_sro_1: DIRECT_STORE(1, A); NEXT();
-L_sro_2: DIRECT_STORE(2, A); NEXT();
-L_sro_4: DIRECT_STORE(4, A); NEXT();
-L_sro_8: DIRECT_STORE(8, A); NEXT();
+L_sro_1: GLOBAL_STORE(1); NEXT();
+L_sro_2: GLOBAL_STORE(2); NEXT();
+L_sro_4: GLOBAL_STORE(4); NEXT();
+L_sro_8: GLOBAL_STORE(8); NEXT();
 L_sto_1: STORE_INDIRECT(1); NEXT();
 L_sto_2: STORE_INDIRECT(2); NEXT();
 L_sto_4: STORE_INDIRECT(4); NEXT();
@@ -651,29 +664,29 @@ L_udl:
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
   // the sequence's instruction k; an instruction that raises does so at its own record.
   // Loop tests: ldoi or lodi (frame 0), ldci, an integer comparison, fjp.
-FUSED(ldo2_word_equ_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_equ_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kEqu>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_neq_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_neq_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kNeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_geq_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_geq_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kGeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_grt_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_grt_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kGrt>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_leq_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_leq_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kLeq>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(ldo2_word_les_fjp, FIRST_LOADED(2, A);
+FUSED(ldo2_word_les_fjp, FIRST_LOADED(2, A, GLOBAL_DEFINED(0));
       if (!test_word<kLes>(mem, sp, A, cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_equ_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_equ_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kEqu>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_neq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_neq_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kNeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_geq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_geq_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kGeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_grt_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_grt_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kGrt>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_leq_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_leq_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kLeq>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
-FUSED(lod2_word_les_fjp, FIRST_LOADED(2, in_frame0(mp, A));
+FUSED(lod2_word_les_fjp, FIRST_LOADED(2, in_frame0(mp, A), LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!test_word<kLes>(mem, sp, in_frame0(mp, A), cur[1].a)) JUMP(cur[3].a));
 FUSED(equ_fjp, if (!test_integers<kEqu>(mem, sp)) JUMP(cur[1].a));
 FUSED(neq_fjp, if (!test_integers<kNeq>(mem, sp)) JUMP(cur[1].a));
@@ -683,15 +696,15 @@ FUSED(leq_fjp, if (!test_integers<kLeq>(mem, sp)) JUMP(cur[1].a));
 FUSED(les_fjp, if (!test_integers<kLes>(mem, sp)) JUMP(cur[1].a));
   // The loop step: ldoi, inci or deci, sroi.
 FUSED(ldo2_adjust_sro2, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       adjust(mem, sp, 0, cur[1].a);
-      DIRECT_NOTE(cur[2].a, 2, cur[2].b);
+      GLOBAL_NOTE(2, cur[2].a, 2);
       pop<2>(mem, sp, cur[2].a));
-FUSED(ldo2_adjust, push<2>(mem, sp, A); DIRECT_LOADED_AT(0, A, 2); adjust(mem, sp, 0, cur[1].a));
+FUSED(ldo2_adjust, push<2>(mem, sp, A); DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0)); adjust(mem, sp, 0, cur[1].a));
   // Array elements: lao, ldoi, chki, deci, ixa and its tail.
 FUSED(address_ldo2_chk_adjust_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
         RAISE_AT(2, "Integer value out of range.");
       adjust(mem, sp, 0, cur[3].a);
@@ -701,7 +714,7 @@ FUSED(chk_adjust_ixa, if (!integer_in(mem, sp, A, B)) [[unlikely]] AS_PLAIN(L_ch
       index_address(mem, sp, cur[2].a));
 FUSED(address_ldo2, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2));
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1)));
 FUSED(ixa_ind2, index_address(mem, sp, A);
       if (kTracked) {
         uint16_t from = through<2>(mem, TOP, cur[1].a);
@@ -711,14 +724,14 @@ FUSED(ixa_ind2, index_address(mem, sp, A);
         load_indirect<2>(mem, sp, cur[1].a);
       });
 FUSED(ldo2_ldo2, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2));
-FUSED(sro2_ldo2, DIRECT_NOTE(A, 2, B);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1)));
+FUSED(sro2_ldo2, GLOBAL_NOTE(0, A, 2);
       pop<2>(mem, sp, A);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2));
-FUSED(sro2_ujp, DIRECT_NOTE(A, 2, B); pop<2>(mem, sp, A); JUMP(cur[1].a));
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1)));
+FUSED(sro2_ujp, GLOBAL_NOTE(0, A, 2); pop<2>(mem, sp, A); JUMP(cur[1].a));
 FUSED(byte_sto1, ++sp;
       mem[TOP] = static_cast<uint8_t>(A);
       STORE_INDIRECT(1));
@@ -730,19 +743,19 @@ FUSED(word_mod, push_word(mem, sp, A);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(1);
       integer_binary(mem, sp, kRemainder));
 FUSED(ldo2_word_add, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kPlus));
 FUSED(ldo2_word_sub, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kMinus));
 FUSED(ldo2_word_mpy, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       push_word(mem, sp, cur[1].a);
       integer_binary(mem, sp, kTimes));
 FUSED(ldo2_word_mod, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       push_word(mem, sp, cur[1].a);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
       integer_binary(mem, sp, kRemainder));
@@ -755,31 +768,31 @@ FUSED(ent0_ent1, [[maybe_unused]] int16_t before = sp;
       if (ep > m.np) [[unlikely]] RAISE_AT(1, "EP store overflow."));
   // Reals.
 FUSED(ldo8_ldo8, push<8>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 8);
+      DIRECT_LOADED_AT(0, A, 8, GLOBAL_DEFINED(0));
       push<8>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 8));
+      DIRECT_LOADED_AT(1, cur[1].a, 8, GLOBAL_DEFINED(1)));
 FUSED(ldo8_ngt_sro8, push<8>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 8);
+      DIRECT_LOADED_AT(0, A, 8, GLOBAL_DEFINED(0));
       real_unary(mem, sp, [](double a) { return -a; });
-      DIRECT_NOTE(cur[2].a, 8, cur[2].b);
+      GLOBAL_NOTE(2, cur[2].a, 8);
       pop<8>(mem, sp, cur[2].a));
 FUSED(lct8_mpy_r, push<8>(mem, sp, A); real_binary(mem, sp, kTimes));
 FUSED(lct8_sub_r, push<8>(mem, sp, A); real_binary(mem, sp, kMinus));
 FUSED(zdv_div_r, if (load_real(mem, TOP) == 0.0) [[unlikely]] AS_PLAIN(L_zdv_r);
       real_binary(mem, sp, kQuotient));
 FUSED(add_r_sro8, real_binary(mem, sp, kPlus);
-      DIRECT_NOTE(cur[1].a, 8, cur[1].b);
+      GLOBAL_NOTE(1, cur[1].a, 8);
       pop<8>(mem, sp, cur[1].a));
 FUSED(ldo2_flt, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2);
+      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
       store_real(mem, TOP, load16(mem, TOP)));
   // Locals (frame 0) and calls.
 FUSED(lod2_lod2, push<2>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2, LOCAL_DEFINED(0, in_frame0(mp, A)));
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
-      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 2));
+      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 2, LOCAL_DEFINED(1, in_frame0(mp, cur[1].a))));
 FUSED(lod2_word, push<2>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2, LOCAL_DEFINED(0, in_frame0(mp, A)));
       push_word(mem, sp, cur[1].a));
   // mst and a cup without parameters to push: the return address is the cup's own.
 FUSED(mst_cup, mark(mem, sp, mp, ep, P);
@@ -791,7 +804,7 @@ FUSED(mst_cup, mark(mem, sp, mp, ep, P);
   // A call with one parameter, a local's value moved by a constant: fib(n - 1).
 FUSED(mst_lod2_adjust_cup, mark(mem, sp, mp, ep, P);
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
-      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 2);
+      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 2, LOCAL_DEFINED(1, in_frame0(mp, cur[1].a)));
       adjust(mem, sp, 0, cur[2].a);
       mp = static_cast<int16_t>(sp - (cur[3].p + 4));
       store16(mem, cell_address(mp + 4), static_cast<int>(cur + 4 - code));
@@ -801,7 +814,7 @@ FUSED(mst_lod2_adjust_cup, mark(mem, sp, mp, ep, P);
   // A call with a pointer field of a local as its one parameter: walk(t^.left).
 FUSED(mst_lod4_chka_ind4_cup, mark(mem, sp, mp, ep, P);
       push<4>(mem, sp, in_frame0(mp, cur[1].a));
-      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 4);
+      DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 4, LOCAL_DEFINED(1, in_frame0(mp, cur[1].a)));
       if (!pointer_in(mem, sp)) [[unlikely]] RAISE_AT(2, "Pointer out of range.");
       uint16_t from = through<4>(mem, TOP, cur[3].a);
       load_indirect<4>(mem, sp, cur[3].a);
@@ -814,50 +827,50 @@ FUSED(mst_lod4_chka_ind4_cup, mark(mem, sp, mp, ep, P);
   // The last parameter, a local moved by a constant, and the call: f(t^.left, depth + 1);
   // the call itself is the plain one's, with its record current.
 FUSED(lod2_adjust_cup, push<2>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2, LOCAL_DEFINED(0, in_frame0(mp, A)));
       adjust(mem, sp, 0, cur[1].a);
       cur += 2;
       ip = cur + 1;
       goto L_cup);
   // A function's result assigned just before its return, which is the plain one's.
-FUSED(str2_ret, DIRECT_STORE(2, in_frame0(mp, A));
+FUSED(str2_ret, LOCAL_STORE(2);
       cur += 1;
       ip = cur + 1;
       goto L_ret);
 FUSED(lod2_str2, push<2>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2);
-      DIRECT_NOTE(in_frame0(mp, cur[1].a), 2, cur[1].b);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 2, LOCAL_DEFINED(0, in_frame0(mp, A)));
+      LOCAL_NOTE(1, in_frame0(mp, cur[1].a), 2);
       pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
 FUSED(add_str2, integer_binary(mem, sp, kPlus);
-      DIRECT_NOTE(in_frame0(mp, cur[1].a), 2, cur[1].b);
+      LOCAL_NOTE(1, in_frame0(mp, cur[1].a), 2);
       pop<2>(mem, sp, in_frame0(mp, cur[1].a)));
   // Array elements as zuvu-pc writes them, the lower bound in the address: lao, ldoi, inci or
   // not, chki or not, ixa, and the element's load or not.
 FUSED(address_ldo2_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       index_address(mem, sp, cur[2].a));
 FUSED(address_ldo2_ixa_ind1, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       index_address(mem, sp, cur[2].a);
       uint16_t from = through<1>(mem, TOP, cur[3].a);
       load_indirect<1>(mem, sp, cur[3].a);
       LOADED_AT(3, from, 1));
 FUSED(address_ldo2_adjust_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       adjust(mem, sp, 0, cur[2].a);
       index_address(mem, sp, cur[3].a));
 FUSED(address_ldo2_chk_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
         RAISE_AT(2, "Integer value out of range.");
       index_address(mem, sp, cur[3].a));
 FUSED(address_ldo2_chk_ixa_ind2, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       if (!integer_in(mem, sp, cur[2].a, cur[2].b)) [[unlikely]]
         RAISE_AT(2, "Integer value out of range.");
       index_address(mem, sp, cur[3].a);
@@ -866,7 +879,7 @@ FUSED(address_ldo2_chk_ixa_ind2, push_address(mem, sp, A, B);
       LOADED_AT(4, from, 2));
 FUSED(address_ldo2_adjust_chk_ixa, push_address(mem, sp, A, B);
       push<2>(mem, sp, cur[1].a);
-      DIRECT_LOADED_AT(1, cur[1].a, 2);
+      DIRECT_LOADED_AT(1, cur[1].a, 2, GLOBAL_DEFINED(1));
       adjust(mem, sp, 0, cur[2].a);
       if (!integer_in(mem, sp, cur[3].a, cur[3].b)) [[unlikely]]
         RAISE_AT(3, "Integer value out of range.");
@@ -880,37 +893,37 @@ FUSED(ind1_sto1, uint16_t from = through<1>(mem, TOP, A);
       STORE_INDIRECT(1));
   // Tests of a char or boolean variable: c = 'a' in an or chain or alone, not done.
 FUSED(ldo1_byte_equ_ior, push<1>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 1);
+      DIRECT_LOADED_AT(0, A, 1, GLOBAL_DEFINED(0));
       ++sp;
       mem[TOP] = static_cast<uint8_t>(cur[1].a);
       compare_chars<kEqu>(mem, sp);
       if (mem[TOP] != 0) JUMP(cur[3].a);
       --sp);
 FUSED(ldo1_byte_equ_fjp, push<1>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 1);
+      DIRECT_LOADED_AT(0, A, 1, GLOBAL_DEFINED(0));
       ++sp;
       mem[TOP] = static_cast<uint8_t>(cur[1].a);
       compare_chars<kEqu>(mem, sp);
       if (!pop_condition(mem, sp)) JUMP(cur[3].a));
 FUSED(ldo1_not_fjp, push<1>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 1);
+      DIRECT_LOADED_AT(0, A, 1, GLOBAL_DEFINED(0));
       mem[TOP] = mem[TOP] == 0;
       if (!pop_condition(mem, sp)) JUMP(cur[2].a));
   // Pointers in a local: p = nil, and p^.field after the pointer's check.
 FUSED(lod4_nil_equ_fjp, push<4>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4, LOCAL_DEFINED(0, in_frame0(mp, A)));
       ++sp;
       std::memset(mem + TOP, 0, 4);
       compare_addresses<kEqu>(mem, sp);
       if (!pop_condition(mem, sp)) JUMP(cur[3].a));
 FUSED(lod4_chka_ind4, push<4>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4, LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!pointer_in(mem, sp)) [[unlikely]] RAISE_AT(1, "Pointer out of range.");
       uint16_t from = through<4>(mem, TOP, cur[2].a);
       load_indirect<4>(mem, sp, cur[2].a);
       LOADED_AT(2, from, 4));
 FUSED(lod4_chka_ind2, push<4>(mem, sp, in_frame0(mp, A));
-      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4);
+      DIRECT_LOADED_AT(0, in_frame0(mp, A), 4, LOCAL_DEFINED(0, in_frame0(mp, A)));
       if (!pointer_in(mem, sp)) [[unlikely]] RAISE_AT(1, "Pointer out of range.");
       uint16_t from = through<2>(mem, TOP, cur[2].a);
       load_indirect<2>(mem, sp, cur[2].a);
@@ -938,11 +951,11 @@ FUSED(leq_and, compare_integers<kLeq>(mem, sp); if (mem[TOP] == 0) JUMP(cur[1].a
 FUSED(les_and, compare_integers<kLes>(mem, sp); if (mem[TOP] == 0) JUMP(cur[1].a); --sp);
   // Plain instructions that also go past the source-line mark after them.
 L_fjp_on: if (!pop_condition(mem, sp)) JUMP(A); NEXT_PAST_MARK(1);
-L_sro2_on: DIRECT_STORE(2, A); NEXT_PAST_MARK(1);
-L_sro8_on: DIRECT_STORE(8, A); NEXT_PAST_MARK(1);
+L_sro2_on: GLOBAL_STORE(2); NEXT_PAST_MARK(1);
+L_sro8_on: GLOBAL_STORE(8); NEXT_PAST_MARK(1);
 L_sto1_on: STORE_INDIRECT(1); NEXT_PAST_MARK(1);
 L_sto2_on: STORE_INDIRECT(2); NEXT_PAST_MARK(1);
-L_str0_2_on: DIRECT_STORE(2, in_frame0(mp, A)); NEXT_PAST_MARK(1);
+L_str0_2_on: LOCAL_STORE(2); NEXT_PAST_MARK(1);
 
   // ---- The illegal-opcode handler, and the sentinel past the last record.
 L_illegal: RAISE("Illegal op code.");
@@ -1013,8 +1026,12 @@ leave:
 #undef MOVED
 #undef NOTE_RANGE
 #undef NOTE
-#undef DIRECT_NOTE
-#undef DIRECT_STORE
+#undef GLOBAL_NOTE
+#undef LOCAL_NOTE
+#undef GLOBAL_STORE
+#undef LOCAL_STORE
+#undef GLOBAL_DEFINED
+#undef LOCAL_DEFINED
 #undef LOADED
 #undef UNDEFINED_AT
 #undef A

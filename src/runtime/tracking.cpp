@@ -40,6 +40,10 @@ void put(uint8_t* bits, uint16_t b, bool value) {
 
 }  // namespace
 
+bool all_of(const uint8_t* bits, uint16_t at, int w) {
+  return all(bits, at, w);
+}
+
 void set(uint8_t* bits, uint16_t at, int length, bool value) {
   if (length >= kMemoryBytes) {
     std::memset(bits, value ? 0xff : 0, kDefinedBytes);

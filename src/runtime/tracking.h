@@ -100,6 +100,18 @@ inline bool within(const uint8_t* mem, uint16_t at, int16_t mask) {
   return (word & mask) == mask;
 }
 
+// all(), out of line: the second look of a load that within() did not pass, kept out of the
+// execution loop, whose hot registers a copy at every load would crowd.
+bool all_of(const uint8_t* bits, uint16_t at, int w);
+
+// Whether the bits that `mask` names in byte `index` of the bits are all set: a global's load
+// (its address fixed, both worked out when it was decoded). The bits are read inverted so that
+// the test is one with the mask.
+inline bool in_byte(const uint8_t* mem, uint16_t index, uint8_t mask) {
+  const uint8_t* bits = mem + kDefinedOffset;
+  return (~bits[index] & mask) == 0;
+}
+
 // Sets (or clears) the bits of `length` bytes at `at`, wrapping at 64 KiB.
 void set(uint8_t* bits, uint16_t at, int length, bool value);
 
@@ -114,6 +126,17 @@ inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
   std::memcpy(&word, bits, 2);
   word = static_cast<uint16_t>(word | mask);
   std::memcpy(bits, &word, 2);
+}
+
+// Sets the bits that in_byte() reads: a global's store; one at the byte past the bits is
+// one whose bits lie in two bytes (interp/decode.cpp), set bit by bit.
+inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at, int w) {
+  uint8_t* bits = mem + kDefinedOffset;
+  if (index == kDefinedBytes) [[unlikely]] {
+    set(bits, at, w, true);
+    return;
+  }
+  bits[index] = static_cast<uint8_t>(bits[index] | mask);
 }
 
 // Sets (or clears) the bits of `count` whole cells from cell `first`: a frame's.
