@@ -606,7 +606,6 @@ struct Handlers {
     for (bool again = true; again && s.run_state != RunState::kEnding;) {
       again = false;
       s.set_run_state(RunState::kRunning);
-      s.pause_pending = false;
       s.reporting = false;
       DebugEngine& e = engine();
       e.symbols = &s.symbols;
@@ -625,6 +624,7 @@ struct Handlers {
         status = finish_run(*s.state, 0);
       }
       s.set_run_state(RunState::kIdle);
+      s.pause_pending = false;
       flush_output();
       s.reporting = false;
       if (ended) {
@@ -746,7 +746,10 @@ struct Handlers {
   }
 
   void pause(const Json& request, const Json&) {
-    if (s.run_state == RunState::kRunning) s.pause_pending = true;
+    // Also before the run loop has started the program (configurationDone answered a moment
+    // ago): the pause is then taken at its first line instead of being lost.
+    if (s.run_state == RunState::kRunning || s.run_state == RunState::kLaunched)
+      s.pause_pending = true;
     c.respond(request);
   }
 
@@ -863,6 +866,7 @@ struct Handlers {
     if (!read_launch_arguments(args, s.launch, error)) return c.fail(request, error);
     if (!prepare(error)) return c.fail(request, error);
     s.configured = false;
+    s.pause_pending = false;
     s.set_run_state(RunState::kLaunched);
     c.respond(request);
     c.event("initialized");

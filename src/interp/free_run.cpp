@@ -22,6 +22,9 @@ struct Watch {
   const void* look = nullptr;
   int fd = -1;           // the terminal whose keys interrupt, -1 for none
   bool patched = false;  // `active` was interrupted: every record is `look`
+  // An interrupt came while no run was fast: the run about to enter the fast decoding may have
+  // asked the front end before it came, so it enters interrupted.
+  bool pending = false;
   bool watcher = false;  // the thread that watches `fd` runs
 };
 
@@ -64,6 +67,8 @@ void enter_fast(FastRun& run, int fd) {
   w.look = run.look;
   w.fd = fd;
   w.patched = false;
+  if (w.pending) patch(w);
+  w.pending = false;
   if (fd >= 0 && !w.watcher) {
     w.watcher = true;
     std::thread(watch_terminal).detach();
@@ -76,12 +81,16 @@ void enter_fast(FastRun& run, int fd) {
 void interrupt_fast_run() {
   Watch& w = watch();
   std::lock_guard<std::mutex> lock(w.mutex);
+  if (w.active == nullptr) w.pending = true;
   patch(w);
 }
 
 void leave_fast(FastRun& run) {
   Watch& w = watch();
   std::lock_guard<std::mutex> lock(w.mutex);
+  // From here on an interrupt counts for the next entry: choose_decoding asks the front end
+  // only after this.
+  w.pending = false;
   if (w.active != run.fast.get() || w.active == nullptr) return;
   if (w.patched) run.fast_current = false;
   w.active = nullptr;
