@@ -226,7 +226,8 @@ Plain decode_plain(const Instruction& ins, bool debugging) {
     // p: a procedure leaves nothing; b: a return that the debugger's bypass does not count.
     case Op::ret:
       if (q == 59) return {H::ret_jump};
-      return {H::ret, result_width(p), q == 44, p == kTypeProcedure};
+      // spare: the mask of the result's bits in its cell's byte of defined bits.
+      return {H::ret, result_width(p), q == 44, p == kTypeProcedure, (1 << result_width(p)) - 1};
     case Op::hlt: return {H::hlt, 0, 0, p};
     case Op::rem: return {debugging ? H::rem : H::skip, q};
     case Op::nop: return {H::nop};

@@ -307,7 +307,7 @@ struct Decoded {
   uint8_t p;        // a level, a count, a type code or a flag
   uint8_t length;   // the instructions it runs: more than 1 when fused, 0 for the sentinel
   uint8_t marks;    // 1 for an _on form, which also goes past the source-line mark after them
-  uint8_t spare;    // a global's load or store: the mask of its defined bits
+  uint8_t spare;    // a global's load or store, a function's ret: the mask of its defined bits
 };
 static_assert(sizeof(Decoded) == 16);
 

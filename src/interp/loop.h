@@ -353,10 +353,10 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     if (kTracked) {                                                                   \
       if (observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);            \
       if (kChecked) {                                                                 \
-        int n_ = sp - mp + 1;                                                         \
-        if (n_ > 8 || n_ < 1 || mp == 0 ||                                            \
+        int n_ = sp - mp + 1; /* 5 at least: the mark's cells and the parameters' */  \
+        if (n_ > 8 || mp <= 0 ||                                                      \
             !defined_bits::put_eight_cells(                                           \
-                bits, mp, defined_bits::defined_cells(n_) & ~uint64_t{0xff}, m.np)) { \
+                bits, mp, (~uint64_t{0} >> (64 - 8 * n_)) & ~uint64_t{0xff}, m.np)) { \
           defined_bits::set_cells(bits, mp + 1, sp - mp, true);                       \
           defined_bits::set_cells(bits, mp, 1, false);                                \
         }                                                                             \
@@ -557,7 +557,7 @@ L_ent3: ep = static_cast<int16_t>(sp + A); NEXT();
 L_ret: {
   // A function's result: a value it returns without having assigned it is undefined. The
   // report names the ret; a run that goes on returns as if it had been assigned.
-  if (kChecked && A != 0 && !defined_bits::all(bits, cell_address(mp), A))
+  if (kChecked && !defined_bits::in_byte(mem, mp & (kDefinedBytes - 1), cur->spare))
       [[unlikely]] {
     st.track.undefined_at = cell_address(mp);
     SERVICE(runtime_error(st, kUndefinedValue));

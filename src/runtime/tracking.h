@@ -131,12 +131,12 @@ inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
 // Sets the bits that in_byte() reads: a global's store; one at the byte past the bits is
 // one whose bits lie in two bytes (interp/decode.cpp), set bit by bit.
 inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at, int w) {
-  uint8_t* bits = mem + kDefinedOffset;
   if (index == kDefinedBytes) [[unlikely]] {
-    set(bits, at, w, true);
+    set(mem + kDefinedOffset, at, w, true);
     return;
   }
-  bits[index] = static_cast<uint8_t>(bits[index] | mask);
+  size_t i = kDefinedOffset + size_t{index};
+  mem[i] = static_cast<uint8_t>(mem[i] | mask);
 }
 
 // Sets (or clears) the bits of `count` whole cells from cell `first`: a frame's.
