@@ -226,29 +226,20 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] \
       UNDEFINED_AT(at);                                               \
   } while (0)
-#define NOTE(at, w)                                      \
-  do {                                                   \
-    if (kTracked) {                                      \
-      if (observing) st.track.notify((at), (w));         \
-      if (kChecked) defined_bits::mark(bits, (at), (w)); \
-    }                                                    \
+  // A store's note: `set` sets the bits of the bytes written.
+#define NOTED(at, w, set)                        \
+  do {                                           \
+    if (kTracked) {                              \
+      if (observing) st.track.notify((at), (w)); \
+      if (kChecked) set;                         \
+    }                                            \
   } while (0)
+#define NOTE(at, w) NOTED(at, w, defined_bits::mark(bits, (at), (w)))
   // Direct stores (interp/decode.cpp): a global's (sro) record k holds the byte and mask of its
   // bits, a local's (str at level 0) the mask in the two bytes from its address's.
-#define GLOBAL_NOTE(k, at, w)                                                           \
-  do {                                                                                  \
-    if (kTracked) {                                                                     \
-      if (observing) st.track.notify((at), (w));                                        \
-      if (kChecked) defined_bits::mark_in_byte(mem, cur[k].b, cur[k].spare, (at), (w)); \
-    }                                                                                   \
-  } while (0)
-#define LOCAL_NOTE(k, at, w)                                             \
-  do {                                                                   \
-    if (kTracked) {                                                      \
-      if (observing) st.track.notify((at), (w));                         \
-      if (kChecked) defined_bits::mark_within(mem, (at), cur[k].b, (w)); \
-    }                                                                    \
-  } while (0)
+#define GLOBAL_NOTE(k, at, w) \
+  NOTED(at, w, defined_bits::mark_in_byte(mem, cur[k].b, cur[k].spare, (at), (w)))
+#define LOCAL_NOTE(k, at, w) NOTED(at, w, defined_bits::mark_within(mem, (at), cur[k].b, (w)))
 #define GLOBAL_STORE(w)   \
   do {                    \
     GLOBAL_NOTE(0, A, w); \
@@ -1026,6 +1017,7 @@ leave:
 #undef MOVED
 #undef NOTE_RANGE
 #undef NOTE
+#undef NOTED
 #undef GLOBAL_NOTE
 #undef LOCAL_NOTE
 #undef GLOBAL_STORE
