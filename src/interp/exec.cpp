@@ -1,7 +1,7 @@
 // The interpreter's runs: the loop of interp/loop.h in each mode a run may want.
 #include "interp/exec.h"
 
-#include "interp/loop.h"
+#include "interp/modes.h"
 
 namespace zuvu {
 
@@ -10,11 +10,11 @@ void run(State& st) {
   for (bool switched = true; switched;) {
     switched = false;
     if (st.track.check_undefined)
-      execute<false, true, true>(st, 0, nullptr, nullptr, switched);
+      loop_checked(st, switched);
     else if (st.track.wanted())
-      execute<false, true, false>(st, 0, nullptr, nullptr, switched);
+      loop_tracked(st, switched);
     else
-      execute<false, false, false>(st, 0, nullptr, nullptr, switched);
+      loop_plain(st, switched);
   }
   st.track.active = false;
 }

@@ -1,7 +1,7 @@
 // Counted runs, for the tools and tests that count or profile instructions: the loop of
 // interp/loop.h counting.
 #include "interp/exec.h"
-#include "interp/loop.h"
+#include "interp/modes.h"
 
 namespace zuvu {
 
@@ -11,11 +11,11 @@ long run_counted(State& st, long limit, StepHook hook, void* hook_data) {
   for (bool switched = true; switched && count < limit;) {
     switched = false;
     if (st.track.check_undefined)
-      count += execute<true, true, true>(st, limit - count, hook, hook_data, switched);
+      count += loop_counted_checked(st, limit - count, hook, hook_data, switched);
     else if (st.track.wanted())
-      count += execute<true, true, false>(st, limit - count, hook, hook_data, switched);
+      count += loop_counted_tracked(st, limit - count, hook, hook_data, switched);
     else
-      count += execute<true, false, false>(st, limit - count, hook, hook_data, switched);
+      count += loop_counted_plain(st, limit - count, hook, hook_data, switched);
   }
   st.track.active = false;
   return count;

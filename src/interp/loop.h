@@ -10,9 +10,10 @@
 // anything that reads them (a service, the error report, the end of the run) and reloaded
 // afterwards, since services move sp and friends.
 //
-// The loop is a template over its mode, instantiated by interp/exec.cpp (the runs of the
-// interpreter) and interp/exec_counted.cpp (counted runs: tools and tests), so that a program
-// that never counts links none of the counted loops.
+// The loop is a template over its mode, each mode instantiated in a file of its own
+// (interp/modes.h): exec_plain.cpp, exec_tracked.cpp and exec_checked.cpp for the runs of the
+// interpreter, exec_counted_*.cpp for counted runs (tools and tests), so that a program that
+// never counts links none of the counted loops.
 #pragma once
 
 #include <cmath>
