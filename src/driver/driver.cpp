@@ -45,8 +45,8 @@ constexpr const char* kUsage[] = {
 };
 
 constexpr const char* kHelp =
-    "Usage: zuvu [/d-] [/f] [/t] [/q] prog.pcd [file ...]\n"
-    "       zuvu [/d-] [/f] [/t] [/q] prog.pas [file ...]\n"
+    "Usage: zuvu [/d-] [/f] [/u] [/r] [/t] [/q] prog.pcd [file ...]\n"
+    "       zuvu [/d-] [/f] [/u] [/r] [/t] [/q] prog.pas [file ...]\n"
     "       zuvu --help | --version\n"
     "\n"
     "Runs a Pascal program compiled to p-code, by default step by step in the source-level\n"
@@ -59,6 +59,10 @@ constexpr const char* kHelp =
     "  /d-   run without the debugger\n"
     "  /f    survive four run-time errors and stop at the fifth\n"
     "  /f-   stop at the first run-time error (the default)\n"
+    "  /u    check for undefined values (the default when debugging a program with symbols)\n"
+    "  /u-   do not check for undefined values\n"
+    "  /r    record a debugged run, so that the debugger can step backwards\n"
+    "  /r-   do not record (the default)\n"
     "  /t    also print the location tag of a fatal load error\n"
     "  /q    quiet: no banner and no \"Working...\" line\n"
     "  -h, --help   print this help and exit\n"
