@@ -355,6 +355,17 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       }                                                                               \
     }                                                                                 \
   } while (0)
+  // A call with `count` parameter cells: the new frame's mark gets the return address `back`
+  // (a record pointer), the engine hears of it, and the run goes on at the routine `to`.
+#define CALL(count, back, to)                                          \
+  do {                                                                 \
+    mp = static_cast<int16_t>(sp - ((count) + 4));                     \
+    store16(mem, cell_address(mp + 4), static_cast<int>((back)-code)); \
+    FRAME_CALLED();                                                    \
+    if (debugging) [[unlikely]]                                        \
+      st.engine.note_call();                                           \
+    JUMP(to);                                                          \
+  } while (0)
   // Entry: the locals above the parameters are undefined; in the main program's frame not cell
   // 5, where the standard files' keys and their state lie.
 #define FRAME_ENTERED(before)                                                               \
@@ -514,13 +525,7 @@ L_xjp:
   JUMP(load16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
 L_ujc: RAISE("Incorrect index in case statement.");
 L_mst: mark(mem, sp, mp, ep, P); NEXT();
-L_cup:
-  mp = static_cast<int16_t>(sp - (P + 4));
-  store16(mem, cell_address(mp + 4), static_cast<int>(ip - code));
-  FRAME_CALLED();
-  if (debugging) [[unlikely]]
-    st.engine.note_call();
-  JUMP(A);
+L_cup: CALL(P, ip, A);
 L_cupt:
   if (debugging) [[unlikely]]
     st.engine.note_call();
@@ -788,21 +793,13 @@ FUSED(lod2_word, push<2>(mem, sp, in_frame0(mp, A));
       push_word(mem, sp, cur[1].a));
   // mst and a cup without parameters to push: the return address is the cup's own.
 FUSED(mst_cup, mark(mem, sp, mp, ep, P);
-      mp = static_cast<int16_t>(sp - (cur[1].p + 4));
-      store16(mem, cell_address(mp + 4), static_cast<int>(cur + 2 - code));
-      FRAME_CALLED();
-      if (debugging) [[unlikely]] st.engine.note_call();
-      JUMP(cur[1].a));
+      CALL(cur[1].p, cur + 2, cur[1].a));
   // A call with one parameter, a local's value moved by a constant: fib(n - 1).
 FUSED(mst_lod2_adjust_cup, mark(mem, sp, mp, ep, P);
       push<2>(mem, sp, in_frame0(mp, cur[1].a));
       DIRECT_LOADED_AT(1, in_frame0(mp, cur[1].a), 2, LOCAL_DEFINED(1, in_frame0(mp, cur[1].a)));
       adjust(mem, sp, 0, cur[2].a);
-      mp = static_cast<int16_t>(sp - (cur[3].p + 4));
-      store16(mem, cell_address(mp + 4), static_cast<int>(cur + 4 - code));
-      FRAME_CALLED();
-      if (debugging) [[unlikely]] st.engine.note_call();
-      JUMP(cur[3].a));
+      CALL(cur[3].p, cur + 4, cur[3].a));
   // A call with a pointer field of a local as its one parameter: walk(t^.left).
 FUSED(mst_lod4_chka_ind4_cup, mark(mem, sp, mp, ep, P);
       push<4>(mem, sp, in_frame0(mp, cur[1].a));
@@ -811,11 +808,7 @@ FUSED(mst_lod4_chka_ind4_cup, mark(mem, sp, mp, ep, P);
       uint16_t from = through<4>(mem, TOP, cur[3].a);
       load_indirect<4>(mem, sp, cur[3].a);
       LOADED_AT(3, from, 4);
-      mp = static_cast<int16_t>(sp - (cur[4].p + 4));
-      store16(mem, cell_address(mp + 4), static_cast<int>(cur + 5 - code));
-      FRAME_CALLED();
-      if (debugging) [[unlikely]] st.engine.note_call();
-      JUMP(cur[4].a));
+      CALL(cur[4].p, cur + 5, cur[4].a));
   // The last parameter, a local moved by a constant, and the call: f(t^.left, depth + 1);
   // the call itself is the plain one's, with its record current.
 FUSED(lod2_adjust_cup, push<2>(mem, sp, in_frame0(mp, A));
@@ -1007,6 +1000,7 @@ leave:
 #undef RESUME
 #undef FRAME_ENTERED
 #undef FRAME_CALLED
+#undef CALL
 #undef LOADED_AT
 #undef DIRECT_LOADED_AT
 #undef DIRECT_LOAD
