@@ -198,19 +198,17 @@ bool DebugEngine::is_break_point(int16_t line) const {
 }
 
 int DebugEngine::add_break_point(int16_t line) {
-  BreakPoint b;
+  BreakPoint& b = break_points.emplace_back();
   b.id = next_id++;
   b.line = line;
-  break_points.push_back(std::move(b));
-  return break_points.back().id;
+  return b.id;
 }
 
 int DebugEngine::add_routine_break_point(int mark) {
-  BreakPoint b;
+  BreakPoint& b = break_points.emplace_back();
   b.id = next_id++;
   b.routine = mark;
-  break_points.push_back(std::move(b));
-  return break_points.back().id;
+  return b.id;
 }
 
 BreakPoint* DebugEngine::find_break_point(int id) {
