@@ -346,7 +346,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       if (observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);            \
       if (kChecked) {                                                                 \
         int n_ = sp - mp + 1; /* 5 at least: the mark's cells and the parameters' */  \
-        if (n_ > 8 || mp <= 0 ||                                                      \
+        if (n_ > 8 || n_ < 1 || mp <= 0 ||                                            \
             !defined_bits::put_eight_cells(                                           \
                 bits, mp, (~uint64_t{0} >> (64 - 8 * n_)) & ~uint64_t{0xff}, m.np)) { \
           defined_bits::set_cells(bits, mp + 1, sp - mp, true);                       \

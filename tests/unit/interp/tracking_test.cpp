@@ -148,5 +148,19 @@ TEST_F(Tracked, AFrameHasItsMarkAndParametersDefinedAndItsLocalsAndResultNot) {
   EXPECT_EQ(out.find("pc = 12 "), std::string::npos) << out;
 }
 
+// A call from a wild stack (sp near -32768): the frame's mark wraps above it, so the frame
+// counts no cells; its bits go the long way, without a shift by the negative count (the
+// debugger's fuzz target found the shift under the sanitizers).
+TEST_F(Tracked, ACallFromAWildStackSetsItsFrameBitsTheLongWay) {
+  check_undefined();
+  m.mp = 0;
+  m.sp = -32766;
+  m.ep = 20;
+  place({{Op::cup, 0, 10}, {Op::ujp, 0, 2001}});
+  place({{Op::ret, 0}}, 10);
+  exec_placed();
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace zuvu::testing_vm
