@@ -58,9 +58,24 @@ void set(uint8_t* bits, uint16_t at, int length, bool value) {
 }
 
 void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
-  if ((dst & 7) == 0 && (src & 7) == 0 && (n & 7) == 0 && dst + n <= kMemoryBytes &&
-      src + n <= kMemoryBytes) {
-    for (int i = n / 8 - 1; i >= 0; --i) bits[(dst >> 3) + i] = bits[(src >> 3) + i];
+  // Apart and without a wrap the order cannot show: up to 56 bits at a time, each read as one
+  // unaligned word shifted down and put into the destination's word (a record's 10 bytes are
+  // one step, not ten). The region's spare bytes take the words read past the last byte.
+  if (n > 0 && dst + n <= kMemoryBytes && src + n <= kMemoryBytes &&
+      (dst + n <= src || src + n <= dst)) {
+    while (n > 0) {
+      int k = n < 56 ? n : 56;
+      uint64_t from, to;
+      std::memcpy(&from, bits + (src >> 3), 8);
+      std::memcpy(&to, bits + (dst >> 3), 8);
+      uint64_t field = (uint64_t{1} << k) - 1;
+      uint64_t mask = field << (dst & 7);
+      to = (to & ~mask) | ((from >> (src & 7) & field) << (dst & 7));
+      std::memcpy(bits + (dst >> 3), &to, 8);
+      src = static_cast<uint16_t>(src + k);
+      dst = static_cast<uint16_t>(dst + k);
+      n -= k;
+    }
     return;
   }
   for (int i = n - 1; i >= 0; --i)
