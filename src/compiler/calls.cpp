@@ -552,6 +552,10 @@ void Parser::standard_proc(Std s, Position at) {
         return;
       }
       if (host(n.type)->kind == Kind::kChar) n.sv = std::string(1, static_cast<char>(n.iv));
+      if (n.sv.size() > kStringPiece) {
+        error(at, "a file's new name has at most " + std::to_string(kStringPiece) + " characters");
+        return;
+      }
       op("lca", "'" + n.sv + "'");
       push_file(f);
       csp("rnm");

@@ -101,7 +101,7 @@ void Parser::ldc_const(const Operand& o) {
       break;
     }
     case Kind::kString:
-    case Kind::kArray: op("lca", "'" + o.sv + "'"); break;
+    case Kind::kArray: push_string(o.sv); break;
     default: ldc_int(o.iv); break;
   }
 }

@@ -66,6 +66,25 @@ void Parser::push_address(Operand& o) {
   o.k = Operand::kStack;
 }
 
+// A string longer than the machine's constants is built in a temporary, a piece at a time:
+// its address then stands for it wherever a string's address goes (write, :=, compare, a value
+// parameter, whose callee copies it before the statement's temporaries are reused).
+void Parser::push_string(const std::string& text) {
+  const auto n = static_cast<long long>(text.size());
+  if (n <= kStringPiece) {
+    op("lca", "'" + text + "'");
+    return;
+  }
+  int t = temp(static_cast<int>(n));
+  for (long long at = 0; at < n; at += kStringPiece) {
+    std::string piece = text.substr(static_cast<size_t>(at), kStringPiece);
+    op("lda", num(0) + num(t + at));
+    op("lca", "'" + piece + "'");
+    op("movi", num(static_cast<long long>(piece.size())));
+  }
+  op("lda", num(0) + num(t));
+}
+
 void Parser::load(Operand& o) {
   if (o.k == Operand::kConst) {
     ldc_const(o);

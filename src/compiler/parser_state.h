@@ -20,6 +20,7 @@ namespace detail {
 constexpr int kMaxNesting = 200;
 constexpr int kFirstGlobalByte = 48;  // cell 6: cells 0-4 are the mark, cell 5 Input/Output
 constexpr int kFirstParamByte = 40;   // cell 5 of a procedure's frame
+constexpr int kStringPiece = 79;      // characters of one machine string constant (10 cells)
 
 // The values a variable (or all the elements of an integer array) can hold: solved by the
 // analysis from every store to it (ranges.cpp), and gathered again from the generated code's
@@ -136,6 +137,7 @@ class Parser {
   static std::string num(long long v) { return " " + std::to_string(v); }
   void ldc_int(long long v) { op("ldci", num(v)); }
   void ldc_const(const Operand& o);
+  void push_string(const std::string& text);
   void place_label(int l) {
     code_.place(l);
     last_rem_line_ = -1;  // code reached by a jump shows its line again

@@ -164,10 +164,6 @@ Expr* Parser::parse_factor() {
         o.lo = o.hi = o.iv;
       } else {
         if (t.text.empty()) error(at, "an empty string is not Pascal");
-        if (t.text.size() > 79) {
-          error(at, "the string has " + std::to_string(t.text.size()) +
-                        " characters; the machine's string constants hold 79");
-        }
         o.type = st_.make(Kind::kString, static_cast<int>(t.text.size()), 1);
         o.type->hi = static_cast<long long>(t.text.size());
         o.sv = t.text;

@@ -677,7 +677,7 @@ Operand Parser::gen_std(Expr* e) {
   }
   if (s == fSystem) {
     Operand a = e->a->value;
-    if (e->a->is_const()) {
+    if (e->a->is_const() && a.sv.size() <= kStringPiece) {
       if (host(a.type)->kind == Kind::kChar) a.sv = std::string(1, static_cast<char>(a.iv));
       op("lca", "'" + a.sv + "'");
       csp("sys");

@@ -117,8 +117,19 @@ prog=$(echo "program reals(output);"; echo "var r: real;"; echo "begin"
 check_bad reals "reals.pas: error: the program needs 80 different real constants; the machine's table holds 78"
 prog=$'program p(output);\nvar a: array [1..3000] of real;\nbegin\nend.\n'
 check_bad store "store.pas:2:8: error: the array needs 24,000 bytes; the machine's store has 16,040 bytes in all"
-prog=$'program p(output);\nbegin\n  writeln(\'0123456789012345678901234567890123456789012345678901234567890123456789012345678901\')\nend.\n'
-check_bad longstring "longstring.pas:3:11: error: the string has 82 characters; the machine's string constants hold 79"
+# A string constant of any length is built from pieces; only the string table limits them.
+prog="program p(output);
+begin
+  writeln('$(seq 1000 | tr -d '\n' | head -c 2600)')
+end."
+check_bad longstring "longstring.pas: error: the program's strings need 330 cells; the machine's string table holds 322"
+prog="program p(output);
+var f: text;
+begin
+  rewrite(f);
+  rename(f, '$(printf '%080d' 0 | tr 0 n)')
+end."
+check_bad longname "longname.pas:5:3: error: a file's new name has at most 79 characters"
 
 # Hostile input: a diagnostic and status 1, never a crash or a hang.
 hostile() {
