@@ -6,24 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <vector>
+
+#include "process/sibling.h"
 
 extern char** environ;
 
 namespace zuvu::dap {
 
 std::string compiler_path() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    std::string dir(self, static_cast<size_t>(n));
-    dir.erase(dir.rfind('/') + 1);
-    std::string sibling = dir + "zuvu-pc";
-    if (access(sibling.c_str(), X_OK) == 0) return sibling;
-  }
-  return "zuvu-pc";
+  std::string sibling = sibling_program("zuvu-pc");
+  return sibling.empty() ? "zuvu-pc" : sibling;
 }
 
 bool compile_pascal(const std::string& compiler, const std::string& source,

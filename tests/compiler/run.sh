@@ -337,6 +337,20 @@ got=$(cd "$work/direct" && "$zuvu" /q /d- bad.pas 2>&1 >/dev/null; echo "status 
 [ "$(cd "$work/direct" && "$zuvu" /q /d- bad.pas 2>/dev/null)" = "" ] ||
   { echo "FAIL zuvu bad.pas printed on standard output"; fail=1; }
 [ "$(ls "$work/direct")" = "$before" ] || { echo "FAIL zuvu prog.pas left files: $(ls "$work/direct")"; fail=1; }
+# zuvu runs the zuvu-pc beside it, with the undefined marks when the run checks (a for
+# variable after its loop has no value), and says so when zuvu-pc is not there.
+printf 'program p(output);\nvar i, n: integer;\nbegin\n  n := 0;\n  for i := 1 to 3 do n := n + i;\n  writeln(n + i: 1)\nend.\n' > "$work/direct/after.pas"
+got=$(cd "$work/direct" && "$zuvu" /q /d- /u after.pas 2>&1 >/dev/null; echo "status $?")
+[ "$got" = $'after.pas:6:3: run-time error: undefined value of i\nstatus 1' ] ||
+  { echo "FAIL zuvu /u after.pas: $got"; fail=1; }
+got=$(cd "$work/direct" && "$zuvu" /q /d- after.pas 2>&1; echo "status $?")
+[ "$got" = $'10\nstatus 0' ] || { echo "FAIL zuvu after.pas: $got"; fail=1; }
+rm "$work/direct/after.pas"
+mkdir "$work/alone"
+cp "$zuvu" "$work/alone/zuvu"
+got=$(cd "$work/direct" && "$work/alone/zuvu" /q /d- copy.pas 2>&1; echo "status $?")
+[ "$got" = "zuvu: copy.pas: cannot be compiled: zuvu-pc is not in $(cd "$work/alone" && pwd -P), beside zuvu"$'\nstatus 1' ] ||
+  { echo "FAIL zuvu without zuvu-pc: $got"; fail=1; }
 # The same program through zuvu-pc and its p-code file runs alike.
 "$pc" "$work/direct/copy.pas" -o "$work/copy.pcd" || fail=1
 want=$(cd "$work/direct" && "$zuvu" /q /d- ../copy.pcd lines.data 2>&1; echo "status $?")
