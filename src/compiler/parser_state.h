@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/parser.h"
+#include "compiler/stmt_tree.h"
 #include "compiler/tree.h"
 
 namespace zuvu::pc {
@@ -193,11 +194,17 @@ class Parser {
   void with_stmt();
   void goto_stmt();
   void call_routine(Routine* r, Position at, bool in_expr);  // a procedure statement's call
-  void standard_proc(Std s, Position at);
-  void write_args(bool line);
-  void read_args(bool line);
-  void file_arg_default(Operand& f, bool input);
-  bool file_operand(Operand& f);
+  Stmt* stmt(Stmt::K k, Position at);
+  std::deque<Stmt> stmts_;
+  Stmt* std_statement(Std s, Position at);
+  void write_args(Stmt* st, bool line);
+  void read_args(Stmt* st, bool line);
+
+  // ---- their code, in order (stmt_gen.cpp)
+  void gen_std_statement(const Stmt& st);
+  void gen_write(const Stmt& st, bool line);
+  void gen_read(const Stmt& st, bool line);
+  void gen_pack(const Stmt& st);
 
   // ---- expression trees: built, checked and folded as they are read (tree_build.cpp)
   Expr* node(Expr::K k, Position at, Type* t);

@@ -46,6 +46,7 @@ void Parser::statement() {
   }
   int temps = temp_top_;
   size_t nodes = exprs_.size();  // the trees of a statement are dead once its code is out
+  size_t stmt_nodes = stmts_.size();
   if (is(Tok::kInteger) && ahead().kind == Tok::kColon) {
     long long n = tok().int_value;
     auto it = labels_.find(n);
@@ -90,7 +91,10 @@ void Parser::statement() {
       break;
   }
   release_temps(temps);
-  if (!collect_) exprs_.resize(nodes);  // the analysis reads the first walk's trees
+  if (!collect_) {
+    exprs_.resize(nodes);  // the analysis reads the first walk's trees
+    stmts_.resize(stmt_nodes);
+  }
 }
 
 void Parser::assignment_or_call() {
@@ -113,7 +117,7 @@ void Parser::assignment_or_call() {
   }
   if (s->kind == SymKind::kStandard) {
     next();
-    standard_proc(static_cast<Std>(s->standard), t.at);
+    gen_std_statement(*std_statement(static_cast<Std>(s->standard), t.at));
     return;
   }
   if (s->kind == SymKind::kRoutine) {
