@@ -9,7 +9,9 @@ void run(State& st) {
   st.begin_tracking();
   for (bool switched = true; switched;) {
     switched = false;
-    if (st.track.check_undefined)
+    if (st.track.check_undefined && st.track.observer_count != 0)
+      loop_checked_observed(st, switched);
+    else if (st.track.check_undefined)
       loop_checked(st, switched);
     else if (st.track.wanted())
       loop_tracked(st, switched);

@@ -55,17 +55,26 @@ constexpr int kLastAddress = kCodeRecords - 1;  // 2000
   stop_process(3);
 }
 
-// kTracked: the tracked handlers (runtime/tracking.h), which note every write to the store;
-// kChecked (tracked too): they also keep the defined bits and check every load. `switched` is
-// set where the loop leaves because the other mode is wanted.
-template <bool kCounted, bool kTracked, bool kChecked>
+// Whether a loop of these modes should leave for another: a watch point or a run record begun
+// or ended. The counted runs have one checked loop, observed.
+template <bool kCounted, bool kObserved, bool kChecked>
+bool other_mode_wanted(const Tracking& track) {
+  if (kChecked && !kCounted) return (track.observer_count != 0) != kObserved;
+  return track.wanted() != (kObserved || kChecked);
+}
+
+// kObserved: the tracked handlers (runtime/tracking.h), which tell the write observers of
+// every write to the store; kChecked: they keep the defined bits and check every load. Either
+// makes the loop tracked. A run that checks without observers (no debugger watching) runs the
+// checked loop that is not observed, whose handlers hold no test for observers. `switched` is
+// set where the loop leaves because another mode is wanted.
+template <bool kCounted, bool kObserved, bool kChecked>
 long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switched) {
-  static_assert(kTracked || !kChecked);
+  constexpr bool kTracked = kObserved || kChecked;
   Machine& m = st.machine;
   uint8_t* const mem = m.mem;
-  uint8_t* const bits = mem + kDefinedOffset;
   // Observers come and go only while a service runs (a debugger's stop).
-  [[maybe_unused]] bool observing = kTracked && st.track.observer_count != 0;
+  [[maybe_unused]] bool observing = kObserved && st.track.observer_count != 0;
   st.track.active = kTracked;
 
   // The handlers' labels by Handler, and the decoded code.
@@ -113,14 +122,14 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     m.p = now.p;                                 \
     m.q = now.q;                                 \
   } while (0)
-#define RELOAD()                                            \
-  do {                                                      \
-    leave_service();                                        \
-    sp = m.sp;                                              \
-    mp = m.mp;                                              \
-    ep = m.ep;                                              \
-    debugging = st.settings.debugging;                      \
-    if (kTracked) observing = st.track.observer_count != 0; \
+#define RELOAD()                                             \
+  do {                                                       \
+    leave_service();                                         \
+    sp = m.sp;                                               \
+    mp = m.mp;                                               \
+    ep = m.ep;                                               \
+    debugging = st.settings.debugging;                       \
+    if (kObserved) observing = st.track.observer_count != 0; \
   } while (0)
   // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
   // it, the record's plain handler runs instead. A mark that an _on form goes past counts only
@@ -224,18 +233,18 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   } while (0)
 #define LOADED(at, w)                                                 \
   do {                                                                \
-    if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] \
+    if (kChecked && !defined_bits::all(BITS, (at), (w))) [[unlikely]] \
       UNDEFINED_AT(at);                                               \
   } while (0)
   // A store's note: `set` sets the bits of the bytes written.
-#define NOTED(at, w, set)                        \
-  do {                                           \
-    if (kTracked) {                              \
-      if (observing) st.track.notify((at), (w)); \
-      if (kChecked) set;                         \
-    }                                            \
+#define NOTED(at, w, set)                                     \
+  do {                                                        \
+    if (kTracked) {                                           \
+      if (kObserved && observing) st.track.notify((at), (w)); \
+      if (kChecked) set;                                      \
+    }                                                         \
   } while (0)
-#define NOTE(at, w) NOTED(at, w, defined_bits::mark(bits, (at), (w)))
+#define NOTE(at, w) NOTED(at, w, defined_bits::mark(BITS, (at), (w)))
   // Direct stores (interp/decode.cpp): a global's (sro) record k holds the byte and mask of its
   // bits, a local's (str at level 0) the mask in the two bytes from its address's.
 #define GLOBAL_NOTE(k, at, w) \
@@ -256,15 +265,15 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
 #define MOVED(to, from, n)                                       \
   do {                                                           \
     if (kTracked) {                                              \
-      if (observing) st.track.notify((to), (n));                 \
-      if (kChecked) defined_bits::copy(bits, (to), (from), (n)); \
+      if (kObserved && observing) st.track.notify((to), (n));    \
+      if (kChecked) defined_bits::copy(BITS, (to), (from), (n)); \
     }                                                            \
   } while (0)
 #define NOTE_RANGE(at, n)                                     \
   do {                                                        \
     if (kTracked) {                                           \
-      if (observing) st.track.notify((at), (n));              \
-      if (kChecked) defined_bits::set(bits, (at), (n), true); \
+      if (kObserved && observing) st.track.notify((at), (n)); \
+      if (kChecked) defined_bits::set(BITS, (at), (n), true); \
     }                                                         \
   } while (0)
   // Direct loads, as the stores above: `defined` the test of the record's bits, which a load
@@ -275,7 +284,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   do {                                                                                  \
     uint16_t from_ = (from);                                                            \
     push<w>(mem, sp, from_);                                                            \
-    if (kChecked && !(defined) && !defined_bits::all_of(bits, from_, (w))) [[unlikely]] \
+    if (kChecked && !(defined) && !defined_bits::all_of(BITS, from_, (w))) [[unlikely]] \
       UNDEFINED_AT(from_);                                                              \
   } while (0)
 #define LOAD(w, from)        \
@@ -317,68 +326,69 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // starts the sequence, checked before the sequence goes on.
 #define DIRECT_LOADED_AT(k, at, w, defined)                                              \
   do {                                                                                   \
-    if (kChecked && !(defined) && !defined_bits::all_of(bits, (at), (w))) [[unlikely]] { \
+    if (kChecked && !(defined) && !defined_bits::all_of(BITS, (at), (w))) [[unlikely]] { \
       st.track.undefined_at = (at);                                                      \
       RAISE_AT(k, kUndefinedValue);                                                      \
     }                                                                                    \
   } while (0)
 #define LOADED_AT(k, at, w)                                             \
   do {                                                                  \
-    if (kChecked && !defined_bits::all(bits, (at), (w))) [[unlikely]] { \
+    if (kChecked && !defined_bits::all(BITS, (at), (w))) [[unlikely]] { \
       st.track.undefined_at = (at);                                     \
       RAISE_AT(k, kUndefinedValue);                                     \
     }                                                                   \
   } while (0)
 #define FIRST_LOADED(w, at, defined)                                                     \
   do {                                                                                   \
-    if (kChecked && !(defined) && !defined_bits::all_of(bits, (at), (w))) [[unlikely]] { \
+    if (kChecked && !(defined) && !defined_bits::all_of(BITS, (at), (w))) [[unlikely]] { \
       push<w>(mem, sp, (at));                                                            \
       st.track.undefined_at = (at);                                                      \
       RAISE_AT(0, kUndefinedValue);                                                      \
     }                                                                                    \
   } while (0)
-  // A call's new frame: its mark and parameters are defined; the result cell (a function's)
-  // is not until the function assigns it. Eight cells at once clear the cells above sp too,
-  // which entry clears anyway; not so for the main program, whose cell 5 is the files'.
-#define FRAME_CALLED()                                                                \
-  do {                                                                                \
-    if (kTracked) {                                                                   \
-      if (observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);            \
-      if (kChecked) {                                                                 \
-        int n_ = sp - mp + 1; /* 5 at least: the mark's cells and the parameters' */  \
-        if (n_ > 8 || n_ < 1 || mp <= 0 ||                                            \
-            !defined_bits::put_eight_cells(                                           \
-                bits, mp, (~uint64_t{0} >> (64 - 8 * n_)) & ~uint64_t{0xff}, m.np)) { \
-          defined_bits::set_cells(bits, mp + 1, sp - mp, true);                       \
-          defined_bits::set_cells(bits, mp, 1, false);                                \
-        }                                                                             \
-      }                                                                               \
-    }                                                                                 \
+  // A call's new frame, `count` parameter cells: its mark and parameters are defined; the
+  // result cell (a function's) is not until the function assigns it. Eight cells at once clear
+  // the cells above sp too, which entry clears anyway, where they lie below the heap; not so
+  // for the main program, whose cell 5 is the files'. A wild mp (sp wrapped) goes the long way.
+#define FRAME_CALLED(count)                                                                    \
+  do {                                                                                         \
+    if (kObserved && observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);          \
+    if (kChecked) {                                                                            \
+      if ((count) <= 3 && static_cast<unsigned>(mp - 1) < kDefinedBytes - 8 && mp + 8 <= m.np) \
+          [[likely]]                                                                           \
+        defined_bits::put_cells(mem, mp, ~uint64_t{0} >> (32 - 8 * (count)) << 8);             \
+      else                                                                                     \
+        defined_bits::frame_called(BITS, mp, sp);                                              \
+    }                                                                                          \
   } while (0)
   // A call with `count` parameter cells: the new frame's mark gets the return address `back`
   // (a record pointer), the engine hears of it, and the run goes on at the routine `to`.
 #define CALL(count, back, to)                                          \
   do {                                                                 \
-    mp = static_cast<int16_t>(sp - ((count) + 4));                     \
+    int count_ = (count);                                              \
+    mp = static_cast<int16_t>(sp - (count_ + 4));                      \
     store16(mem, cell_address(mp + 4), static_cast<int>((back)-code)); \
-    FRAME_CALLED();                                                    \
+    FRAME_CALLED(count_);                                              \
     if (debugging) [[unlikely]]                                        \
       st.engine.note_call();                                           \
     JUMP(to);                                                          \
   } while (0)
   // Entry: the locals above the parameters are undefined; in the main program's frame not cell
   // 5, where the standard files' keys and their state lie.
-#define FRAME_ENTERED(before)                                                               \
-  do {                                                                                      \
-    if (kChecked) {                                                                         \
-      int first_ =                                                                          \
-          mp == 0 && (before) < kStandardFilesCell ? kStandardFilesCell + 1 : (before) + 1; \
-      int n_ = sp - first_ + 1;                                                             \
-      if (n_ > 0 && (n_ > 8 || !defined_bits::put_eight_cells(bits, first_, 0, m.np)))      \
-        defined_bits::set_cells(bits, first_, n_, false);                                   \
-    }                                                                                       \
+#define FRAME_ENTERED(before)                                                         \
+  do {                                                                                \
+    if (kChecked && sp > (before)) {                                                  \
+      int first_ = (before) + 1;                                                      \
+      if (sp - first_ < 8 && static_cast<unsigned>(first_ - 1) < kDefinedBytes - 8 && \
+          first_ + 8 <= m.np && (mp != 0 || first_ > kStandardFilesCell)) [[likely]]  \
+        defined_bits::put_cells(mem, first_, 0);                                      \
+      else                                                                            \
+        defined_bits::frame_entered(BITS, mp, first_, sp);                            \
+    }                                                                                 \
   } while (0)
 
+// The defined bits, at a fixed distance from the memory's base: no register of their own.
+#define BITS (mem + kDefinedOffset)
 #define A cur->a
 #define B cur->b
 #define P cur->p
@@ -575,7 +585,8 @@ L_rem:
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
     if (fast_run) code = choose_decoding(*fast_run, st);
     // A watch point or a run record begun or ended at this stop: the other loop goes on.
-    if (st.track.wanted() != kTracked && static_cast<uint16_t>(m.pc) <= kLastAddress)
+    if (other_mode_wanted<kCounted, kObserved, kChecked>(st.track) &&
+        static_cast<uint16_t>(m.pc) <= kLastAddress)
         [[unlikely]] {
       switched = true;
       ip = code + m.pc;
@@ -646,16 +657,16 @@ L_pmv: {
 }
   // udf: the bytes at the address popped are undefined from here on.
 L_udf:
-  if (kChecked) defined_bits::set(bits, address_at(mem, TOP), A, false);
+  if (kChecked) defined_bits::set(BITS, address_at(mem, TOP), A, false);
   --sp;
   NEXT();
   // udo q and udl p q: the word at byte address q, or q bytes into the frame at level p, is
   // undefined from here on (a for statement's control variable after its loop).
 L_udo:
-  if (kChecked) defined_bits::set(bits, A, 2, false);
+  if (kChecked) defined_bits::set(BITS, A, 2, false);
   NEXT();
 L_udl:
-  if (kChecked) defined_bits::set(bits, in_frame(mem, mp, P, A), 2, false);
+  if (kChecked) defined_bits::set(BITS, in_frame(mem, mp, P, A), 2, false);
   NEXT();
 
   // ---- Fused sequences: the plain steps in order, with one dispatch. cur[k] is the record of
@@ -1021,6 +1032,7 @@ leave:
 #undef LOCAL_DEFINED
 #undef LOADED
 #undef UNDEFINED_AT
+#undef BITS
 #undef A
 #undef B
 #undef P

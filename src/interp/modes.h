@@ -9,7 +9,8 @@ namespace zuvu {
 
 long loop_plain(State& st, bool& switched);
 long loop_tracked(State& st, bool& switched);
-long loop_checked(State& st, bool& switched);
+long loop_checked(State& st, bool& switched);  // no write observers
+long loop_checked_observed(State& st, bool& switched);
 
 long loop_counted_plain(State& st, long limit, StepHook hook, void* hook_data, bool& switched);
 long loop_counted_tracked(State& st, long limit, StepHook hook, void* hook_data, bool& switched);

@@ -1,5 +1,7 @@
 #include "runtime/tracking.h"
 
+#include "runtime/files.h"
+
 namespace zuvu {
 
 bool Tracking::add_observer(WriteObserver call, void* data) {
@@ -80,6 +82,30 @@ void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
   }
   for (int i = n - 1; i >= 0; --i)
     put(bits, static_cast<uint16_t>(dst + i), bit(bits, static_cast<uint16_t>(src + i)));
+}
+
+namespace {
+
+// The bits of `count` whole cells from cell `first`, wrapping at 64 KiB.
+void set_cells(uint8_t* bits, int first, int count, bool value) {
+  if (count <= 0) return;
+  if (first >= 0 && first + count <= kDefinedBytes) {
+    std::memset(bits + first, value ? 0xff : 0, static_cast<size_t>(count));
+    return;
+  }
+  set(bits, cell_address(first), count * 8, value);
+}
+
+}  // namespace
+
+void frame_called(uint8_t* bits, int mp, int sp) {
+  set_cells(bits, mp + 1, sp - mp, true);
+  set_cells(bits, mp, 1, false);
+}
+
+void frame_entered(uint8_t* bits, int mp, int first, int sp) {
+  if (mp == 0 && first <= kStandardFilesCell) first = kStandardFilesCell + 1;
+  set_cells(bits, first, sp - first + 1, false);
 }
 
 int count(const uint8_t* bits, uint16_t at, int n) {

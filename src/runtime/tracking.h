@@ -139,29 +139,18 @@ inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at
   mem[i] = static_cast<uint8_t>(mem[i] | mask);
 }
 
-// Sets (or clears) the bits of `count` whole cells from cell `first`: a frame's.
-inline void set_cells(uint8_t* bits, int first, int count, bool value) {
-  if (count <= 0) return;
-  if (first >= 0 && first + count <= kDefinedBytes) [[likely]] {
-    std::memset(bits + first, value ? 0xff : 0, static_cast<size_t>(count));
-    return;
-  }
-  set(bits, cell_address(first), count * 8, value);
+// The bits of the eight cells from `first` as one 64-bit store (the byte of cell first + i is
+// byte i of `cells`): a frame's few cells, where the caller has made sure that all eight lie
+// below the heap and within the bits. A byte loop becomes one store, which the loads of the
+// bits that follow soon wait for.
+inline void put_cells(uint8_t* mem, int first, uint64_t cells) {
+  std::memcpy(mem + kDefinedOffset + first, &cells, 8);
 }
 
-// The bits of the eight cells from `first` as one 64-bit store (the byte of cell first + i is
-// byte i of `cells`), where all eight lie below cell `limit`; false, writing nothing, elsewhere.
-// A frame's few cells go so: a byte loop becomes a vector store, which the loads of the bits
-// that follow soon wait for.
-inline bool put_eight_cells(uint8_t* bits, int first, uint64_t cells, int limit) {
-  if (first < 0 || first + 8 > limit || first + 8 > kDefinedBytes) return false;
-  std::memcpy(bits + first, &cells, 8);
-  return true;
-}
-// The byte pattern of n (1..8) defined cells: n bytes 0xff.
-constexpr uint64_t defined_cells(int n) {
-  return n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-}
+// A call's frame from cell `mp` to `sp` (its mark and parameters defined, its result cell not)
+// and an entry's locals from cell `first` to `sp` (undefined), where put_cells cannot do them.
+void frame_called(uint8_t* bits, int mp, int sp);
+void frame_entered(uint8_t* bits, int mp, int first, int sp);
 
 // Sets the bits of `w` bytes (1..8): a store.
 inline void mark(uint8_t* bits, uint16_t at, int w) {
