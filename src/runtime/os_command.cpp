@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "console/screen.h"
 #include "machine/text.h"
 #include "runtime/files.h"
+#include "runtime/math_library.h"
 #include "runtime/spawn.h"
 #include "runtime/state.h"
 
@@ -140,7 +140,7 @@ int16_t os_command(State& st, const char* text) {
     take_terminal_back();
   }
   clear_screen();
-  std::fesetenv(FE_DFL_ENV);
+  reset_floating_point_environment();
   return status;
 }
 

@@ -2,7 +2,6 @@
 // procedure has finished, so an error report made inside a procedure shows that sp.
 #include "runtime/stdprocs.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "runtime/external.h"
 #include "runtime/files.h"
 #include "runtime/heap.h"
+#include "runtime/math_library.h"
 #include "runtime/os_command.h"
 #include "runtime/state.h"
 #include "runtime/textio.h"
@@ -34,8 +34,8 @@ uint16_t word_at(const Machine& m, int cell) {
   return static_cast<uint16_t>(W(m, cell, 0) * 8 + (W(m, cell, 1) & ~1));
 }
 
-void real_function(Machine& m, int s, double (*f)(double)) {
-  store_real(m, cell_address(s), f(load_real(m, cell_address(s))));
+void real_function(Machine& m, int s, MathFunction f) {
+  store_real(m, cell_address(s), math_function(f, load_real(m, cell_address(s))));
 }
 
 int16_t system_command(State& st, uint16_t text) {
@@ -86,12 +86,12 @@ void call_standard_procedure(State& st) {
     case Std::rdr: read_real(st, key, byte_at(m, s1)); break;
     case Std::rdc: read_char(st, key, byte_at(m, s1)); break;
     // The math library's own results stand for domain and range errors (NaN, infinities).
-    case Std::sin: real_function(m, s0, std::sin); break;
-    case Std::cos: real_function(m, s0, std::cos); break;
-    case Std::exp: real_function(m, s0, std::exp); break;
-    case Std::log: real_function(m, s0, std::log); break;
-    case Std::sqt: real_function(m, s0, std::sqrt); break;
-    case Std::atn: real_function(m, s0, std::atan); break;
+    case Std::sin: real_function(m, s0, MathFunction::sin); break;
+    case Std::cos: real_function(m, s0, MathFunction::cos); break;
+    case Std::exp: real_function(m, s0, MathFunction::exp); break;
+    case Std::log: real_function(m, s0, MathFunction::log); break;
+    case Std::sqt: real_function(m, s0, MathFunction::sqrt); break;
+    case Std::atn: real_function(m, s0, MathFunction::atan); break;
     case Std::sav: heap_mark(st, W(m, s0, 0)); break;
     case Std::rew: file_rewind(st, key); break;
     case Std::eof: set_B0(m, s0, file_eof(st, key) ? 32 : 0); break;
