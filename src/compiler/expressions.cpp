@@ -87,6 +87,13 @@ void Parser::push_string(const std::string& text) {
 
 void Parser::load(Operand& o) {
   if (o.k == Operand::kConst) {
+    const Kind k = host(o.type)->kind;
+    if (k == Kind::kSet || k == Kind::kEmptySet) {
+      const Iv m = set_members(o);
+      o.ranged = true;
+      o.lo = m.lo;
+      o.hi = m.hi;
+    }
     ldc_const(o);
     o.k = Operand::kStack;
     return;
@@ -173,6 +180,10 @@ bool Parser::assignable(Type* target, Operand& v, Position at) {
     error(at, "the arrays are of different types");
     return false;
   }
+  if (v.k == Operand::kConst && v.set_large) {
+    refuse_wide_set(v);
+    return false;
+  }
   if (v.k == Operand::kConst && host(target)->kind == Kind::kSet &&
       is_ordinal(host(target)->base)) {
     const Type* base = host(target)->base;
@@ -200,6 +211,23 @@ bool Parser::assignable(Type* target, Operand& v, Position at) {
 }
 
 void Parser::range_check(Type* target, Operand& v, Position at, const std::string& what) {
+  if (host(target)->kind == Kind::kSet && is_ordinal(host(target)->base)) {
+    // A set value may hold members its target's base type lacks: the machine's sck compares
+    // it with the members that type has.
+    const Type* base = host(target)->base;
+    long long lo, hi;
+    ordinal_bounds(base, lo, hi);
+    const Iv m = set_members(v);
+    if (m.lo > m.hi || (m.lo >= lo && m.hi <= hi)) return;
+    Operand mask;
+    mask.k = Operand::kConst;
+    mask.type = target;
+    for (long long e = std::max(lo, 0LL); e <= std::min(hi, 63LL); ++e) mask.set |= 1ULL << e;
+    ldc_const(mask);
+    csp("sck");
+    note_check(at, "set", const_cast<Type*>(base), lo, hi, what);
+    return;
+  }
   if (target->kind != Kind::kSubrange) return;
   if (v.ranged && v.lo >= target->lo && v.hi <= target->hi) return;
   if (v.k == Operand::kConst) return;

@@ -10,6 +10,7 @@
 #include "compiler/parser.h"
 #include "compiler/stmt_tree.h"
 #include "compiler/tree.h"
+#include "machine/stdprocs.h"
 
 namespace zuvu::pc {
 
@@ -245,6 +246,9 @@ class Parser {
   Operand gen_set(Expr* e);
   Operand gen_call(Expr* e);
   Operand gen_std(Expr* e);
+  static Iv set_members(const Operand& o);
+  bool in_real_domain(const Operand& a, bool positive) const;
+  void real_check(RealCheck kind, Position at, const char* what);
   void gen_routine_argument(Expr* e);
   void push_const(Operand& o);
   void load(Operand& o);
@@ -269,6 +273,7 @@ class Parser {
   }
   bool compatible(Type* a, Type* b);
   bool assignable(Type* target, Operand& value, Position at);
+  void refuse_wide_set(const Operand& v);
   Operand make_int(long long v) {
     Operand o;
     o.k = Operand::kConst;

@@ -75,10 +75,11 @@ struct Operand {
   std::string sv;
   uint64_t set = 0;
   bool set_large = false;  // a constant set with members beyond 63 (only for `in`)
+  Position large_at;       // where the first such member is written
   std::vector<std::pair<long long, long long>> set_ranges;
   Place place;
   bool ranged = false;
-  long long lo = 0, hi = 0;  // the value's range when known
+  long long lo = 0, hi = 0;  // the value's range when known; of a set, its members' range
   bool variable = false;     // a designator (for var parameters)
   Var* root = nullptr;       // the entire variable a designator starts from
   bool eof32 = false;        // an eof result: true is 32, not 1

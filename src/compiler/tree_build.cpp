@@ -394,8 +394,9 @@ Expr* Parser::parse_set() {
   o.k = Operand::kConst;
   Expr* e = node(Expr::kSet, at, t_empty_);
   Type* base = nullptr;
-  auto add_const = [&](long long a, long long b) {
+  auto add_const = [&](long long a, long long b, Position at) {
     if (a < 0 || b > 63) {
+      if (!o.set_large) o.large_at = at;
       o.set_large = true;
     } else {
       for (long long m = a; m <= b; ++m) o.set |= 1ULL << m;
@@ -418,11 +419,11 @@ Expr* Parser::parse_set() {
       if (accept(Tok::kDotDot)) {
         b = parse_expression();
         if (a->is_const() && b->is_const()) {
-          if (a->value.iv <= b->value.iv) add_const(a->value.iv, b->value.iv);
+          if (a->value.iv <= b->value.iv) add_const(a->value.iv, b->value.iv, eat);
           continue;
         }
       } else if (a->is_const()) {
-        add_const(a->value.iv, a->value.iv);
+        add_const(a->value.iv, a->value.iv, eat);
         continue;
       }
       e->args.push_back(a);
@@ -436,10 +437,16 @@ Expr* Parser::parse_set() {
     o.type = t;
   }
   if (e->args.empty()) return const_node(o, at);
-  if (o.set_large) error(at, "a set's members must be in 0..63 on this machine");
+  refuse_wide_set(o);
   e->type = o.type;
   e->value = o;
   return e;
+}
+
+// A constant set is a value of the machine's sets only with its members in 0..63; beyond them
+// it can only be the right operand of `in`.
+void Parser::refuse_wide_set(const Operand& v) {
+  if (v.set_large) error(v.large_at, "a set's members must be in 0..63 on this machine");
 }
 
 // Folds `l op r` of two constants; the result is a constant too.
@@ -457,6 +464,7 @@ Operand Parser::fold_binary(Tok k, const Operand& l, const Operand& r, Position 
         error(at, "constant sets with members beyond 63 can only be joined with +");
       }
       out.set_large = true;
+      out.large_at = l.set_large ? l.large_at : r.large_at;
       out.set_ranges = l.set_ranges;
       out.set_ranges.insert(out.set_ranges.end(), r.set_ranges.begin(), r.set_ranges.end());
       return out;
@@ -525,6 +533,11 @@ Expr* Parser::build_binary(Tok k, Expr* l, Expr* r, Position at) {
       (lk == Kind::kSet || lk == Kind::kEmptySet) && (rk == Kind::kSet || rk == Kind::kEmptySet);
   if (sets && (k == Tok::kPlus || k == Tok::kMinus || k == Tok::kStar)) {
     if (!compatible(l->type, r->type)) error(at, "the sets are of different types");
+    if (!l->is_const() || !r->is_const()) {
+      // Only a constant set used by `in` may hold members beyond 63.
+      if (l->is_const()) refuse_wide_set(l->value);
+      if (r->is_const()) refuse_wide_set(r->value);
+    }
     return make(lk == Kind::kSet ? l->type : r->type);
   }
   if (k == Tok::kOr || k == Tok::kAnd) {
@@ -570,6 +583,8 @@ Expr* Parser::build_compare(Tok k, Expr* l, Expr* r, Position at) {
     return const_node(v, at);
   }
   bool real = num_l && num_r && (lk == Kind::kReal || rk == Kind::kReal);
+  if (l->is_const()) refuse_wide_set(l->value);
+  if (r->is_const()) refuse_wide_set(r->value);
   if (!real && lk != Kind::kBoolean) {
     bool order = k == Tok::kLt || k == Tok::kGt;
     if ((lk == Kind::kSet || lk == Kind::kEmptySet) && order) {

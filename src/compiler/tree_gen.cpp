@@ -2,6 +2,7 @@
 // operator's, so every instruction goes where it runs and none is moved afterwards. The result
 // is an Operand: a constant not yet pushed, a value on the stack or a variable not yet loaded.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "compiler/parser_state.h"
@@ -137,6 +138,13 @@ Operand Parser::gen_designator(Expr* e) {
     o.ranged = false;
     apply_hint(o);
   }
+  if (host(o.type)->kind == Kind::kSet && is_ordinal(host(o.type)->base)) {
+    // Every store into a set variable is checked against its base type.
+    o.ranged = true;
+    ordinal_bounds(host(host(o.type)->base), o.lo, o.hi);
+    o.lo = std::max(o.lo, 0LL);
+    o.hi = std::min(o.hi, 63LL);
+  }
   o.first = e->first;
   o.last = e->end;
   return o;
@@ -268,9 +276,15 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
   Operand r = gen(re);
   if (l.k == Operand::kConst && r.k == Operand::kConst) return fold_binary(k, l, r, e->at);
   if (sets) {
+    const Iv a = set_members(l), b = set_members(r);
     if (l.k == Operand::kConst) push_const(l);
     load(r);
     op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "");
+    out.ranged = true;
+    out.lo = k == Tok::kPlus ? std::min(a.lo, b.lo) : k == Tok::kStar ? std::max(a.lo, b.lo) : a.lo;
+    out.hi = k == Tok::kPlus ? std::max(a.hi, b.hi) : k == Tok::kStar ? std::min(a.hi, b.hi) : a.hi;
+    if (k == Tok::kPlus && a.lo > a.hi) out.lo = b.lo, out.hi = b.hi;
+    if (k == Tok::kPlus && b.lo > b.hi) out.lo = a.lo, out.hi = a.hi;
     return out;
   }
   if (k == Tok::kOr || k == Tok::kAnd) {
@@ -512,8 +526,33 @@ Operand Parser::gen_in(Expr* e) {
   return out;
 }
 
+// A set value's members: those of a constant, or the range worked out for it; any of the
+// machine's 0..63 when nothing is known. Empty when lo > hi.
+Iv Parser::set_members(const Operand& o) {
+  if (o.k == Operand::kConst) {
+    if (o.set == 0) return Iv{true, 0, -1};
+    return Iv{true, std::countr_zero(o.set), 63 - std::countl_zero(o.set)};
+  }
+  if (o.ranged) return Iv{true, o.lo, o.hi};
+  return Iv{true, 0, 63};
+}
+
+// Members computed at run time go into the machine's 0..63 or stop the run: the set would
+// silently lack them. A range lo..hi with lo > hi is empty whatever its bounds.
 Operand Parser::gen_set(Expr* e) {
   Operand o = e->value;
+  Iv members = set_members(o);
+  auto add = [&](long long lo, long long hi) {
+    lo = std::max(lo, 0LL);
+    hi = std::min(hi, 63LL);
+    if (lo > hi) return;
+    if (members.lo > members.hi) {
+      members = Iv{true, lo, hi};
+      return;
+    }
+    members.lo = std::min(members.lo, lo);
+    members.hi = std::max(members.hi, hi);
+  };
   bool emitted = false;
   for (size_t i = 0; i + 1 < e->args.size(); i += 2) {
     Expr* a = e->args[i];
@@ -525,13 +564,25 @@ Operand Parser::gen_set(Expr* e) {
       load(lo);
       if (is_byte(lo.type)) op("ord");
     }
+    const bool lo_fits = lo.ranged && lo.lo >= 0 && lo.hi <= 63;
     if (b) {
       Operand hi = gen(b);
       load(hi);
       if (is_byte(hi.type)) op("ord");
-      op("rng", "");
+      if (lo.ranged && lo.lo >= 0 && hi.ranged && hi.hi <= 63) {
+        op("rng", "");
+      } else {
+        csp("srg");
+        note_check(a->at, "member", const_cast<Type*>(host(a->type)), 0, 63);
+      }
+      add(lo.ranged ? lo.lo : 0, hi.ranged ? hi.hi : 63);
     } else {
+      if (!lo_fits) {
+        op("chki", " 0 63");
+        note_check(a->at, "member", const_cast<Type*>(host(a->type)), 0, 63);
+      }
       op("sgs");
+      add(lo.ranged ? lo.lo : 0, lo.ranged ? lo.hi : 63);
     }
     if (emitted) op("uni", "");
     emitted = true;
@@ -541,6 +592,9 @@ Operand Parser::gen_set(Expr* e) {
     op("uni", "");
   }
   o.k = Operand::kStack;
+  o.ranged = true;
+  o.lo = members.lo;
+  o.hi = members.hi;
   return o;
 }
 
@@ -649,6 +703,24 @@ Operand Parser::gen_call(Expr* e) {
   return o;
 }
 
+// A real argument that ln (strictly positive) or sqrt (not negative) provably accepts: a
+// constant, or an integer whose range is known.
+bool Parser::in_real_domain(const Operand& a, bool positive) const {
+  const bool integer = host(a.type)->kind == Kind::kInteger;
+  if (a.k == Operand::kConst) {
+    const double x = integer ? static_cast<double>(a.iv) : a.rv;
+    return positive ? x > 0 : x >= 0;
+  }
+  return integer && a.ranged && (positive ? a.lo > 0 : a.lo >= 0);
+}
+
+// The real on top checked by the machine's rck before the operation that needs it valid.
+void Parser::real_check(RealCheck kind, Position at, const char* what) {
+  ldc_int(static_cast<int>(kind));
+  csp("rck");
+  note_check(at, what, nullptr, 0, 0);
+}
+
 Operand Parser::gen_std(Expr* e) {
   Std s = e->std;
   Operand o;
@@ -717,8 +789,13 @@ Operand Parser::gen_std(Expr* e) {
     case fLn:
     case fSqrt:
     case fArctan: {
+      const bool domain = s == fLn || s == fSqrt;
+      const bool proved = domain && in_real_domain(a, s == fLn);
       load(a);
       convert_to_real(a, false);
+      if (domain && !proved) {
+        real_check(s == fLn ? RealCheck::kLn : RealCheck::kSqrt, e->at, s == fLn ? "ln" : "sqrt");
+      }
       static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
       csp(names[s - fSin]);
       return o;
@@ -749,25 +826,32 @@ Operand Parser::gen_std(Expr* e) {
       return o;
     case fSucc:
     case fPred: {
+      // The argument is checked before it moves: succ(maxint) would wrap, a char's would
+      // carry out of its byte.
+      const bool succ = s == fSucc;
       long long lo, hi;
       ordinal_bounds(host(a.type), lo, hi);
+      const long long from = succ ? lo : lo + 1, to = succ ? hi - 1 : hi;
       load(a);
-      char l = type_letter(a.type);
-      op(std::string(s == fSucc ? "inc" : "dec") + l, " 1");
-      const std::string what = std::string("the result of ") + (s == fSucc ? "succ" : "pred");
-      if (is_byte(a.type)) {
-        op("ord");
-        op("chki", num(lo) + num(hi));
-        note_check(e->at, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
-      } else if (host(a.type)->kind == Kind::kEnum || (hi - lo) < 65535) {
-        op("chki", num(lo) + num(hi));
-        note_check(e->at, "value", const_cast<Type*>(host(a.type)), lo, hi, what);
+      const bool byte = is_byte(a.type);
+      if (!(a.ranged && a.lo >= from && a.hi <= to)) {
+        op(byte ? "chkc" : "chki", num(from) + num(to));
+        note_check(e->at, succ ? "succ" : "pred", const_cast<Type*>(host(a.type)), lo, hi);
+      }
+      op(std::string(succ ? "inc" : "dec") + type_letter(a.type), " 1");
+      if (byte) op("ord");
+      if (a.ranged) {
+        o.ranged = true;
+        o.lo = std::max(a.lo, from) + (succ ? 1 : -1);
+        o.hi = std::min(a.hi, to) + (succ ? 1 : -1);
       }
       return o;
     }
     case fTrunc:
     case fRound:
       load(a);
+      real_check(s == fTrunc ? RealCheck::kTrunc : RealCheck::kRound, e->at,
+                 s == fTrunc ? "trunc" : "round");
       op(s == fTrunc ? "trc" : "rnd");
       return o;
     default: return o;

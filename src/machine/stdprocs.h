@@ -52,7 +52,10 @@ namespace zuvu {
   X(40, ops, 'o', 's', 0, false, true)  \
   X(41, trn, 't', 'n', -1, false, true) \
   X(42, ugt, 'u', 't', -1, false, true) \
-  X(48, opm, 'o', 'm', 0, false, true)
+  X(46, rck, 'r', 'k', -1, false, true) \
+  X(47, sck, 's', 'k', -1, false, true) \
+  X(48, opm, 'o', 'm', 0, false, true)  \
+  X(49, srg, 's', 'g', -1, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -68,7 +71,12 @@ struct Std {
 // ops (40): the next opn or opnf opens a scratch file of its own in the run's private folder,
 // whatever its name; trn (41): rewrite, the file's own external file emptied for writing;
 // ugt (42): the character a look took into Input's buffer goes back to the stream.
-constexpr int kStandardProcedureCount = 49;
+// rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
+// a real function's argument, a set's members against a mask, a set range within 0..63.
+constexpr int kStandardProcedureCount = 50;
+
+// The kinds of rck, on the stack above the real it checks: which operation is to take it.
+enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };
 
 struct StandardProcedureInfo {
   const char* name;  // nullptr for a number no name yields
@@ -77,7 +85,7 @@ struct StandardProcedureInfo {
   bool runs;
 };
 
-// Indexed by number; numbers from 40 up have no row.
+// Indexed by number; a number without a row gives an entry that does not run.
 const StandardProcedureInfo& standard_procedure_info(int n);
 
 // The name of standard procedure n, or nullptr when no name yields n.

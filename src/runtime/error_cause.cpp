@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +93,32 @@ std::string check_cause(const Machine& m, const Symbols& s, const SymCheck& c,
     std::string what = c.text.empty() ? "the pointer" : c.text;
     return what + (nil ? " is nil" : " does not point to a variable");
   }
+  if (c.kind == "ln" || c.kind == "sqrt" || c.kind == "trunc" || c.kind == "round") {
+    // rck: the kind on top, the real below it.
+    char x[32];
+    std::snprintf(x, sizeof x, "%.15g", load_real(m, cell_address(m.sp - 1)));
+    if (c.kind == "ln") return std::string("ln of ") + x + " (the argument must be positive)";
+    if (c.kind == "sqrt")
+      return std::string("sqrt of ") + x + " (the argument must not be negative)";
+    return "the result of " + c.kind + "(" + x + ") is outside -32768..32767";
+  }
+  if (c.kind == "member" && check.op == Op::csp) {
+    // srg: the range's bounds, lo below hi.
+    return "set members " + shown(s, c.type, W(m, m.sp - 1, 0)) + ".." +
+           shown(s, c.type, W(m, m.sp, 0)) + " are outside 0..63";
+  }
+  if (c.kind == "set") {
+    // sck: the set below the mask of the members its target takes.
+    const uint64_t extra = load64(m, cell_address(m.sp - 1)) & ~load64(m, cell_address(m.sp));
+    const int e = extra != 0 ? std::countr_zero(extra) : 0;
+    std::string text = "set member " + shown(s, c.type, e) + " is outside " +
+                       shown(s, c.type, c.lo) + ".." + shown(s, c.type, c.hi);
+    return c.text.empty() ? text : text + " of " + c.text;
+  }
   const long v = checked_value(m, check);
+  if (c.kind == "member") return "set member " + shown(s, c.type, v) + " is outside 0..63";
+  if (c.kind == "succ") return shown(s, c.type, v) + " has no successor";
+  if (c.kind == "pred") return shown(s, c.type, v) + " has no predecessor";
   if (c.kind == "mod")
     return "mod by " + std::to_string(v) + " (the right operand must be positive)";
   if (c.kind != "index" && c.kind != "value") return {};

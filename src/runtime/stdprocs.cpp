@@ -16,6 +16,7 @@
 #include "runtime/os_command.h"
 #include "runtime/state.h"
 #include "runtime/textio.h"
+#include "runtime/value_checks.h"
 
 namespace zuvu {
 
@@ -122,6 +123,9 @@ void call_standard_procedure(State& st) {
     case Std::ops: st.files.scratch_next = true; break;
     case Std::trn: rewrite_file(st, key); break;
     case Std::ugt: give_back_lookahead(st, key); break;
+    case Std::rck: check_real_argument(st, s0, s1); break;
+    case Std::sck: check_set_members(st, s0, s1); break;
+    case Std::srg: checked_set_range(st, s0, s1); break;
     default: break;
   }
 

@@ -77,6 +77,13 @@ prog=$'program p(output);\ntype r = integer;\nprocedure q;\ntype r = record a: r
 check_bad typeself "typeself.pas:4:6: error: 'r' is used in this block on line 4 before this definition"
 prog=$'program p(output);\nprocedure q;\nvar p: ^nosuchtype;\nbegin\nend;\nbegin\nend.\n'
 check_bad pointervar "pointervar.pas:3:9: error: the pointer's target type 'nosuchtype' is not declared"
+# A constant set is a set value only with its members in 0..63 (beyond them only for `in`).
+prog=$'program p(output);\nvar s: set of 0..63;\nbegin\n  s := [1, 64, -1]\nend.\n'
+check_bad setwide "setwide.pas:4:12: error: a set's members must be in 0..63 on this machine"
+prog=$'program p(output);\nvar s: set of 0..63;\nbegin\n  if s <= [3..70] then\nend.\n'
+check_bad setwidecompare "setwidecompare.pas:4:12: error: a set's members must be in 0..63 on this machine"
+prog=$'program p(output);\nvar s: set of 0..63;\nbegin\n  s := s + [-1]\nend.\n'
+check_bad setwideunion "setwideunion.pas:4:13: error: a set's members must be in 0..63 on this machine"
 prog=$'program p(output);\nbegin\n  writeln(8div 2)\nend.\n'
 check_bad separator "separator.pas:3:12: error: a separator is needed between the number '8' and 'div'"
 prog=$'program p(output);\nvar r: real;\nbegin\n  r := 1.0e99999\nend.\n'

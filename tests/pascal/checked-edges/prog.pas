@@ -1,0 +1,31 @@
+program checkededges(output);
+{ The values next to each run-time check's limit pass it: the last successor and predecessor,
+  reals that truncate and round to the ends of the integers, ln and sqrt at the ends of their
+  domains, set members 0 and 63, empty ranges whatever their bounds, a set assigned to a
+  narrower set type with only members of that type. }
+type colour = (red, green, blue); few = set of 1..10;
+var i, j: integer; c: char; k: colour; b: boolean; x: real;
+    s: set of 0..63; t: few; u: set of red..green;
+procedure show(v: few);
+var e: integer;
+begin
+  for e := 1 to 10 do if e in v then write(e:3);
+  writeln
+end;
+begin
+  i := 32766; j := -32767;
+  writeln(succ(i), pred(j));
+  c := chr(254); writeln(ord(succ(c)), ord(pred(chr(1))));
+  k := green; writeln(ord(succ(k)), ord(pred(k)));
+  b := false; writeln(succ(b), pred(true));
+  x := 32767.99; writeln(trunc(x), trunc(-x - 0.5));
+  x := 32767.49; writeln(round(x), round(-x - 0.5));
+  x := 1e-300; writeln(ln(x) < -690, sqrt(0.0):4:1, sqrt(x * 0):4:1);
+  i := 0; j := 63; s := [i, j]; writeln(0 in s, 63 in s);
+  i := 100; j := 5; s := [i..j]; writeln(s = []);
+  i := 5; j := 2; s := [i..j] + [j + 1..i - 2]; writeln(0 in s, 3 in s, 4 in s);
+  i := 1; j := 10; s := [i..j]; t := s; show(t);
+  s := s - [3..63]; show(s);
+  t := [i + 1] + [j - 1]; show(t);
+  k := red; u := [k, succ(k)]; writeln(green in u)
+end.

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Run-time errors that ISO Pascal asks a processor to detect, one row per check: each program is
+# compiled by zuvu-pc and run by zuvu /d-, which must stop at the check with the machine's report
+# on standard output and the line naming the cause on standard error; run again with /f (the
+# report returns) it must go on to its last line, "done". Arguments: ZUVU ZUVU_PC.
+set -u
+zuvu=$1
+pc=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# row NAME MESSAGE CAUSE PROGRAM: MESSAGE is the report's first line, CAUSE standard error's
+# line after "NAME.pas:".
+row() {
+  local name=$1 message=$2 cause=$3 text=$4
+  printf '%s\n' "$text" > "$work/$name.pas"
+  (cd "$work" && "$pc" "$name.pas" > /dev/null) || { echo "FAIL $name: not compiled"; failed=1; return; }
+  local out err status
+  out=$(cd "$work" && "$zuvu" /q /d- "$name.pcd" 2> "$work/err" < /dev/null)
+  status=$?
+  err=$(cat "$work/err")
+  [ "$err" = "$name.pas:$cause" ] || { echo "FAIL $name: stderr '$err', expected '$name.pas:$cause'"; failed=1; }
+  case $out in
+    $'\n'"$message"$'\npc = '*) ;;
+    *) echo "FAIL $name: stdout '$out', expected the report '$message'"; failed=1 ;;
+  esac
+  [ $status = 1 ] || { echo "FAIL $name: exit status $status"; failed=1; }
+  out=$(cd "$work" && "$zuvu" /q /d- /f "$name.pcd" 2> /dev/null < /dev/null)
+  case $out in
+    *done) ;;
+    *) echo "FAIL $name: with /f it did not run on: '$out'"; failed=1 ;;
+  esac
+}
+
+row succ-maxint 'Integer value out of range.' '4:26: run-time error: 32767 has no successor' 'program p(output);
+var i: integer;
+begin
+  i := maxint; i := succ(i);
+  writeln('"'"'done'"'"')
+end.'
+
+row pred-minint 'Integer value out of range.' '4:27: run-time error: -32768 has no predecessor' 'program p(output);
+var i: integer;
+begin
+  i := -maxint; i := pred(i - 1);
+  writeln('"'"'done'"'"')
+end.'
+
+row succ-char 'Boolean or char value out of range.' '4:28: run-time error: chr(255) has no successor' 'program p(output);
+var c: char;
+begin
+  c := chr(255); c := succ(c);
+  writeln('"'"'done'"'"')
+end.'
+
+row pred-enum 'Integer value out of range.' '5:23: run-time error: red has no predecessor' 'program p(output);
+type colour = (red, green, blue);
+var k: colour;
+begin
+  k := red; k := pred(k);
+  writeln('"'"'done'"'"')
+end.'
+
+row succ-boolean 'Boolean or char value out of range.' '4:24: run-time error: true has no successor' 'program p(output);
+var b: boolean;
+begin
+  b := true; b := succ(b);
+  writeln('"'"'done'"'"')
+end.'
+
+row chr 'Integer value out of range.' '4:22: run-time error: value 256 is outside 0..255 of the argument of chr' 'program p(output);
+var i: integer; c: char;
+begin
+  i := 255; c := chr(i + 1);
+  writeln('"'"'done'"'"')
+end.'
+
+row trunc 'Real value out of range.' '4:28: run-time error: the result of trunc(32768.5) is outside -32768..32767' 'program p(output);
+var x: real; i: integer;
+begin
+  x := 32768.5; i := trunc(x);
+  writeln('"'"'done'"'"')
+end.'
+
+row round 'Real value out of range.' '4:29: run-time error: the result of round(-32768.5) is outside -32768..32767' 'program p(output);
+var x: real; i: integer;
+begin
+  x := -32768.5; i := round(x);
+  writeln('"'"'done'"'"')
+end.'
+
+row ln-zero 'Real value out of range.' '4:14: run-time error: ln of 0 (the argument must be positive)' 'program p(output);
+var i: integer;
+begin
+  writeln(ln(i * 2));
+  writeln('"'"'done'"'"')
+end.'
+
+row sqrt-negative 'Real value out of range.' '4:28: run-time error: sqrt of -0.25 (the argument must not be negative)' 'program p(output);
+var x: real;
+begin
+  x := -0.25; writeln(sqrt(x));
+  writeln('"'"'done'"'"')
+end.'
+
+row set-member-64 'Integer value out of range.' '5:9: run-time error: set member 64 is outside 0..63' 'program p(output);
+var s: set of 0..63; i: integer;
+begin
+  i := 64;
+  s := [i];
+  writeln('"'"'done'"'"')
+end.'
+
+row set-member-minus-1 'Integer value out of range.' '5:12: run-time error: set member -1 is outside 0..63' 'program p(output);
+var s: set of 0..63; i: integer;
+begin
+  i := -1;
+  s := [0, i];
+  writeln('"'"'done'"'"')
+end.'
+
+row set-range 'Integer value out of range.' '5:9: run-time error: set members 60..64 are outside 0..63' 'program p(output);
+var s: set of 0..63; i: integer;
+begin
+  i := 60;
+  s := [i..i + 4];
+  writeln('"'"'done'"'"')
+end.'
+
+row set-narrower 'Set value out of range.' '6:3: run-time error: set member 11 is outside 1..10 of t' 'program p(output);
+var s: set of 0..63; t: set of 1..10; i: integer;
+begin
+  i := 11;
+  s := [1, i];
+  t := s;
+  writeln('"'"'done'"'"')
+end.'
+
+row set-parameter 'Set value out of range.' '8:5: run-time error: set member blue is outside red..green of parameter s of q' 'program p(output);
+type colour = (red, green, blue); few = set of red..green;
+var k: colour;
+procedure q(s: few);
+begin end;
+begin
+  k := blue;
+  q([k]);
+  writeln('"'"'done'"'"')
+end.'
+
+# The last element unpack writes must lie in the array too, not only the first.
+row unpack-range 'Integer value out of range.' '5:13: run-time error: index 5 is outside 1..4 of a' 'program p(output);
+var a: array [1..6] of char; z: packed array [1..3] of char; i: integer;
+begin
+  z := '"'"'abc'"'"'; i := 5;
+  unpack(z, a, i);
+  writeln('"'"'done'"'"')
+end.'
+
+[ $failed = 0 ] && echo "ok"
+exit $failed
