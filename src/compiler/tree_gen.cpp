@@ -735,11 +735,16 @@ Operand Parser::gen_std(Expr* e) {
     const FileRef& f = e->file;
     if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
     push_file(f);
-    if (s == fEof) {
+    // A file other than Input may be in generation mode, where ISO's eof is true and its eoln an
+    // error: the machine's eof and eln know no modes (and refuse Output).
+    const bool input = !f.var && f.key == kInputKey;
+    if (s == fEof && input) {
       csp("eof");
       o.eof32 = true;
+    } else if (s == fEof) {
+      csp("eog");
     } else if (s == fEoln) {
-      csp("eln");
+      csp(f.var ? "elm" : "eln");
     } else {
       csp("err");
       ldc_int(0);

@@ -55,7 +55,9 @@ namespace zuvu {
   X(46, rck, 'r', 'k', -1, false, true) \
   X(47, sck, 's', 'k', -1, false, true) \
   X(48, opm, 'o', 'm', 0, false, true)  \
-  X(49, srg, 's', 'g', -1, false, true)
+  X(49, srg, 's', 'g', -1, false, true) \
+  X(52, eog, 'e', 'g', 0, true, true)   \
+  X(53, elm, 'e', 'm', 0, true, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -73,7 +75,9 @@ struct Std {
 // ugt (42): the character a look took into Input's buffer goes back to the stream.
 // rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
 // a real function's argument, a set's members against a mask, a set range within 0..63.
-constexpr int kStandardProcedureCount = 50;
+// eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
+// reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
+constexpr int kStandardProcedureCount = 54;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };

@@ -327,6 +327,7 @@ void rewrite_file(State& st, uint16_t key) {
   e->flags = static_cast<uint8_t>(kInUse | kGenerationMode | (kind << 4));
   e->writing = false;
   e->bad_input = false;
+  e->generating = true;
   if (kind == kTypeText) store8(st.machine, key, ' ');
 }
 

@@ -43,6 +43,8 @@ struct FileEntry {
   // for a file bound by its name.
   std::string path;
   bool scratch = false;  // the path is the run's own scratch file, deleted by dlt
+  // Rewritten (trn) and not rewound since: the file is being generated, for eog and elm.
+  bool generating = false;
 
   int kind() const { return flags >> 4; }
   bool has(uint8_t flag) const { return (flags & flag) != 0; }

@@ -476,6 +476,7 @@ void file_rewind(State& st, uint16_t key) {
   }
   e.set(kLineEndSeen, true);
   e.set(kLookaheadHeld, false);
+  e.generating = false;
 }
 
 bool file_eof(State& st, uint16_t key) {
@@ -488,6 +489,29 @@ bool file_eof(State& st, uint16_t key) {
   // has met the end (line end seen), or a read of every element would miss the last.
   if (e.kind() == kTypeBinary) return std::feof(e.stream) != 0 && e.has(kLineEndSeen);
   return std::feof(e.stream) != 0;
+}
+
+namespace {
+
+bool generating(State& st, uint16_t key) {
+  if (key == kOutputKey) return true;
+  if (key == kInputKey) return false;
+  const FileEntry* e = lookup_file(st, key);
+  return e != nullptr && e->generating;
+}
+
+}  // namespace
+
+bool file_eof_iso(State& st, uint16_t key) {
+  return generating(st, key) || file_eof(st, key);
+}
+
+bool file_eoln_iso(State& st, uint16_t key) {
+  if (key != kOutputKey && generating(st, key)) {
+    runtime_error(st, "EOLN on a file in generation mode.");
+    return false;
+  }
+  return file_eoln(st, key);
 }
 
 void write_element(State& st, uint16_t key, uint16_t var) {

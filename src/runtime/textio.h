@@ -30,6 +30,10 @@ void read_char(State& st, uint16_t key, uint16_t var);
 void give_back_lookahead(State& st, uint16_t key);
 void file_rewind(State& st, uint16_t key);
 bool file_eof(State& st, uint16_t key);
+// eof and eoln of compiled code (eog, elm): a file being generated (rewritten and not reset
+// since, and Output) is at its end, and eoln of one is an error (of Output, as eln reports it).
+bool file_eof_iso(State& st, uint16_t key);
+bool file_eoln_iso(State& st, uint16_t key);
 void write_element(State& st, uint16_t key, uint16_t var);
 void read_element(State& st, uint16_t key, uint16_t var);
 void file_page(State& st, uint16_t key);
