@@ -229,7 +229,10 @@ void Parser::range_check(Type* target, Operand& v, Position at, const std::strin
     return;
   }
   if (target->kind != Kind::kSubrange) return;
-  if (v.ranged && v.lo >= target->lo && v.hi <= target->hi) return;
+  if (v.ranged && v.lo >= target->lo && v.hi <= target->hi) {
+    rely_on(v.tree);
+    return;
+  }
   if (v.k == Operand::kConst) return;
   op(is_byte(target) ? "chkc" : "chki", num(target->lo) + num(target->hi));
   note_check(at, "value", target, target->lo, target->hi, what);

@@ -10,6 +10,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
   // generated under the solved ranges, and again with a range widened if what the code stores
   // does not lie within it (so the code holds whatever the analysis missed).
   detail::RangeMap hints;
+  detail::RangeDeps deps;
   {
     Program scratch;
     scratch.undefined_marks = program.undefined_marks;
@@ -19,6 +20,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
     p.finish();
     if (diags.errors()) return;
     hints = p.solve_ranges();
+    deps = p.range_deps();
     for (const auto& [key, r] : p.results_) {
       if (key < 0) hints[key] = r;  // facts of the walk itself (whether input is looked at)
     }
@@ -31,6 +33,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
     p.run();
     p.finish();
     if (detail::Parser::ranges_hold(p.results_, hints)) {
+      p.note_relied_ranges(deps);
       program = std::move(out);
       return;
     }

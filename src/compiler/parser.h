@@ -16,6 +16,17 @@
 
 namespace zuvu::pc {
 
+// A range that the code relies on a variable's value lying in, because a check or a mod
+// correction was left out where the value ranges proved it could not fail: the whole variable's
+// value, or every integer element of an array variable; while code from `from` to before `to`
+// runs (a for loop's body: its control variable), or for the whole run (-1).
+struct ReliedRange {
+  Var* var = nullptr;
+  bool elements = false;
+  long long lo = 0, hi = 0;
+  int from = -1, to = -1;
+};
+
 struct Program {
   Store store;
   Code code;
@@ -25,6 +36,7 @@ struct Program {
   int main_frame = 0;
   int main_depth = 0;
   bool undefined_marks = false;  // asked for before the parse (compile.h)
+  std::vector<ReliedRange> relied;
 };
 
 void parse_program(const Source& source, const std::vector<Token>& tokens, Diagnostics& diags,

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ struct RangeStore {
   int step = 0;
 };
 
+// What each tracked range depends on: for every range key, the keys and for loops (numbers)
+// whose ranges the values of its stores are computed from. A range the code relies on relies
+// on these in turn.
+struct RangeDeps {
+  std::map<int, std::vector<int>> keys, loops;
+};
+
 struct WithEntry {
   Type* record;
   Place place;    // direct record
@@ -76,6 +84,10 @@ class Parser {
   bool collect_ = false;
   RangeMap solve_ranges();
   static bool ranges_hold(const RangeMap& results, RangeMap& hints);
+  RangeDeps range_deps() const;
+  // After the walk whose code is kept: the ranges its left-out checks rely on, with all they
+  // depend on (`deps`, from the first walk), into the program for the debug symbols.
+  void note_relied_ranges(const RangeDeps& deps);
 
   void run();
 
@@ -236,6 +248,7 @@ class Parser {
   // ---- their code, in evaluation order (tree_gen.cpp)
   Operand expression();  // parses an expression and generates its code
   Operand gen(Expr* e);
+  Operand gen_node(Expr* e);
   Operand gen_designator(Expr* e);
   Operand gen_variable(Var* v);
   void gen_index(Operand& o, Expr* step);
@@ -350,6 +363,19 @@ class Parser {
   static Iv abs_sqr_range(Std s, Iv a);
   static Iv int_range(Tok k, Iv l, bool l_const, Iv r, bool r_const, long long rv);
   void keys_read(const Expr* e, std::vector<int>& out) const;
+  // The keys and for loops whose ranges give e's range (as range_of takes them).
+  void ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>& loops) const;
+  // A check or correction was left out because of the range of the value `e` computes.
+  void rely_on(const Expr* e);
+  std::set<int> relied_keys_, relied_loops_;
+  // The for loops with constant bounds, by number: the control variable's values while the
+  // body (code addresses from..to) runs.
+  struct ForLoop {
+    Var* var;
+    long long lo, hi;
+    int from, to;
+  };
+  std::vector<ForLoop> for_loops_;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;
   std::vector<Routine*> forwards_;

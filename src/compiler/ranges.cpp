@@ -265,6 +265,98 @@ void Parser::keys_read(const Expr* e, std::vector<int>& out) const {
   }
 }
 
+void Parser::ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>& loops) const {
+  std::vector<const Expr*> todo{e};
+  while (!todo.empty()) {
+    const Expr* x = todo.back();
+    todo.pop_back();
+    if (!x) continue;
+    switch (x->k) {
+      case Expr::kVar:
+        if (x->for_control) {
+          // A running loop's control variable: its range is the loop's; none without one.
+          if (x->for_range && x->for_loop >= 0) loops.push_back(x->for_loop);
+          break;
+        }
+        [[fallthrough]];
+      case Expr::kIndex:
+      case Expr::kField:
+      case Expr::kDeref:
+        if (x->root) {
+          int k = key_of(x->root, x->path, x->type);
+          if (k >= 0) keys.push_back(k);
+        }
+        break;
+      case Expr::kCall:
+        if (x->routine->result_var) {
+          int k = key_of(x->routine->result_var, 0, x->routine->result);
+          if (k >= 0) keys.push_back(k);
+        }
+        break;
+      case Expr::kStd:
+        if (x->std == fAbs || x->std == fSqr || x->std == fOrd) todo.push_back(x->a);
+        break;
+      case Expr::kBinary:
+        todo.push_back(x->a);
+        todo.push_back(x->b);
+        break;
+      default: break;
+    }
+  }
+}
+
+void Parser::rely_on(const Expr* e) {
+  std::vector<int> keys, loops;
+  ranges_read(e, keys, loops);
+  relied_keys_.insert(keys.begin(), keys.end());
+  relied_loops_.insert(loops.begin(), loops.end());
+}
+
+RangeDeps Parser::range_deps() const {
+  RangeDeps d;
+  for (const RangeStore& s : stores_) {
+    std::vector<int>& keys = d.keys[s.key];
+    std::vector<int>& loops = d.loops[s.key];
+    ranges_read(s.value, keys, loops);
+    ranges_read(s.last, keys, loops);
+  }
+  return d;
+}
+
+void Parser::note_relied_ranges(const RangeDeps& deps) {
+  // Everything a relied-on range was computed from is relied on too.
+  std::set<int> keys = relied_keys_, loops = relied_loops_;
+  std::vector<int> todo(keys.begin(), keys.end());
+  while (!todo.empty()) {
+    int k = todo.back();
+    todo.pop_back();
+    if (auto it = deps.keys.find(k); it != deps.keys.end()) {
+      for (int d : it->second) {
+        if (keys.insert(d).second) todo.push_back(d);
+      }
+    }
+    if (auto it = deps.loops.find(k); it != deps.loops.end()) {
+      loops.insert(it->second.begin(), it->second.end());
+    }
+  }
+  for (int k : keys) {
+    auto it = hints_.find(k);
+    if (k < 0 || it == hints_.end() || it->second.full || it->second.empty()) continue;
+    const Rng& r = it->second;
+    if (r.lo <= -32768 && r.hi >= 32767) continue;  // no narrower than any integer
+    prog_.relied.push_back(
+        ReliedRange{&st_.vars[static_cast<size_t>(k / 2)], k % 2 == 1, r.lo, r.hi, -1, -1});
+  }
+  for (int n : loops) {
+    if (n < 0 || static_cast<size_t>(n) >= for_loops_.size()) continue;
+    const ForLoop& f = for_loops_[static_cast<size_t>(n)];
+    long long lo, hi;
+    ordinal_bounds(f.var->type, lo, hi);
+    if (f.lo > f.hi || (f.lo <= lo && f.hi >= hi)) continue;  // a body that never runs, or any
+    prog_.relied.push_back(ReliedRange{f.var, false, f.lo, f.hi, f.from, f.to});
+  }
+}
+
 // The values one store can put into its variable under the ranges being solved.
 Iv Parser::store_range(const RangeStore& s) {
   if (!s.value) return any();

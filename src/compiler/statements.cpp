@@ -526,9 +526,15 @@ void Parser::for_stmt() {
   v->for_range = first.k == Operand::kConst && last.k == Operand::kConst;
   v->for_lo = down ? last.iv : first.iv;
   v->for_hi = down ? first.iv : last.iv;
+  // Checks in the body may rely on the control variable's range while it runs.
+  int saved_loop = v->for_loop;
+  v->for_loop = v->for_range ? static_cast<int>(for_loops_.size()) : -1;
+  if (v->for_range) for_loops_.push_back({v, v->for_lo, v->for_hi, code_.address_of_next(), 0});
   statement();
+  if (v->for_loop >= 0) for_loops_[static_cast<size_t>(v->for_loop)].to = code_.address_of_next();
   v->for_control = false;
   v->for_range = saved_range;
+  v->for_loop = saved_loop;
   v->for_lo = slo;
   v->for_hi = shi;
   if (const_last) {
@@ -666,6 +672,7 @@ void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& a
   long long count = static_cast<long long>(arm_of.size());
   if (span <= 3 * count + 8) {
     if (lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
+    if (sel.ranged && sel.lo >= lo && sel.hi <= hi) rely_on(sel.tree);
     if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
       // A selector that matches no label reaches ujc, the machine's case error.
       int t = temp(8) / 2, bad = code_.new_label(), good = code_.new_label();

@@ -65,6 +65,8 @@ struct Place {
   int offset = 0;
 };
 
+struct Expr;
+
 // An expression's result as the generator holds it: a constant not yet pushed, a value on the
 // stack, or a variable not yet loaded.
 struct Operand {
@@ -86,6 +88,7 @@ struct Operand {
   int path = 0;              // designator: 0 the variable itself, 1 through indexes only, 2 other
   long first = -1;           // designator: its first token, and the one after it
   size_t last = 0;
+  const Expr* tree = nullptr;  // what it was generated from: a check left out relies on its ranges
   bool empty_range() const { return ranged && lo > hi; }
 };
 
@@ -146,6 +149,7 @@ struct Expr {
   // kVar: the variable's state as a running for loop's control variable, when it was read.
   bool for_control = false, for_range = false;
   long long for_lo = 0, for_hi = 0;
+  int for_loop = -1;      // with for_range: the loop's number (Parser::for_loops_)
   bool shortcut = false;  // kBinary or/and whose right operand runs only when needed
   bool is_const() const { return k == kConst; }
 };

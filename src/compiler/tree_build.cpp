@@ -293,6 +293,7 @@ Expr* Parser::var_node(Symbol* s, size_t token) {
   e->for_range = v->for_range;
   e->for_lo = v->for_lo;
   e->for_hi = v->for_hi;
+  e->for_loop = v->for_loop;
   e->var = v;
   e->designator = true;
   e->variable = true;

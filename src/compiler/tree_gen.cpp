@@ -19,6 +19,12 @@ void Parser::push_const(Operand& o) {
 }
 
 Operand Parser::gen(Expr* e) {
+  Operand o = gen_node(e);
+  o.tree = e;
+  return o;
+}
+
+Operand Parser::gen_node(Expr* e) {
   Operand o;
   o.k = Operand::kStack;
   o.type = e->type;
@@ -219,6 +225,8 @@ void Parser::gen_index(Operand& o, Expr* step) {
   if (!(ix.ranged && ix.lo >= lo && ix.hi <= hi)) {
     op("chki", num(lo) + num(hi));
     note_check(step->check_at, "index", a->index, lo, hi, source_text(step->first, step->last));
+  } else {
+    rely_on(index);
   }
   if (!fold && lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
   op("ixa", num(stride));
@@ -345,6 +353,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     if (r.k == Operand::kConst) {
       bool power2 = (r.iv & (r.iv - 1)) == 0;
       if (known_nonneg(l)) {
+        rely_on(e->a);
         ldc_int(r.iv);
         op("modi", "");
       } else if (power2) {
@@ -365,6 +374,7 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     }
     load(r);
     if (known_nonneg(l)) {
+      rely_on(e->a);
       op("chki", " 1 32767");
       note_check(e->at, "mod", nullptr, 1, 32767);
       op("modi", "");
@@ -826,6 +836,8 @@ Operand Parser::gen_std(Expr* e) {
       if (!(a.ranged && a.lo >= 0 && a.hi <= 255)) {
         op("chki", " 0 255");
         note_check(e->at, "value", nullptr, 0, 255, "the argument of chr");
+      } else {
+        rely_on(e->a);
       }
       op("chr");
       return o;

@@ -111,6 +111,7 @@ struct Var {
   bool for_control = false;          // the control variable of a running for loop
   long long for_lo = 0, for_hi = 0;  // its values while the loop runs (when known)
   bool for_range = false;
+  int for_loop = -1;   // with for_range: the loop's number (Parser::for_loops_)
   int copy_from = -1;  // structured value parameter: cell offset of the address it came in
   Position at;
 };

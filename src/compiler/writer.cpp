@@ -236,6 +236,13 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
            std::to_string(c.type ? c.type->id : 0) + " " + std::to_string(c.lo) + " " +
            std::to_string(c.hi) + " " + symfmt::encode_text(c.text) + "\n";
   }
+  for (const ReliedRange& r : prog.relied) {
+    out += "i range " + std::to_string(r.var->owner->id) + " " + std::to_string(r.var->offset) +
+           " " + symfmt::range_part_name(r.elements ? RangePart::kElements : RangePart::kWhole) +
+           " " + std::to_string(r.lo) + " " + std::to_string(r.hi);
+    if (r.from >= 0) out += " " + std::to_string(r.from) + " " + std::to_string(r.to);
+    out += "\n";
+  }
   out += "q\n mst 0\n cup 0 l" + std::to_string(prog.main_label) + "\n hlt\nq\n";
   return out;
 }

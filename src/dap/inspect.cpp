@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/set_value.h"
 #include "symbols/expressions.h"
 
 namespace zuvu::dap {
@@ -198,71 +199,11 @@ Json stack_cells(const Machine& m) {
   return list;
 }
 
-bool parse_long(const std::string& text, long& value) {
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return errno == 0 && end != text.c_str() && *end == '\0';
-}
-
 std::string trimmed(const std::string& s) {
   size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return {};
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
-}
-
-// The ordinal that `text` names for an ordinal type, or why it names none.
-bool parse_ordinal(const Inspection& in, const SymType& t, const std::string& text, long& value,
-                   std::string& error) {
-  switch (t.kind) {
-    case TypeKind::kInteger:
-      if (!parse_long(text, value)) {
-        error = "not an integer: " + text;
-        return false;
-      }
-      if (value < -32768 || value > 32767) {
-        error = "integer out of range -32768..32767: " + text;
-        return false;
-      }
-      return true;
-    case TypeKind::kBoolean:
-      if (same_name(text, "true"))
-        value = 1;
-      else if (same_name(text, "false"))
-        value = 0;
-      else {
-        error = "not a boolean (true or false): " + text;
-        return false;
-      }
-      return true;
-    case TypeKind::kChar:
-      if (text.size() == 3 && text[0] == '\'' && text[2] == '\'')
-        value = static_cast<unsigned char>(text[1]);
-      else if (text == "''''")
-        value = '\'';
-      else if (text.size() > 1 && text[0] == '#' && parse_long(text.substr(1), value) &&
-               value >= 0 && value <= 255) {
-      } else if (text.size() == 1)
-        value = static_cast<unsigned char>(text[0]);
-      else {
-        error = "not a character ('a' or #65): " + text;
-        return false;
-      }
-      return true;
-    case TypeKind::kEnum:
-      for (size_t i = 0; i < t.names.size(); ++i) {
-        if (same_name(t.names[i], text)) {
-          value = static_cast<long>(i);
-          return true;
-        }
-      }
-      error = "not a constant of " + type_text(*in.symbols, t.number) + ": " + text;
-      return false;
-    default:
-      error = "only integers, reals, chars, booleans and enumerations can be set";
-      return false;
-  }
 }
 
 }  // namespace
@@ -335,7 +276,7 @@ bool evaluate(Inspection& in, int index, const std::string& expression, Json& bo
 }
 
 bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
-                  Machine& m, Json& body, std::string& error) {
+                  const DebugEngine& e, Machine& m, Json& body, std::string& error) {
   // An editor may set a variable it shows without listing its container in this stop (a watch,
   // a value kept from the last stop): list the children first.
   if (c.children.empty()) variables(in, c);
@@ -347,41 +288,11 @@ bool set_variable(Inspection& in, Container& c, const std::string& name, const s
     error = "no variable " + name + " here";
     return false;
   }
-  const SymType* t = type_of(in, child->type);
-  if (t == nullptr) {
+  if (type_of(in, child->type) == nullptr) {
     error = "the type of " + name + " is unknown";
     return false;
   }
-  std::string text = trimmed(value);
-  if (t->kind == TypeKind::kReal) {
-    errno = 0;
-    char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(d)) {
-      error = "not a real: " + text;
-      return false;
-    }
-    store_real(m, child->address, d);
-  } else {
-    const SymType* base = t;
-    for (int depth = 0; base != nullptr && base->kind == TypeKind::kSubrange && depth < 8; ++depth)
-      base = type_of(in, base->base);
-    if (base == nullptr) {
-      error = "the type of " + name + " is unknown";
-      return false;
-    }
-    long ordinal = 0;
-    if (!parse_ordinal(in, *base, text, ordinal, error)) return false;
-    if (t->kind == TypeKind::kSubrange && (ordinal < t->lo || ordinal > t->hi)) {
-      error = "value out of range " + ordinal_text(in, child->type, t->lo) + ".." +
-              ordinal_text(in, child->type, t->hi) + ": " + text;
-      return false;
-    }
-    if (base->kind == TypeKind::kChar || base->kind == TypeKind::kBoolean)
-      store8(m, child->address, static_cast<int>(ordinal));
-    else
-      store16(m, child->address, static_cast<int>(ordinal));
-  }
+  if (!set_value(e, *in.symbols, m, child->address, child->type, value, error)) return false;
   body = {{"value", format_value(*in.symbols, *in.machine, child->type, child->address)},
           {"type", type_text(*in.symbols, child->type)}};
   return true;

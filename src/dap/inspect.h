@@ -9,6 +9,7 @@
 
 #include "dap/messages.h"
 #include "dap/source_lines.h"
+#include "engine/engine.h"
 #include "machine/machine.h"
 #include "symbols/symbols.h"
 #include "symbols/values.h"
@@ -57,8 +58,9 @@ Json variables(Inspection& in, Container& c);
 // The value of a variable path in frame `index`: result text, type and reference; or an error.
 bool evaluate(Inspection& in, int index, const std::string& expression, Json& body,
               std::string& error);
-// Sets a scalar child of a container from its Pascal text.
+// Sets a scalar child of a container from its Pascal text (engine/set_value.h says what is
+// refused).
 bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
-                  Machine& m, Json& body, std::string& error);
+                  const DebugEngine& e, Machine& m, Json& body, std::string& error);
 
 }  // namespace zuvu::dap

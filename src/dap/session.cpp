@@ -793,11 +793,6 @@ struct Handlers {
   }
 
   void set_variable_request(const Json& request, const Json& args) {
-    // The record would put the old bytes back over it going forward.
-    if (engine().in_past())
-      return c.fail(
-          request,
-          "the store shown is the recorded past: continue to the present to set a variable");
     long ref = 0;
     auto name = args.find("name");
     auto value = args.find("value");
@@ -810,7 +805,7 @@ struct Handlers {
     Json body;
     std::string error;
     if (!set_variable(s.inspection, *box, name->get<std::string>(), value->get<std::string>(),
-                      machine_of(*s.state), body, error))
+                      engine(), machine_of(*s.state), body, error))
       return c.fail(request, error);
     c.respond(request, body);
   }

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "debugger/debugger.h"
+#include "engine/set_value.h"
 #include "symbols/expressions.h"
 #include "symbols/symbols.h"
 #include "symbols/values.h"
@@ -242,13 +243,19 @@ void run_box(int own_key, const char* hint, std::vector<std::string> (*make)(con
 
 // --- the three boxes ------------------------------------------------------------------
 
-std::vector<std::string> variables_lines(const Machine& m, int width) {
-  const Symbols& s = inspect_state().symbols;
+// The activation whose variables the box shows.
+Frame shown_frame(const Symbols& s, const Machine& m) {
   Frame frame = current_frame(s, m);
   if (int k = inspect_state().shown_frame; k > 0) {
     std::vector<Frame> frames = call_stack(s, m);
     if (k < static_cast<int>(frames.size())) frame = frames[k];
   }
+  return frame;
+}
+
+std::vector<std::string> variables_lines(const Machine& m, int width) {
+  const Symbols& s = inspect_state().symbols;
+  Frame frame = shown_frame(s, m);
   std::vector<std::string> lines;
   // The procedure that runs, the ones around it, and the program.
   const SymProcedure* p = find_proc(s, frame.proc);
@@ -305,6 +312,34 @@ std::vector<std::string> watches_lines(const Machine& m, int width) {
 }
 
 void change_layout(const Machine& m);
+
+// The key = in the variables box: a variable (a path, as a watch takes it) and its new value,
+// each typed on the message line; what the value may not be, the engine says (set_value.h).
+bool set_key(const Machine& m, int key) {
+  if (key != '=') return false;
+  const int count = screen_state().last_column - 5;
+  const bool narrow = screen_state().last_column < 79;
+  const Symbols& s = inspect_state().symbols;
+  std::string path, text, error;
+  if (!read_text(narrow ? "Set: " : "Set variable: ", path)) return false;
+  ExprResult r = evaluate(s, m, shown_frame(s, m), path);
+  const SymType* t = r.ok && r.value.place.ok ? resolved_type(s, r.value.place.type) : nullptr;
+  if (!r.ok) {
+    error = r.error;
+  } else if (t == nullptr || !(is_ordinal(t) || t->kind == TypeKind::kReal)) {
+    error = "Not a variable of a simple type: " + path;
+  } else if (read_text((path + " := ").c_str(), text)) {
+    State& st = *debug_state().state;
+    set_value(st.engine, s, st.machine, r.value.place.address, r.value.place.type, text, error);
+  } else {
+    return false;
+  }
+  if (!error.empty()) {
+    show_message(count, {error.c_str()});
+    pause_seconds(2);
+  }
+  return error.empty();
+}
 
 bool watch_key(const Machine& m, int key) {
   auto& watches = inspect_state().watches;
@@ -431,8 +466,9 @@ const Symbols& program_symbols() {
 namespace {
 
 const char* variables_hint() {
-  return screen_state().last_column < 79 ? "Arrows, PgUp, PgDn; Esc closes."
-                                         : "Arrows, PgUp and PgDn scroll; Esc or `v' closes.";
+  return screen_state().last_column < 79
+             ? "Arrows; `=' sets; Esc closes."
+             : "Arrows, PgUp and PgDn scroll; `=' sets a value; Esc or `v' closes.";
 }
 
 // Enter in the call stack: the variables as that activation sees them.
@@ -441,7 +477,7 @@ void show_frame_variables(const Machine& m, int k) {
     explicit Shown(int frame) { inspect_state().shown_frame = frame; }
     ~Shown() { inspect_state().shown_frame = 0; }
   } shown(k);
-  run_box('v', variables_hint(), variables_lines, nullptr, m,
+  run_box('v', variables_hint(), variables_lines, set_key, m,
           k == 0 ? std::string("Variables:") : "Variables of frame " + std::to_string(k + 1) + ":");
 }
 
@@ -451,7 +487,7 @@ void inspect(const Machine& m, int key) {
   // The 40-column screen has shorter hints, whole inside its frame.
   const bool narrow = screen_state().last_column < 79;
   if (key == 'v') {
-    run_box('v', variables_hint(), variables_lines, nullptr, m, "Variables:");
+    run_box('v', variables_hint(), variables_lines, set_key, m, "Variables:");
   } else if (key == 'c') {
     run_box('c',
             narrow ? "Enter: its variables; Esc closes."

@@ -32,6 +32,11 @@ constexpr Name<ProcKind> kProcKinds[] = {
     {ProcKind::kFunction, "function"},
 };
 
+constexpr Name<RangePart> kRangeParts[] = {
+    {RangePart::kWhole, "whole"},
+    {RangePart::kElements, "elements"},
+};
+
 template <typename T, size_t N>
 const char* name_of(const Name<T> (&table)[N], T value) {
   for (const Name<T>& n : table) {
@@ -70,6 +75,13 @@ const char* proc_kind_name(ProcKind k) {
 }
 bool proc_kind_of(std::string_view name, ProcKind& k) {
   return value_of(kProcKinds, name, k);
+}
+
+const char* range_part_name(RangePart p) {
+  return name_of(kRangeParts, p);
+}
+bool range_part_of(std::string_view name, RangePart& p) {
+  return value_of(kRangeParts, name, p);
 }
 
 std::string encode_text(std::string_view text) {

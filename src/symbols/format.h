@@ -20,6 +20,8 @@ const char* mode_name(VarMode m);
 bool mode_of(std::string_view name, VarMode& m);
 const char* proc_kind_name(ProcKind k);
 bool proc_kind_of(std::string_view name, ProcKind& k);
+const char* range_part_name(RangePart p);
+bool range_part_of(std::string_view name, RangePart& p);
 
 // A text field: blanks, '%' and bytes that are not printable ASCII as %XX; the empty text is
 // "-".

@@ -212,6 +212,16 @@ void read_check(Symbols& s, const Fields& f) {
   s.checks.push_back(std::move(c));
 }
 
+void read_range(Symbols& s, const Fields& f) {
+  SymRange r;
+  if (!small(f, 2, r.proc) || !small(f, 3, r.offset) || f.items.size() < 7 ||
+      !symfmt::range_part_of(f.items[4], r.part) || !number(f, 5, r.lo) || !number(f, 6, r.hi)) {
+    return;
+  }
+  if (f.items.size() >= 9 && (!small(f, 7, r.from) || !small(f, 8, r.to))) return;
+  s.ranges.push_back(r);
+}
+
 }  // namespace
 
 Symbols parse_symbols(std::string_view text) {
@@ -258,6 +268,8 @@ Symbols parse_symbols(std::string_view text) {
       read_statement(s, f);
     } else if (tag == "check") {
       read_check(s, f);
+    } else if (tag == "range") {
+      read_range(s, f);
     }
   }
   auto by_address = [](const auto& a, const auto& b) { return a.address < b.address; };

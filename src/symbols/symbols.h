@@ -95,6 +95,20 @@ struct SymCheck {
   std::string text;
 };
 
+// A range the compiled code relies on a variable's value lying in (a check it left out where
+// it proved the value could not fail it): the variable `offset` of procedure `proc` (as its
+// SymVariable), itself or every integer element of it, while any active frame runs code from
+// `from` to before `to`, or for the whole run (`from` -1). A debugger refuses to set a value
+// outside it.
+enum class RangePart { kWhole, kElements };
+
+struct SymRange {
+  int proc = 0, offset = 0;
+  RangePart part = RangePart::kWhole;
+  long lo = 0, hi = 0;
+  int from = -1, to = -1;
+};
+
 struct Symbols {
   bool present = false;  // the file starts with a symbols header of a format we read
   int format = 0;
@@ -107,6 +121,7 @@ struct Symbols {
   std::vector<SymVariable> variables;
   std::vector<SymStatement> statements;  // by code address
   std::vector<SymCheck> checks;          // by code address
+  std::vector<SymRange> ranges;
 };
 
 // The symbol lines of a whole p-code text. Lines that do not parse are skipped; a file whose

@@ -217,6 +217,27 @@ const scenarios = {
     assert.ok(text(out).includes('-7'), JSON.stringify(out));
   },
 
+  async 'set variables the compiled code relies on'(dc) {
+    // The index checks of a[i] and a[k + 2] were left out: i runs over 1..4 in its loop, and k is
+    // 2. A value outside those ranges is refused with the range; one inside is set.
+    await launchTo(dc, { program: program('guard.pas') }, [7]);
+    const frameId = (await top(dc))[0].id;
+    const g = (await dc.scopesRequest({ frameId })).body.scopes.find((s) => s.name === 'Globals');
+    const set = async (name, value) =>
+      (await dc.setVariableRequest({ variablesReference: g.variablesReference, name, value })).body;
+    await assert.rejects(set('i', '9'), /^Error: value out of the range the compiled code relies on: 1\.\.4$/);
+    await assert.rejects(set('i', '0'), /relies on: 1\.\.4/);
+    await assert.rejects(set('k', '3'), /relies on: 2\.\.2/);
+    assert.strictEqual((await variablesOf(dc, g.variablesReference)).i.value, '1');
+    assert.strictEqual((await set('i', '4')).value, '4');
+    assert.strictEqual((await set('k', '2')).value, '2');
+    // The body runs once more, with i = 4, and the loop ends.
+    const out = outputsOf(dc);
+    await dc.setBreakpointsRequest({ source: { path: program('guard.pas') }, breakpoints: [] });
+    assert.strictEqual(await ends(dc), 0);
+    assert.strictEqual(text(out), '8\n');
+  },
+
   async 'step over, into and out of calls'(dc) {
     const out = outputsOf(dc);
     await launchTo(dc, { program: program('calls.pas') }, [21]);

@@ -39,7 +39,7 @@ press s 22 "#>  15 :   down(3);"
 press s 14 "#>   7 :   twice := n * 2;"
 # Depth 1: n is 3.
 press v 10 "#  | Variables:"
-expect_row 8 "# Arrows, PgUp and PgDn scroll; Esc or \`v' closes."
+expect_row 8 "# Arrows, PgUp and PgDn scroll; \`=' sets a value; Esc or \`v' closes."
 expect_row 9 "#  ------------------------------------------------------------------------"
 expect_row 11 "#  | procedure down:                                                         |#"
 expect_row 12 "#  |   n: integer = 3                                                        |#"

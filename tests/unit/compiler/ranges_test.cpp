@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/compile.h"
 
@@ -84,3 +85,63 @@ TEST(Ranges, NeverStoredLocalKeepsItsCheck) {
 }
 
 }  // namespace
+
+// The ranges a left-out check relies on go into the debug symbols (`i range` records), so that a
+// debugger refuses to set a value outside them; where every check stays, there are none.
+TEST(Ranges, RecordsOfTheRangesLeftOutChecksRelyOn) {
+  struct Case {
+    const char* what;
+    std::string decls, body;
+    std::vector<std::string> records;  // in the order written
+  };
+  // Globals: a at byte 48, x at 72, y or b at 80; a loop's body starts after its first store.
+  const Case cases[] = {
+      {"an index proved", "var x: integer;", "x := 3; writeln(a[x])", {"0 72 whole 3 3"}},
+      {"an index checked", "var x: integer;", "x := 3; x := 11; writeln(a[x])", {}},
+      {"a range nothing relies on", "var x: integer;", "x := 3; writeln(x)", {}},
+      {"through a copy",
+       "var x, y: integer;",
+       "x := 2; y := x + 1; writeln(a[y])",
+       {"0 72 whole 2 2", "0 80 whole 3 3"}},
+      {"a mod left uncorrected",
+       "var x, y: integer;",
+       "x := 5; y := 7; writeln(x mod y)",
+       {"0 72 whole 5 5"}},
+      {"array elements",
+       "var x: integer; b: array [1..3] of integer;",
+       "b[1] := 2; b[2] := 4; x := 1; writeln(a[b[x]])",
+       {"0 72 whole 1 1", "0 80 elements 2 4"}},
+      {"a for loop's body",
+       "var x: integer;",
+       "for x := 1 to 10 do writeln(a[x])",
+       {"0 72 whole 1 10 8 18"}},
+      {"a for loop's body checked", "var x: integer;", "for x := 1 to 12 do writeln(a[x])", {}},
+      {"after a for loop",
+       "var x: integer;",
+       "for x := 0 to 9 do a[x] := 1; writeln(a[x])",
+       {"0 72 whole 0 10", "0 72 whole 0 9 8 14"}},
+      {"a function's result",
+       "function f: integer; begin f := 4 end;",
+       "writeln(a[f])",
+       {"1 0 whole 4 4"}},
+      {"a subrange assigned",
+       "var x: integer; s: 0..10;",
+       "x := 6; s := x; writeln(a[s])",
+       {"0 72 whole 6 6"}},
+      {"a subrange's own range", "var s: 0..10;", "s := 6; writeln(a[s])", {}},
+  };
+  for (const Case& c : cases) {
+    std::string own = c.decls.rfind("var ", 0) == 0 ? "  " + c.decls.substr(4) : c.decls;
+    std::string text = "program t(output);\nvar a: array [0..10] of integer;\n" + own +
+                       "\nbegin\n" + c.body + "\nend.\n";
+    zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text);
+    ASSERT_TRUE(r.ok) << r.messages << text;
+    std::vector<std::string> records;
+    for (size_t at = r.pcode.find("\ni range "); at != std::string::npos;
+         at = r.pcode.find("\ni range ", at + 1)) {
+      size_t from = at + 9;
+      records.push_back(r.pcode.substr(from, r.pcode.find('\n', from) - from));
+    }
+    EXPECT_EQ(records, c.records) << c.what << "\n" << r.pcode;
+  }
+}

@@ -33,7 +33,7 @@ type colour = (red, green, blue);
   cells = file of cell;
 var n: integer; x: real; b: boolean; c: char; hue: colour; s: small; who: name;
   grid: array [0..2, colour] of small; sh: shape; p: link; seen: set of 0..63;
-  log: text; store: cells;
+  log: text; store: cells; j, k: integer; row: array [0..2] of integer;
 function twice(k: integer): integer;
   procedure inner(var t: small); begin t := 1 end;
 begin inner(s); twice := 2 * k end;
@@ -41,7 +41,10 @@ procedure apply(function f(a: integer): integer; var r: integer);
 begin r := f(r) end;
 begin
   n := twice(3); apply(twice, n); writeln(n, x:4:1, b, c, ord(hue), s, who, grid[0, red], sh.id,
-  p = nil, 3 in seen)
+  p = nil, 3 in seen);
+  j := 2; row[0] := 1; row[1] := 2; row[2] := 0;
+  for k := 0 to 2 do write(grid[row[k], red]);
+  writeln(grid[j, red])
 end.
 )";
 
@@ -153,6 +156,23 @@ TEST(SymbolsRoundTrip, DeclarationsReadBackAsCompiled) {
       same_type(w->type, s, v.type, done, r->name + "." + w->name);
     }
   }
+  // The ranges that left-out checks rely on: the whole of j, the elements of row, and k while
+  // its loop runs.
+  ASSERT_EQ(s.ranges.size(), program.relied.size());
+  std::set<std::pair<bool, bool>> parts;  // (elements, scoped)
+  for (size_t i = 0; i < s.ranges.size(); ++i) {
+    const zuvu::SymRange& got = s.ranges[i];
+    const pc::ReliedRange& r = program.relied[i];
+    EXPECT_EQ(got.proc, r.var->owner->id) << r.var->name;
+    EXPECT_EQ(got.offset, r.var->offset) << r.var->name;
+    EXPECT_EQ(got.part, r.elements ? zuvu::RangePart::kElements : zuvu::RangePart::kWhole);
+    EXPECT_EQ(got.lo, r.lo) << r.var->name;
+    EXPECT_EQ(got.hi, r.hi) << r.var->name;
+    EXPECT_EQ(got.from, r.from) << r.var->name;
+    EXPECT_EQ(got.to, r.to) << r.var->name;
+    parts.insert({r.elements, r.from >= 0});
+  }
+  EXPECT_EQ(parts.size(), 3u);
   // Every kind of the format was written and read back.
   std::set<TypeKind> kinds;
   for (const zuvu::SymType& t : s.types) {
@@ -173,6 +193,11 @@ TEST(SymbolsFormat, NamesAndTextFieldsRoundTrip) {
   }
   TypeKind later;
   EXPECT_FALSE(zuvu::symfmt::kind_of("tuple", later));
+  for (zuvu::RangePart p : {zuvu::RangePart::kWhole, zuvu::RangePart::kElements}) {
+    zuvu::RangePart back = zuvu::RangePart::kWhole;
+    ASSERT_TRUE(zuvu::symfmt::range_part_of(zuvu::symfmt::range_part_name(p), back));
+    EXPECT_EQ(back, p);
+  }
   for (const std::string text : {"", "a[i]", "p^.next", "x 100%", "tab\there"}) {
     std::string field = zuvu::symfmt::encode_text(text);
     EXPECT_EQ(field.find(' '), std::string::npos) << text;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/compile.h"
+#include "engine/compiled_run.h"
 #include "engine/engine.h"
 #include "host/run.h"
 #include "loader/loader.h"
@@ -68,44 +69,16 @@ struct Script final : FrontEnd {
 
 class BreakPointOptions : public ::testing::Test {
  protected:
-  State st;
+  CompiledRun compiled;
+  State& st = compiled.st;
+  Symbols& symbols = compiled.symbols;
+  std::string& output = compiled.output;
   Script script;
-  Symbols symbols;
-  std::string output;
   std::function<void(DebugEngine&)> before_run = [](DebugEngine&) {};
-  char arg0[8] = "zuvu", arg1[16] = "count.pcd";
-  char* argv[3] = {arg0, arg1, nullptr};
 
   int run() {
-    pc::CompileResult c = pc::compile_text("count.pas", "", kCount);
-    EXPECT_TRUE(c.ok) << c.messages;
-    symbols = parse_symbols(c.pcode);
-    std::FILE* file = std::tmpfile();
-    std::fputs(c.pcode.c_str(), file);
-    std::rewind(file);
-    st.reset();
-    st.settings.debugging = true;
-    st.settings.quiet = true;
-    st.settings.pcode = file;
-    st.settings.pcode_arg = 1;
-    st.settings.argc = 2;
-    st.settings.argv = argv;
     script.st = &st;
-    ::testing::internal::CaptureStdout();
-    int status;
-    try {
-      load(st.machine, file, st.settings);
-      st.engine.attach(&script, file);
-      st.engine.symbols = &symbols;
-      st.engine.run_to_break_point = true;
-      before_run(st.engine);
-      status = run_program(st);
-    } catch (const Stopped& stop) {
-      status = end_run(st, stop);
-    }
-    output = ::testing::internal::GetCapturedStdout();
-    std::fclose(file);
-    return status;
+    return compiled.run(kCount, script, before_run);
   }
 
   BreakPoint& at_line(int16_t line) {

@@ -1,0 +1,9 @@
+program guard(output);
+var a: array [1..4] of integer;
+    i, k: integer;
+begin
+  k := 2;
+  for i := 1 to 4 do
+    a[i] := i * k;
+  writeln(a[k + 2]:1)
+end.
