@@ -218,7 +218,10 @@ void Parser::range_check(Type* target, Operand& v, Position at, const std::strin
     long long lo, hi;
     ordinal_bounds(base, lo, hi);
     const Iv m = set_members(v);
-    if (m.lo > m.hi || (m.lo >= lo && m.hi <= hi)) return;
+    if (m.lo > m.hi || (m.lo >= lo && m.hi <= hi)) {
+      rely_on(v.tree);
+      return;
+    }
     Operand mask;
     mask.k = Operand::kConst;
     mask.type = target;

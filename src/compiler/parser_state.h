@@ -363,7 +363,8 @@ class Parser {
   static Iv abs_sqr_range(Std s, Iv a);
   static Iv int_range(Tok k, Iv l, bool l_const, Iv r, bool r_const, long long rv);
   void keys_read(const Expr* e, std::vector<int>& out) const;
-  // The keys and for loops whose ranges give e's range (as range_of takes them).
+  // The keys and for loops whose ranges give e's range (as range_of and the generator take
+  // them).
   void ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>& loops) const;
   // A check or correction was left out because of the range of the value `e` computes.
   void rely_on(const Expr* e);

@@ -294,11 +294,16 @@ void Parser::ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>
         }
         break;
       case Expr::kStd:
-        if (x->std == fAbs || x->std == fSqr || x->std == fOrd) todo.push_back(x->a);
+        if (x->std == fAbs || x->std == fSqr || x->std == fOrd || x->std == fSucc ||
+            x->std == fPred)
+          todo.push_back(x->a);
         break;
       case Expr::kBinary:
         todo.push_back(x->a);
         todo.push_back(x->b);
+        break;
+      case Expr::kSet:  // a constructor's members
+        for (const Expr* a : x->args) todo.push_back(a);
         break;
       default: break;
     }

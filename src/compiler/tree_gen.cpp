@@ -580,6 +580,8 @@ Operand Parser::gen_set(Expr* e) {
       load(hi);
       if (is_byte(hi.type)) op("ord");
       if (lo.ranged && lo.lo >= 0 && hi.ranged && hi.hi <= 63) {
+        rely_on(a);
+        rely_on(b);
         op("rng", "");
       } else {
         csp("srg");
@@ -590,6 +592,8 @@ Operand Parser::gen_set(Expr* e) {
       if (!lo_fits) {
         op("chki", " 0 63");
         note_check(a->at, "member", const_cast<Type*>(host(a->type)), 0, 63);
+      } else {
+        rely_on(a);
       }
       op("sgs");
       add(lo.ranged ? lo.lo : 0, lo.ranged ? lo.hi : 63);
@@ -810,6 +814,8 @@ Operand Parser::gen_std(Expr* e) {
       convert_to_real(a, false);
       if (domain && !proved) {
         real_check(s == fLn ? RealCheck::kLn : RealCheck::kSqrt, e->at, s == fLn ? "ln" : "sqrt");
+      } else if (proved) {
+        rely_on(e->a);
       }
       static const char* names[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
       csp(names[s - fSin]);
@@ -854,6 +860,8 @@ Operand Parser::gen_std(Expr* e) {
       if (!(a.ranged && a.lo >= from && a.hi <= to)) {
         op(byte ? "chkc" : "chki", num(from) + num(to));
         note_check(e->at, succ ? "succ" : "pred", const_cast<Type*>(host(a.type)), lo, hi);
+      } else {
+        rely_on(e->a);
       }
       op(std::string(succ ? "inc" : "dec") + type_letter(a.type), " 1");
       if (byte) op("ord");

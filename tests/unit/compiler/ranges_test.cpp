@@ -129,6 +129,16 @@ TEST(Ranges, RecordsOfTheRangesLeftOutChecksRelyOn) {
        "x := 6; s := x; writeln(a[s])",
        {"0 72 whole 6 6"}},
       {"a subrange's own range", "var s: 0..10;", "s := 6; writeln(a[s])", {}},
+      {"succ's argument", "var x: integer;", "x := 6; writeln(a[succ(x)])", {"0 72 whole 6 6"}},
+      {"sqrt's argument", "var x: integer;", "x := 6; writeln(sqrt(x))", {"0 72 whole 6 6"}},
+      {"a set's member",
+       "var x: integer; s: set of 0..10;",
+       "x := 6; s := [x]; writeln(7 in s)",
+       {"0 72 whole 6 6"}},
+      {"a set's members out of range",
+       "var x: integer; s: set of 0..10;",
+       "x := 60; s := [x]; writeln(7 in s)",
+       {"0 72 whole 60 60"}},
   };
   for (const Case& c : cases) {
     std::string own = c.decls.rfind("var ", 0) == 0 ? "  " + c.decls.substr(4) : c.decls;
