@@ -310,9 +310,16 @@ void Parser::block(Routine* r) {
   }
   r->begin_line = tok().at.line;
   expect(Tok::kBegin);
-  body_start_ = true;
-  statements_until(Tok::kEnd_);
+  // The body is read into its tree, every diagnostic reported, then generated.
+  size_t nodes = exprs_.size(), stmt_nodes = stmts_.size();
+  std::vector<Stmt*> body;
+  statements_until(body, Tok::kEnd_);
   expect(Tok::kEnd_, "'end'");
+  gen_statements(body);
+  if (!collect_) {
+    exprs_.resize(nodes);  // the analysis reads the first walk's trees
+    stmts_.resize(stmt_nodes);
+  }
   if (r->body < 0) r->body = r->entry;
   for (auto& [n, placed] : labels_placed_) {
     if (!placed) error(r->at, "label " + std::to_string(n) + " is declared but never set");

@@ -191,29 +191,47 @@ class Parser {
   Type* type_ident(const Token& t);
   void resolve_pointers();
 
-  // ---- statements
-  void statement();
-  void statements_until(Tok end1, Tok end2 = Tok::kEnd);
-  void rem(int line);
-  void assignment_or_call();
-  void if_stmt();
-  void while_stmt();
-  void repeat_stmt();
-  void for_stmt();
-  void case_stmt();
-  std::map<long long, int> case_labels_ahead();
-  void case_dispatch(const Operand& sel, const std::map<long long, int>& arm_of);
-  bool ahead_kind_is(Tok t) const { return ahead().kind == t; }
-  void with_stmt();
-  void goto_stmt();
-  void call_routine(Routine* r, Position at, bool in_expr);  // a procedure statement's call
+  // ---- statements, read into their trees (statements.cpp, calls.cpp)
   Stmt* stmt(Stmt::K k, Position at);
   std::deque<Stmt> stmts_;
+  Stmt* statement();
+  void statements_until(std::vector<Stmt*>& out, Tok end1, Tok end2 = Tok::kEnd);
+  Stmt* assignment_or_call();
+  void assignment_value(Stmt* st, Type* t);
+  Expr* condition();
+  Stmt* if_stmt();
+  Stmt* while_stmt();
+  Stmt* repeat_stmt();
+  Stmt* for_stmt();
+  Stmt* case_stmt();
+  Stmt* with_stmt();
+  Stmt* goto_stmt();
   Stmt* std_statement(Std s, Position at);
   void write_args(Stmt* st, bool line);
   void read_args(Stmt* st, bool line);
+  struct ForState {
+    bool range;
+    long long lo, hi;
+    int loop;
+  };
+  bool for_const_last(const Stmt& s) const;
+  ForState enter_for(Var* v, const Stmt& s);
+  void leave_for(Var* v, const ForState& saved);
 
   // ---- their code, in order (stmt_gen.cpp)
+  void rem(int line);
+  void gen_statements(const std::vector<Stmt*>& list);
+  void gen_statement(const Stmt& s);
+  void gen_assign(const Stmt& s);
+  void store(Operand& dest, const Stmt& s);
+  void gen_condition(const Expr* e);
+  void gen_if(const Stmt& s);
+  void gen_while(const Stmt& s);
+  void gen_repeat(const Stmt& s);
+  void gen_for(const Stmt& s);
+  void gen_case(const Stmt& s);
+  void case_dispatch(const Operand& sel, const std::map<long long, int>& arm_of);
+  void gen_with(const Stmt& s);
   void gen_std_statement(const Stmt& st);
   void gen_write(const Stmt& st, bool line);
   void gen_read(const Stmt& st, bool line);
@@ -265,12 +283,9 @@ class Parser {
   void gen_routine_argument(Expr* e);
   void push_const(Operand& o);
   void load(Operand& o);
-  void load_cond(Operand& o);        // a boolean for a jump: eof's 32 is fine there
-  void load_cond_value(Operand& o);  // the same, its type already checked
-  void condition();                  // the expression of if, while or until, loaded for a jump
+  void load_cond_value(Operand& o);  // a boolean for a jump: eof's 32 is fine there
   void push_address(Operand& o);
   void apply_pending(Place& p);
-  void store(Operand& dest, Type* t);
   // After a store to `d` (generated as `dest`): with undefined marks, a variant part whose tag
   // it is becomes undefined.
   void tag_stored(const Expr* d, const Operand& dest);
@@ -384,7 +399,6 @@ class Parser {
   std::map<Routine*, int> r_frame_top_;
   std::vector<std::map<long long, int>> outer_labels_;
   Position o_at_;
-  bool body_start_ = false;
 
  public:
   void finish();

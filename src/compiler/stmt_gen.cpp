@@ -9,6 +9,489 @@
 
 namespace zuvu::pc::detail {
 
+// ===================================================================== statements
+
+void Parser::rem(int line) {
+  if (line == last_rem_line_) return;
+  last_rem_line_ = line;
+  if (cur_->body < 0) cur_->body = code_.address_of_next();
+  std::string text(src_.line(line));
+  // The record is one line of the p-code file: bytes that would end or confuse it are shown as
+  // '?'.
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 && c != '\t') c = '?';
+  }
+  char head[32];
+  std::snprintf(head, sizeof head, " %4d : ", line);
+  code_.op("rem", head + text);
+}
+
+namespace {
+
+// The bytes of the variant part that field `tag` of record type `t` selects, [lo, hi); lo == hi
+// when the field is no tag.
+void variant_span(const Type* t, const Field& tag, int& lo, int& hi) {
+  lo = hi = 0;
+  for (const Field& g : t->fields) {
+    bool inside = false;
+    for (int arm = g.variant, guard = 0; arm != 0 && !inside && guard < 256; ++guard) {
+      const Variant* v = nullptr;
+      for (const Variant& x : t->variants) {
+        if (x.id == arm) v = &x;
+      }
+      if (v == nullptr) break;
+      inside = v->parent == tag.variant && v->tag == tag.name;
+      arm = v->parent;
+    }
+    if (!inside || g.type == nullptr) continue;
+    int end = g.offset + g.type->size;
+    if (lo == hi) {
+      lo = g.offset;
+      hi = end;
+    } else {
+      lo = std::min(lo, g.offset);
+      hi = std::max(hi, end);
+    }
+  }
+}
+
+}  // namespace
+
+void Parser::tag_stored(const Expr* d, const Operand& dest) {
+  // A tag of a record reached directly: its variant part's address is known here.
+  if (d == nullptr || d->k != Expr::kField || d->field == nullptr || d->a == nullptr ||
+      !dest.place.direct || d->a->type == nullptr || d->a->type->kind != Kind::kRecord)
+    return;
+  int lo = 0, hi = 0;
+  variant_span(d->a->type, *d->field, lo, hi);
+  if (hi <= lo) return;
+  const int at = dest.place.offset - d->field->offset + lo;
+  if (dest.place.level == 0) {
+    op("lao", num(at));
+  } else {
+    op("lda", num(level_diff(dest.place.level)) + num(at));
+  }
+  op("udf", num(hi - lo));
+}
+
+// Assigns the expression that follows to `dest`.
+void Parser::load_cond_value(Operand& o) {
+  if (host(o.type)->kind != Kind::kBoolean) {
+    if (o.k == Operand::kConst) {
+      ldc_int(0);
+      o.k = Operand::kStack;
+    } else {
+      load(o);
+    }
+    return;
+  }
+  if (o.k == Operand::kConst) {
+    // Now on the stack, so that a later load (a write's) does not push it again.
+    ldc_const(o);
+    o.k = Operand::kStack;
+  } else {
+    o.eof32 = false;  // a jump takes any non-zero byte as true
+    load(o);
+  }
+}
+
+void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& arm_of) {
+  long long lo = arm_of.begin()->first, hi = arm_of.rbegin()->first;
+  long long span = hi - lo + 1;
+  long long count = static_cast<long long>(arm_of.size());
+  if (span <= 3 * count + 8) {
+    if (lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
+    if (sel.ranged && sel.lo >= lo && sel.hi <= hi) rely_on(sel.tree);
+    if (!(sel.ranged && sel.lo >= lo && sel.hi <= hi)) {
+      // A selector that matches no label reaches ujc, the machine's case error.
+      int t = temp(8) / 2, bad = code_.new_label(), good = code_.new_label();
+      op("stri", num(0) + num(t));
+      op("lodi", num(0) + num(t));
+      if (span <= 64) {
+        Operand all;
+        all.k = Operand::kConst;
+        all.type = t_empty_;
+        all.set = span == 64 ? ~0ULL : ((1ULL << span) - 1);
+        ldc_const(all);
+        op("inn", "");
+      } else {
+        ldc_int(0);
+        op("geqi", "");
+        op("lodi", num(0) + num(t));
+        ldc_int(span);
+        op("lesi", "");
+        op("andi", "");
+      }
+      jump("fjp", bad);
+      op("lodi", num(0) + num(t));
+      jump("ujp", good);
+      code_.place(bad);
+      op("ujc");
+      code_.place(good);
+    }
+    int table = code_.new_label();
+    jump("xjp", table);
+    code_.place(table);
+    for (long long v = lo; v <= hi; ++v) {
+      auto it = arm_of.find(v);
+      if (it == arm_of.end()) {
+        op("ujc");
+      } else {
+        jump("ujp", it->second);
+      }
+    }
+  } else {
+    int t = temp(8) / 2;
+    op("stri", num(0) + num(t));
+    for (auto& [v, l] : arm_of) {
+      op("lodi", num(0) + num(t));
+      ldc_int(v);
+      op("neqi", "");
+      jump("fjp", l);
+    }
+    op("ujc");
+  }
+}
+
+void Parser::gen_statements(const std::vector<Stmt*>& list) {
+  for (const Stmt* s : list) gen_statement(*s);
+}
+
+void Parser::gen_statement(const Stmt& s) {
+  int temps = temp_top_;
+  if (s.label >= 0) place_label(s.label);
+  if (s.record) code_.statement(s.at.line, s.at.column);
+  switch (s.k) {
+    case Stmt::kEmpty:
+      if (s.rem_line) rem(s.rem_line);
+      break;
+    case Stmt::kCompound: gen_statements(s.body); break;
+    case Stmt::kAssign:
+      rem(s.rem_line);
+      gen_assign(s);
+      break;
+    case Stmt::kCall:
+      rem(s.rem_line);
+      gen(s.call);
+      break;
+    case Stmt::kStd:
+      rem(s.rem_line);
+      gen_std_statement(s);
+      break;
+    case Stmt::kIf: gen_if(s); break;
+    case Stmt::kWhile: gen_while(s); break;
+    case Stmt::kRepeat: gen_repeat(s); break;
+    case Stmt::kFor: gen_for(s); break;
+    case Stmt::kCase: gen_case(s); break;
+    case Stmt::kWith: gen_with(s); break;
+    case Stmt::kGoto:
+      rem(s.rem_line);
+      if (s.ok) jump("ujp", s.target_label);
+      break;
+  }
+  release_temps(temps);
+}
+
+void Parser::gen_assign(const Stmt& s) {
+  Operand dest;
+  if (s.dest) {
+    dest = gen(s.dest);
+  } else {
+    // A function's result, in its frame's first cell.
+    Routine* r = s.routine;
+    dest.k = Operand::kPlace;
+    dest.type = r->result;
+    dest.place = {true, r->level, 0};
+    dest.variable = true;
+    dest.root = r->result_var;
+  }
+  if (!s.ok) return;
+  store(dest, s);
+  if (s.tag_marks) tag_stored(s.dest, dest);
+}
+
+// Assigns the statement's value to `dest`.
+void Parser::store(Operand& dest, const Stmt& s) {
+  Type* t = s.target;
+  bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
+  if (structured || !dest.place.direct) push_address(dest);
+  Operand v = gen(s.value);
+  if (structured) {
+    if (dest.root && dest.path != 2) {
+      // A whole array assigned: its elements may now hold anything the source's do.
+      Operand e = dest;
+      e.path = 1;
+      e.type = t;
+      while (e.type->kind == Kind::kArray) e.type = e.type->base;
+      note_store(e, nullptr);
+    }
+    if (v.k == Operand::kConst) {
+      ldc_const(v);
+    } else {
+      load(v);
+    }
+    op("movi", num(t->size));
+    return;
+  }
+  if (host(t)->kind == Kind::kReal && host(v.type)->kind == Kind::kInteger) {
+    if (v.k == Operand::kConst) {
+      v.rv = static_cast<double>(v.iv);
+      v.type = t_real_;
+    } else {
+      load(v);
+      op("flt");
+    }
+  }
+  load(v);
+  const long first = dest.first;
+  range_check(t, v, first >= 0 ? toks_[static_cast<size_t>(first)].at : s.value_at,
+              source_text(first, dest.last));
+  note_store(dest, &v, s.value);
+  char l = type_letter(t);
+  if (dest.place.direct) {
+    const Place& p = dest.place;
+    int q = (l == 'b' || l == 'c') ? p.offset : p.offset / 2;
+    if (p.level == 0) {
+      op(std::string("sro") + l, num(q));
+    } else {
+      op(std::string("str") + l, num(level_diff(p.level)) + num(q));
+    }
+  } else {
+    op(std::string("sto") + l, "");
+  }
+}
+
+// The condition's value, loaded for a jump.
+void Parser::gen_condition(const Expr* e) {
+  Operand c = gen(const_cast<Expr*>(e));
+  c.eof32 = false;
+  load_cond_value(c);
+}
+
+void Parser::gen_if(const Stmt& s) {
+  rem(s.rem_line);
+  gen_condition(s.cond);
+  int l_else = code_.new_label();
+  jump("fjp", l_else);
+  gen_statement(*s.body[0]);
+  if (s.body.size() > 1) {
+    int l_end = code_.new_label();
+    jump("ujp", l_end);
+    place_label(l_else);
+    gen_statement(*s.body[1]);
+    place_label(l_end);
+  } else {
+    place_label(l_else);
+  }
+}
+
+void Parser::gen_while(const Stmt& s) {
+  int top = code_.new_label(), out = code_.new_label();
+  place_label(top);
+  rem(s.rem_line);
+  gen_condition(s.cond);
+  jump("fjp", out);
+  gen_statement(*s.body[0]);
+  jump("ujp", top);
+  place_label(out);
+}
+
+void Parser::gen_repeat(const Stmt& s) {
+  int top = code_.new_label();
+  place_label(top);
+  gen_statements(s.body);
+  rem(s.rem_line);
+  gen_condition(s.cond);
+  jump("fjp", top);
+}
+
+void Parser::gen_for(const Stmt& s) {
+  rem(s.rem_line);
+  if (!s.ok) return;
+  Var* v = s.var;
+  bool down = s.down;
+  Type* vt = v->type;
+  char l = type_letter(vt);
+  bool byte = l == 'b' || l == 'c';
+  auto load_v = [&]() {
+    int q = byte ? v->offset : v->offset / 2;
+    if (v->level == 0) {
+      op(std::string("ldo") + l, num(q));
+    } else {
+      op(std::string("lod") + l, num(level_diff(v->level)) + num(q));
+    }
+  };
+  auto store_v = [&]() {
+    int q = byte ? v->offset : v->offset / 2;
+    if (v->level == 0) {
+      op(std::string("sro") + l, num(q));
+    } else {
+      op(std::string("str") + l, num(level_diff(v->level)) + num(q));
+    }
+  };
+  int top = code_.new_label(), out = code_.new_label();
+  Operand first, last;
+  bool const_last = for_const_last(s);
+  int limit = -1;
+  first = gen(s.first);
+  if (const_last) {
+    last = s.last->value;
+  } else {
+    // Computed bound: kept in a temporary, tested before the step so the variable cannot wrap.
+    // The initial value is evaluated first, then the final one.
+    if (first.k != Operand::kConst) load(first);
+    last = gen(s.last);
+    load(last);
+    limit = temp(8);
+    op(std::string("str") + l, num(0) + num(byte ? limit : limit / 2));
+  }
+  if (first.k == Operand::kConst) {
+    ldc_const(first);
+  } else {
+    load(first);
+    range_check(vt, first, s.value_at, v->name);
+  }
+  store_v();
+  {
+    // The control variable runs from the initial value to one step past the final one.
+    Operand d;
+    d.root = v;
+    d.type = v->type;
+    Operand val;
+    if (first.ranged && last.ranged && !first.empty_range() && !last.empty_range()) {
+      val.ranged = true;
+      val.lo = std::min(first.lo, last.lo) - (down ? 1 : 0);
+      val.hi = std::max(first.hi, last.hi) + (down ? 0 : 1);
+    }
+    note_store(d, val.ranged && val.lo >= -32768 && val.hi <= 32767 ? &val : nullptr, s.first,
+               s.last, down ? -1 : 1);
+  }
+  // Booleans are compared as integers: the machine refuses < and > on them.
+  bool boolean = host(vt)->kind == Kind::kBoolean;
+  char cl = boolean ? 'i' : l;
+  auto load_limit = [&]() {
+    if (const_last) {
+      if (boolean) {
+        ldc_int(last.iv);
+      } else {
+        ldc_const(last);
+      }
+    } else {
+      op(std::string("lod") + l, num(0) + num(byte ? limit : limit / 2));
+      if (boolean) op("ord");
+    }
+  };
+  auto load_v_cmp = [&]() {
+    load_v();
+    if (boolean) op("ord");
+  };
+  bool known_empty = first.k == Operand::kConst && last.k == Operand::kConst &&
+                     (down ? first.iv < last.iv : first.iv > last.iv);
+  bool known_run = first.k == Operand::kConst && last.k == Operand::kConst && !known_empty;
+  if (known_empty) {
+    jump("ujp", out);
+  } else if (!known_run) {
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "geq" : "leq") + cl, "");
+    jump("fjp", out);
+  }
+  place_label(top);
+  ForState saved = enter_for(v, s);
+  if (s.loop >= 0) for_loops_[static_cast<size_t>(s.loop)].from = code_.address_of_next();
+  gen_statement(*s.body[0]);
+  if (s.loop >= 0) for_loops_[static_cast<size_t>(s.loop)].to = code_.address_of_next();
+  leave_for(v, saved);
+  if (const_last) {
+    load_v();
+    op(std::string(down ? "dec" : "inc") + l, num(1));
+    store_v();
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "les" : "grt") + cl, "");
+    jump("fjp", top);
+  } else {
+    load_v_cmp();
+    load_limit();
+    op(std::string(down ? "grt" : "les") + cl, "");
+    jump("fjp", out);
+    load_v();
+    op(std::string(down ? "dec" : "inc") + l, num(1));
+    store_v();
+    jump("ujp", top);
+  }
+  place_label(out);
+  if (prog_.undefined_marks) {
+    // After the loop the control variable has no value.
+    if (byte) {
+      if (v->level == 0) {
+        op("lao", num(v->offset));
+      } else {
+        op("lda", num(level_diff(v->level)) + num(v->offset));
+      }
+      op("udf", num(1));
+    } else if (v->level == 0) {
+      op("udo", num(v->offset));
+    } else {
+      op("udl", num(level_diff(v->level)) + num(v->offset));
+    }
+  }
+}
+
+void Parser::gen_case(const Stmt& s) {
+  rem(s.rem_line);
+  if (!s.ok) return;
+  Operand sel = gen(s.cond);
+  if (sel.k == Operand::kConst) {
+    ldc_const(sel);
+    sel.k = Operand::kStack;
+  } else {
+    load(sel);
+  }
+  if (is_byte(sel.type)) op("ord", "");
+  int out = code_.new_label();
+  // The dispatch precedes the arms.
+  std::vector<int> arm_labels;
+  std::map<long long, int> arm_of;  // label value -> code label
+  for (const CaseArm& arm : s.arms) {
+    arm_labels.push_back(code_.new_label());
+    for (long long v : arm.labels) arm_of[v] = arm_labels.back();
+  }
+  if (arm_of.empty()) {
+    jump("fjp", out);
+  } else {
+    case_dispatch(sel, arm_of);
+  }
+  for (size_t i = 0; i < s.arms.size(); ++i) {
+    place_label(arm_labels[i]);
+    gen_statement(*s.arms[i].body);
+    if (!s.arms[i].last) jump("ujp", out);
+  }
+  place_label(out);
+}
+
+void Parser::gen_with(const Stmt& s) {
+  rem(s.rem_line);
+  size_t n = with_.size();
+  for (Expr* x : s.records) {
+    Operand r = gen(x);
+    if (r.type->kind != Kind::kRecord) continue;
+    WithEntry w{r.type, r.place, false, 0, 0};
+    if (!r.place.direct) {
+      apply_pending(r.place);
+      int t = temp(8);
+      op("stra", num(0) + num(t / 2));
+      w.via_temp = true;
+      w.temp_level = cur_->level;
+      w.temp_offset = t;
+    }
+    with_.push_back(w);
+  }
+  gen_statement(*s.body[0]);
+  with_.resize(n);
+}
+
 // ===================================================================== standard procedures
 
 void Parser::push_file(const FileRef& f) {
@@ -110,7 +593,7 @@ void Parser::gen_write(const Stmt& st, bool line) {
       push_file(f);
       csp("wrc");
     } else if (k == Kind::kBoolean) {
-      load_cond(e);
+      load_cond_value(e);
       int lf = code_.new_label(), done = code_.new_label();
       jump("fjp", lf);
       op("lca", "'true'");

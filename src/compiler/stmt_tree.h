@@ -27,6 +27,7 @@ struct Stmt;
 struct CaseArm {
   std::vector<long long> labels;
   Stmt* body = nullptr;
+  bool last = false;  // falls through to the statement's end
 };
 
 struct Stmt {
@@ -73,6 +74,7 @@ struct Stmt {
   bool down = false;
   Expr* first = nullptr;
   Expr* last = nullptr;
+  int loop = -1;  // with constant bounds: the loop's number (Parser::for_loops_)
   // kCase
   std::vector<CaseArm> arms;
   // kWith: the records, each opened in turn

@@ -633,11 +633,6 @@ void Parser::gen_routine_argument(Expr* e) {
   code_.op_address_of("lda", num(cur_->level - (r->level - 1)), r->label);
 }
 
-void Parser::call_routine(Routine* r, Position at, bool in_expr) {
-  (void)in_expr;
-  gen(parse_call(r, at));
-}
-
 Operand Parser::gen_call(Expr* e) {
   Routine* r = e->routine;
   Operand o;
