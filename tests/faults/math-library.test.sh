@@ -22,13 +22,13 @@ printf 'q\n hlt\nq\n' >empty.pcd
 printf 'l1\n ent 0 l2\n ent 1 l3\n ldcr 2\n csp         sqt\n ldci 10\n ldci 4\n lao 42
  csp         wrr\n lao 42\n csp         wln\n retp 0\nl2=5\nl3=8\nq\n mst 0\n cup 0 l1\n hlt\nq\n' >sqrt.pcd
 
-# The dynamic linker names every library it loads. The sanitizers' runtime links the library
+# The dynamic linker names every library it loads. The sanitizers' runtime needs the library
 # itself, so under them only the program that calls it is checked.
 loads() { LD_DEBUG=files "$zuvu" /q /d- "$1" 2>&1 >/dev/null | grep -c 'file=libm\.so'; }
 [ "$(loads sqrt.pcd)" -gt 0 ] && called=loaded || called="not loaded"
 expect "a program that calls sqrt loads it" "$called" loaded
 expect "sqrt(2.0)" "$("$zuvu" /q /d- sqrt.pcd 2>&1; echo "status $?")" $'     1.414\nstatus 0'
-ldd "$zuvu" | grep -q 'libm\.so' && exit $fail
+ldd "$zuvu" | grep -q 'libasan' && exit $fail
 expect "an empty program does not load it" "$(loads empty.pcd)" 0
 
 # A library of that name that is no library, found first through LD_LIBRARY_PATH.
