@@ -277,6 +277,7 @@ class Parser {
   Operand gen_set(Expr* e);
   Operand gen_call(Expr* e);
   Operand gen_std(Expr* e);
+  void check_read_value(const Operand& v, int t);
   static Iv set_members(const Operand& o);
   bool in_real_domain(const Operand& a, bool positive) const;
   void real_check(RealCheck kind, Position at, const char* what);

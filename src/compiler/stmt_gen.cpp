@@ -529,6 +529,7 @@ void Parser::gen_write(const Stmt& st, bool line) {
       op("lda", num(0) + num(t));
       Operand e = gen(ee);
       load(e);
+      range_check(f.elem, e, ee->at, f.var ? f.var->name + "^" : std::string());
       if (f.elem->kind == Kind::kArray || f.elem->kind == Kind::kRecord) {
         op("movi", num(f.elem->size));
       } else {
@@ -641,10 +642,28 @@ void Parser::gen_read(const Stmt& st, bool line) {
   for (const ReadArg& a : st.reads) {
     Operand v = gen(a.target);
     note_store(v, nullptr);
-    if (!f.text) {
+    // What is read into a subrange variable is checked there as an assignment's value is: the
+    // file may hold anything. A computed address is kept for the check.
+    const bool checked = v.type->kind == Kind::kSubrange;
+    int t = -1;
+    if (checked && !v.place.direct) {
       push_address(v);
+      t = temp(8) / 2;
+      op("stra", num(0) + num(t));
+    }
+    auto push_target = [&] {
+      if (t >= 0) {
+        op("loda", num(0) + num(t));
+      } else {
+        Operand target = v;
+        push_address(target);
+      }
+    };
+    if (!f.text) {
+      push_target();
       push_file(f);
       csp("rbf");
+      if (checked) check_read_value(v, t);
       continue;
     }
     Kind k = host(v.type)->kind;
@@ -659,22 +678,41 @@ void Parser::gen_read(const Stmt& st, bool line) {
       forget_look();
       code_.place(plain);
     }
-    push_address(v);
+    push_target();
     push_file(f);
     if (k == Kind::kInteger) {
       csp("rdi");
     } else if (k == Kind::kReal) {
-      csp("rdr");
+      csp("rde");
     } else if (k == Kind::kChar) {
       csp("rdc");
       if (input && looks_) forget_look();
     }
+    if (checked) check_read_value(v, t);
   }
   if (line) {
     push_file(f);
     csp("rln");
     if (input && looks_) forget_look();
   }
+}
+
+// The subrange variable v just read (its address in the temporary cell t when not direct)
+// checked against its range; the value loaded for the check is dropped again.
+void Parser::check_read_value(const Operand& v, int t) {
+  Operand x = v;
+  if (t >= 0) {
+    op("loda", num(0) + num(t));
+    x.k = Operand::kPlace;
+    x.place = {false, 0, 0};
+  }
+  x.ranged = false;
+  load(x);
+  range_check(v.type, x, v.first >= 0 ? toks_[static_cast<size_t>(v.first)].at : Position{},
+              source_text(v.first, v.last));
+  int next = code_.new_label();
+  jump("fjp", next);
+  code_.place(next);
 }
 
 // ISO's Input holds its next character in input^ whenever the program looks; the machine reads

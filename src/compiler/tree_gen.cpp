@@ -82,6 +82,7 @@ Operand Parser::gen_designator(Expr* e) {
     x = x->a;
   }
   Operand o;
+  bool buffer = false;  // through a file's buffer variable, which holds what the file held
   if (x->k == Expr::kVar) {
     o = gen_variable(x->var);
   } else if (x->k == Expr::kWithField) {
@@ -124,8 +125,9 @@ Operand Parser::gen_designator(Expr* e) {
         note_check(s->check_at, "pointer", t, 0, 0, source_text(s->first, s->last));
         o.k = Operand::kPlace;
         o.place = {false, 0, 0};
-      } else if (o.root && o.root->program_file && o.root->lower == "input") {
-        look_at_input();
+      } else {
+        buffer = true;
+        if (o.root && o.root->program_file && o.root->lower == "input") look_at_input();
       }
       o.type = s->type;
       o.ranged = false;
@@ -133,7 +135,7 @@ Operand Parser::gen_designator(Expr* e) {
     }
   }
   if (o.type == nullptr) o.type = t_error_;
-  if (o.type->kind == Kind::kSubrange) {
+  if (o.type->kind == Kind::kSubrange && !buffer) {
     o.ranged = true;
     o.lo = o.type->lo;
     o.hi = o.type->hi;

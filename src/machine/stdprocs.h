@@ -56,6 +56,7 @@ namespace zuvu {
   X(47, sck, 's', 'k', -1, false, true) \
   X(48, opm, 'o', 'm', 0, false, true)  \
   X(49, srg, 's', 'g', -1, false, true) \
+  X(50, rde, 'r', 'e', -2, true, true)  \
   X(52, eog, 'e', 'g', 0, true, true)   \
   X(53, elm, 'e', 'm', 0, true, true)
 
@@ -74,7 +75,8 @@ struct Std {
 // whatever its name; trn (41): rewrite, the file's own external file emptied for writing;
 // ugt (42): the character a look took into Input's buffer goes back to the stream.
 // rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
-// a real function's argument, a set's members against a mask, a set range within 0..63.
+// a real function's argument, a set's members against a mask, a set range within 0..63;
+// rde (50): rdr as ISO reads a real, an exponent letter without digits not a number.
 // eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
 constexpr int kStandardProcedureCount = 54;

@@ -190,8 +190,9 @@ Scan scan_integer(NumberSource& s, int& c, int16_t& value) {
 }
 
 // A sign, then inf, infinity or nan in any letters, or decimal (or 0x hexadecimal) digits with
-// an optional point and exponent; an exponent letter without digits is taken and ignored.
-Scan scan_real(NumberSource& s, int& c, double& value) {
+// an optional point and exponent; an exponent letter without digits is taken and ignored, or
+// with `iso` makes the text no number.
+Scan scan_real(NumberSource& s, int& c, double& value, bool iso) {
   constexpr int kLimit = 400;
   char text[kLimit + 1];
   int n = 0;
@@ -248,6 +249,8 @@ Scan scan_real(NumberSource& s, int& c, double& value) {
         keep(mark);
         if (sign != 0) keep(sign);
         for (; is_digit(c); c = s.next()) keep(c);
+      } else if (iso) {
+        return Scan::kNotNumber;
       }
     }
   }
@@ -257,7 +260,7 @@ Scan scan_real(NumberSource& s, int& c, double& value) {
 }
 
 template <typename Value>
-void read_number(State& st, uint16_t key, uint16_t var) {
+void read_number(State& st, uint16_t key, uint16_t var, bool iso = false) {
   Machine& m = st.machine;
   FileEntry scratch;
   FileEntry& e = entry_for(st, key, scratch);
@@ -272,7 +275,7 @@ void read_number(State& st, uint16_t key, uint16_t var) {
   Value v{};
   Scan got;
   if constexpr (std::is_floating_point_v<Value>)
-    got = scan_real(source, c, v);
+    got = scan_real(source, c, v, iso);
   else
     got = scan_integer(source, c, v);
   if (got == Scan::kEnd) {
@@ -420,6 +423,10 @@ void read_integer(State& st, uint16_t key, uint16_t word) {
 
 void read_real(State& st, uint16_t key, uint16_t var) {
   read_number<double>(st, key, var);
+}
+
+void read_iso_real(State& st, uint16_t key, uint16_t var) {
+  read_number<double>(st, key, var, true);
 }
 
 void read_char(State& st, uint16_t key, uint16_t var) {

@@ -11,13 +11,16 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 
 # row NAME MESSAGE CAUSE PROGRAM: MESSAGE is the report's first line, CAUSE standard error's
-# line after "NAME.pas:".
+# line after "NAME.pas:"; the program reads $input (empty unless set for the row).
+input=
 row() {
   local name=$1 message=$2 cause=$3 text=$4
   printf '%s\n' "$text" > "$work/$name.pas"
+  printf '%s' "$input" > "$work/in"
+  input=
   (cd "$work" && "$pc" "$name.pas" > /dev/null) || { echo "FAIL $name: not compiled"; failed=1; return; }
   local out err status
-  out=$(cd "$work" && "$zuvu" /q /d- "$name.pcd" 2> "$work/err" < /dev/null)
+  out=$(cd "$work" && "$zuvu" /q /d- "$name.pcd" 2> "$work/err" < "$work/in")
   status=$?
   err=$(cat "$work/err")
   [ "$err" = "$name.pas:$cause" ] || { echo "FAIL $name: stderr '$err', expected '$name.pas:$cause'"; failed=1; }
@@ -26,7 +29,7 @@ row() {
     *) echo "FAIL $name: stdout '$out', expected the report '$message'"; failed=1 ;;
   esac
   [ $status = 1 ] || { echo "FAIL $name: exit status $status"; failed=1; }
-  out=$(cd "$work" && "$zuvu" /q /d- /f "$name.pcd" 2> /dev/null < /dev/null)
+  out=$(cd "$work" && "$zuvu" /q /d- /f "$name.pcd" 2> /dev/null < "$work/in")
   case $out in
     *done) ;;
     *) echo "FAIL $name: with /f it did not run on: '$out'"; failed=1 ;;
@@ -154,6 +157,50 @@ var a: array [1..6] of char; z: packed array [1..3] of char; i: integer;
 begin
   z := '"'"'abc'"'"'; i := 5;
   unpack(z, a, i);
+  writeln('"'"'done'"'"')
+end.'
+
+input='12'
+row read-subrange 'Integer value out of range.' '4:8: run-time error: value 12 is outside 1..10 of n' 'program p(input, output);
+var n: 1..10;
+begin
+  read(n);
+  writeln('"'"'done'"'"')
+end.'
+
+input='Q'
+row read-char-subrange 'Boolean or char value out of range.' '5:8: run-time error: value '"'"'Q'"'"' is outside '"'"'a'"'"'..'"'"'z'"'"' of a[i]' 'program p(input, output);
+var a: array [1..3] of '"'"'a'"'"'..'"'"'z'"'"'; i: integer;
+begin
+  i := 2;
+  read(a[i]);
+  writeln('"'"'done'"'"')
+end.'
+
+row read-binary-subrange 'Integer value out of range.' '7:11: run-time error: value 99 is outside 0..9 of d' 'program p(output);
+var f: file of integer; d: 0..9;
+begin
+  rewrite(f);
+  write(f, 99);
+  reset(f);
+  read(f, d);
+  writeln('"'"'done'"'"')
+end.'
+
+row write-file-subrange 'Integer value out of range.' '6:12: run-time error: value 10 is outside 0..9 of g^' 'program p(output);
+var g: file of 0..9; i: integer;
+begin
+  rewrite(g);
+  i := 10;
+  write(g, i);
+  writeln('"'"'done'"'"')
+end.'
+
+input='2.5e 3'
+row read-real-exponent 'Number expected in input.' '4:3: run-time error: number expected in input' 'program p(input, output);
+var x: real;
+begin
+  read(x);
   writeln('"'"'done'"'"')
 end.'
 

@@ -1,11 +1,13 @@
-program checkededges(output);
+program checkededges(input, output);
 { The values next to each run-time check's limit pass it: the last successor and predecessor,
   reals that truncate and round to the ends of the integers, ln and sqrt at the ends of their
   domains, set members 0 and 63, empty ranges whatever their bounds, a set assigned to a
-  narrower set type with only members of that type. }
-type colour = (red, green, blue); few = set of 1..10;
+  narrower set type with only members of that type, values at a subrange's ends read from
+  text and from a file of the subrange, a real read with an exponent. }
+type colour = (red, green, blue); ten = 1..10; few = set of ten;
 var i, j: integer; c: char; k: colour; b: boolean; x: real;
     s: set of 0..63; t: few; u: set of red..green;
+    n: 1..10; m: array [1..2] of 1..10; l: 'a'..'z'; g: file of ten;
 procedure show(v: few);
 var e: integer;
 begin
@@ -27,5 +29,9 @@ begin
   i := 1; j := 10; s := [i..j]; t := s; show(t);
   s := s - [3..63]; show(s);
   t := [i + 1] + [j - 1]; show(t);
-  k := red; u := [k, succ(k)]; writeln(green in u)
+  k := red; u := [k, succ(k)]; writeln(green in u);
+  read(n, m[2], l); writeln(n, m[2], ' ', l);
+  i := 2; read(m[i], l); writeln(m[i], ' ', l);
+  read(x); writeln(x:8:3);
+  rewrite(g); write(g, n, m[i]); reset(g); read(g, n, m[1]); writeln(n, m[1])
 end.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "as_process.h"
+#include "machine/stdprocs.h"
 #include "runtime_fixture.h"
 
 namespace zuvu {
@@ -278,6 +279,35 @@ TEST_F(TextIo, NotNumbers) {
     std::string out = cap.stop();
     EXPECT_EQ(d, 4.0);
     EXPECT_EQ(out.substr(0, 27), "\nNumber expected in input.\n");
+    close_file(st, kFile);
+  }
+}
+
+// rde reads as rdr does, but takes an exponent letter without digits for no number.
+TEST_F(TextIo, IsoRealsNeedDigitsAfterTheExponentLetter) {
+  struct Case {
+    const char* text;
+    bool number;
+    int next;
+  } cases[] = {
+      {"1ex", false, 'x'}, {"1e+ ", false, ' '}, {"2.5E-2,", true, ','}, {"7.", true, ' '}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    set_arguments({"zuvu", "/d-", "prog.pcd"}, 2);
+    open_with("real", c.text);
+    simple(21, kFile);
+    store_real(m, cell_address(kVar), 4.0);
+    push_addr(kVar, 0);
+    push_key(kFile);
+    StdoutCapture cap;
+    cap.start();
+    csp(Std::rde);
+    std::string out = cap.stop();
+    EXPECT_EQ(out.empty(), c.number);
+    if (!c.number) {
+      EXPECT_EQ(load_real(m, cell_address(kVar)), 4.0);
+    }
+    EXPECT_EQ(buffer(), c.next);
     close_file(st, kFile);
   }
 }
