@@ -276,7 +276,7 @@ bool evaluate(Inspection& in, int index, const std::string& expression, Json& bo
 }
 
 bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
-                  const DebugEngine& e, Machine& m, Json& body, std::string& error) {
+                  State& st, Json& body, std::string& error) {
   // An editor may set a variable it shows without listing its container in this stop (a watch,
   // a value kept from the last stop): list the children first.
   if (c.children.empty()) variables(in, c);
@@ -292,7 +292,7 @@ bool set_variable(Inspection& in, Container& c, const std::string& name, const s
     error = "the type of " + name + " is unknown";
     return false;
   }
-  if (!set_value(e, *in.symbols, m, child->address, child->type, value, error)) return false;
+  if (!set_value(st, *in.symbols, child->address, child->type, value, error)) return false;
   body = {{"value", format_value(*in.symbols, *in.machine, child->type, child->address)},
           {"type", type_text(*in.symbols, child->type)}};
   return true;

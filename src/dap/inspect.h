@@ -9,8 +9,8 @@
 
 #include "dap/messages.h"
 #include "dap/source_lines.h"
-#include "engine/engine.h"
 #include "machine/machine.h"
+#include "runtime/state.h"
 #include "symbols/symbols.h"
 #include "symbols/values.h"
 
@@ -61,6 +61,6 @@ bool evaluate(Inspection& in, int index, const std::string& expression, Json& bo
 // Sets a scalar child of a container from its Pascal text (engine/set_value.h says what is
 // refused).
 bool set_variable(Inspection& in, Container& c, const std::string& name, const std::string& value,
-                  const DebugEngine& e, Machine& m, Json& body, std::string& error);
+                  State& st, Json& body, std::string& error);
 
 }  // namespace zuvu::dap

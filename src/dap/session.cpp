@@ -805,7 +805,7 @@ struct Handlers {
     Json body;
     std::string error;
     if (!set_variable(s.inspection, *box, name->get<std::string>(), value->get<std::string>(),
-                      engine(), machine_of(*s.state), body, error))
+                      *s.state, body, error))
       return c.fail(request, error);
     c.respond(request, body);
   }

@@ -330,7 +330,7 @@ bool set_key(const Machine& m, int key) {
     error = "Not a variable of a simple type: " + path;
   } else if (read_text((path + " := ").c_str(), text)) {
     State& st = *debug_state().state;
-    set_value(st.engine, s, st.machine, r.value.place.address, r.value.place.type, text, error);
+    set_value(st, s, r.value.place.address, r.value.place.type, text, error);
   } else {
     return false;
   }

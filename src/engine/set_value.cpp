@@ -78,12 +78,20 @@ bool parse_ordinal(const Symbols& s, const SymType& t, const std::string& text, 
   }
 }
 
+// The value set is one the program may load: it holds a value now. (Not a write the observers
+// see: a watch would take the debugger's change for the next line's.)
+void defined(State& st, uint16_t address, int length) {
+  if (st.track.check_undefined && st.track.defined != nullptr)
+    defined_bits::set(st.track.defined, address, length, true);
+}
+
 }  // namespace
 
-bool set_value(const DebugEngine& e, const Symbols& s, Machine& m, uint16_t address, int type,
-               std::string_view value, std::string& error) {
+bool set_value(State& st, const Symbols& s, uint16_t address, int type, std::string_view value,
+               std::string& error) {
+  Machine& m = st.machine;
   // The record would put the old bytes back over it going forward.
-  if (e.in_past()) {
+  if (st.engine.in_past()) {
     error = "the store shown is the recorded past: continue to the present to set a variable";
     return false;
   }
@@ -103,6 +111,7 @@ bool set_value(const DebugEngine& e, const Symbols& s, Machine& m, uint16_t addr
       return false;
     }
     store_real(m, address, d);
+    defined(st, address, 8);
     return true;
   }
   long ordinal = 0;
@@ -119,10 +128,13 @@ bool set_value(const DebugEngine& e, const Symbols& s, Machine& m, uint16_t addr
             ".." + ordinal_text(s, type, hi);
     return false;
   }
-  if (base->kind == TypeKind::kChar || base->kind == TypeKind::kBoolean)
+  if (base->kind == TypeKind::kChar || base->kind == TypeKind::kBoolean) {
     store8(m, address, static_cast<int>(ordinal));
-  else
+    defined(st, address, 1);
+  } else {
     store16(m, address, static_cast<int>(ordinal));
+    defined(st, address, 2);
+  }
   return true;
 }
 

@@ -231,11 +231,14 @@ const scenarios = {
     assert.strictEqual((await variablesOf(dc, g.variablesReference)).i.value, '1');
     assert.strictEqual((await set('i', '4')).value, '4');
     assert.strictEqual((await set('k', '2')).value, '2');
+    // n, which the program never gives a value, holds one once set (the run checks undefined
+    // values).
+    assert.strictEqual((await set('n', '3')).value, '3');
     // The body runs once more, with i = 4, and the loop ends.
     const out = outputsOf(dc);
     await dc.setBreakpointsRequest({ source: { path: program('guard.pas') }, breakpoints: [] });
     assert.strictEqual(await ends(dc), 0);
-    assert.strictEqual(text(out), '8\n');
+    assert.strictEqual(text(out), '8 3\n');
   },
 
   async 'step over, into and out of calls'(dc) {

@@ -101,7 +101,7 @@ struct Script final : FrontEnd {
         failures.push_back(std::string(c.path) + ": " + l.error);
         continue;
       }
-      set_value(st->engine, s, m, l.address, l.type, c.text, error);
+      set_value(*st, s, l.address, l.type, c.text, error);
       if (error != c.error) {
         failures.push_back(std::to_string(at.line) + " " + c.path + " := " + c.text + ": " +
                            (error.empty() ? "set" : error));
