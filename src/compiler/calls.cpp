@@ -376,9 +376,4 @@ bool Parser::declared_outer_label(long long n) const {
   return false;
 }
 
-int Parser::fixed_real_routine() {
-  if (!fixed_label_) fixed_label_ = code_.new_label();
-  return fixed_label_;
-}
-
 }  // namespace zuvu::pc::detail

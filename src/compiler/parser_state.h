@@ -15,8 +15,6 @@
 
 namespace zuvu::pc {
 
-void emit_fixed_real_routine(Code& c, int label);
-
 namespace detail {
 
 // Nesting beyond this is refused, so hostile input cannot exhaust the compiler's own stack.
@@ -327,7 +325,6 @@ class Parser {
   int level_diff(int level) const { return cur_->level - level; }
   bool known_nonneg(const Operand& o) const { return o.ranged && o.lo >= 0; }
   void mod_fixup_routine_call(Position at);
-  int fixed_real_routine();
   int imod_routine();
   int copy_text_routine();
 
@@ -350,7 +347,7 @@ class Parser {
   std::map<long long, int> labels_;  // Pascal label -> code label, of the current routine
   std::map<long long, bool> labels_placed_;
   std::vector<std::pair<Type*, Position>> pending_pointers_;
-  int fixed_label_ = 0, imod_label_ = 0, copy_label_ = 0;
+  int imod_label_ = 0, copy_label_ = 0;
   bool imod_used_ = false;
   const RangeMap& hints_;
   mutable std::map<const Var*, int> var_index_;

@@ -516,13 +516,16 @@ void Parser::csp(const char* name) {
   op("csp", std::string("         ") + name);
 }
 
+// write(r) without a width: ISO's floating-point form with 17 significant digits, enough to
+// tell every double apart (the text reads back as the same value); Free Pascal's figure too.
+constexpr int kFloatDefaultWidth = 24;
+
 void Parser::gen_write(const Stmt& st, bool line) {
   const FileRef& f = st.file;
   for (const WriteArg& a : st.writes) {
     Expr* ee = a.value;
     Expr *we = a.width, *de = a.precision;
-    Kind ek = host(ee->type)->kind;
-    bool has_w = we != nullptr, has_d = de != nullptr;
+    bool has_d = de != nullptr;
     if (!f.text) {
       // write to a binary file: the value goes through the buffer variable
       int t = temp(std::max(8, f.elem->size));
@@ -540,90 +543,56 @@ void Parser::gen_write(const Stmt& st, bool line) {
       csp("wbf");
       continue;
     }
-    // A number with a precision goes to the fixed-point routine: its mark comes first.
-    int fixed = 0;
-    if (has_d && (ek == Kind::kInteger || ek == Kind::kReal)) {
-      fixed = fixed_real_routine();
-      op("mst", " 0");
-    }
     Operand e = gen(ee);
-    if (e.type != t_error_) {
-      // The value goes first: the widths' code must follow it.
-      if (host(e.type)->kind == Kind::kBoolean) {
-        load_cond_value(e);
-      } else {
-        load(e);
-      }
-    }
-    Operand w, d;
-    if (we) w = gen(we);
-    if (de) d = gen(de);
     Kind k = host(e.type)->kind;
-    if (has_w && w.k != Operand::kConst && host(e.type)->kind == Kind::kBoolean) {
-      // Both arms of a boolean's write push the width: kept in a temporary.
-      load(w);
-      int t = temp(8);
-      op("stri", num(0) + num(t / 2));
-      w = Operand{};
-      w.k = Operand::kPlace;
-      w.type = t_int_;
-      w.place = {true, cur_->level, t};
-    }
+    // The value is on the stack before the width's code starts, and the width before the
+    // precision's: an element's address left for a later load would be taken for the other.
     auto width = [&](long long dflt) {
-      if (has_w) {
-        Operand copy = w;
-        load(copy);
-      } else {
+      if (!we) {
         ldc_int(dflt);
+        return;
       }
+      Operand w = gen(we);
+      load(w);
+    };
+    auto precision = [&]() {
+      Operand d = gen(de);
+      load(d);
     };
     if (e.type == t_error_) continue;
+    if (k == Kind::kBoolean) {
+      load_cond_value(e);
+    } else {
+      load(e);
+    }
     if (k == Kind::kInteger && has_d) {
       // An integer with a precision is written as the real it stands for.
       convert_to_real(e, false);
       k = Kind::kReal;
     }
     if (k == Kind::kInteger) {
-      load(e);
       width(11);
       push_file(f);
       csp("wri");
     } else if (k == Kind::kChar) {
-      load(e);
       width(1);
       push_file(f);
       csp("wrc");
     } else if (k == Kind::kBoolean) {
-      load_cond_value(e);
-      int lf = code_.new_label(), done = code_.new_label();
-      jump("fjp", lf);
-      op("lca", "'true'");
       width(5);
-      ldc_int(4);
-      jump("ujp", done);
-      code_.place(lf);
-      op("lca", "'false'");
-      width(5);
-      ldc_int(5);
-      code_.place(done);
       push_file(f);
-      csp("wrs");
+      csp("wrb");
+    } else if (k == Kind::kReal && has_d) {
+      width(0);
+      precision();
+      push_file(f);
+      csp("wrx");
     } else if (k == Kind::kReal) {
-      if (has_d) {
-        load(w);
-        load(d);
-        push_file(f);
-        code_.call(4, fixed, false);
-      } else {
-        load(e);
-        width(1);
-        ldc_int(15);
-        push_file(f);
-        csp("wrr");
-      }
+      width(kFloatDefaultWidth);
+      push_file(f);
+      csp("wre");
     } else if (is_string(e.type)) {
       long long n = string_length(e.type);
-      load(e);
       width(n);
       ldc_int(n);
       push_file(f);
@@ -943,7 +912,6 @@ void Parser::copy_text(Operand& d, int ta) {
 }
 
 void Parser::finish() {
-  if (fixed_label_) emit_fixed_real_routine(code_, fixed_label_);
   // A call through a procedure parameter: the trampoline puts the parameter's static link into
   // the new mark and jumps to its code address (xjp adds the label's value, 0).
   for (auto& [cells, label] : trampolines_) {

@@ -52,6 +52,9 @@ namespace zuvu {
   X(40, ops, 'o', 's', 0, false, true)  \
   X(41, trn, 't', 'n', -1, false, true) \
   X(42, ugt, 'u', 't', -1, false, true) \
+  X(43, wrx, 'w', 'x', -4, true, true)  \
+  X(44, wre, 'w', 'e', -3, true, true)  \
+  X(45, wrb, 'w', 'b', -3, true, true)  \
   X(46, rck, 'r', 'k', -1, false, true) \
   X(47, sck, 's', 'k', -1, false, true) \
   X(48, opm, 'o', 'm', 0, false, true)  \
@@ -74,6 +77,10 @@ struct Std {
 // ops (40): the next opn or opnf opens a scratch file of its own in the run's private folder,
 // whatever its name; trn (41): rewrite, the file's own external file emptied for writing;
 // ugt (42): the character a look took into Input's buffer goes back to the stream.
+// wrx (43): a real in fixed-point notation (S1 the digits after the point, S2 the width, S3
+// the real); wre (44): a real in ISO's floating-point form (S1 the width, S2 the real); wrb
+// (45): a boolean as true or false (S1 the width, S2 byte 0 the value). zuvu-pc writes them;
+// like wrr they report a write on Input and are followed by the console hook.
 // rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
 // a real function's argument, a set's members against a mask, a set range within 0..63;
 // rde (50): rdr as ISO reads a real, an exponent letter without digits not a number.

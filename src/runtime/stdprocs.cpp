@@ -83,6 +83,11 @@ void call_standard_procedure(State& st) {
       write_real(st, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0));
       break;
     case Std::wrc: write_char(st, key, B0(m, s2), W(m, s1, 0)); break;
+    case Std::wrx:
+      write_fixed_real(st, key, load_real(m, cell_address(s3)), W(m, s2, 0), W(m, s1, 0));
+      break;
+    case Std::wre: write_float_real(st, key, load_real(m, cell_address(s2)), W(m, s1, 0)); break;
+    case Std::wrb: write_boolean(st, key, B0(m, s2) != 0, W(m, s1, 0)); break;
     case Std::rdi: read_integer(st, key, word_at(m, s1)); break;
     case Std::rdr: read_real(st, key, byte_at(m, s1)); break;
     case Std::rde: read_iso_real(st, key, byte_at(m, s1)); break;

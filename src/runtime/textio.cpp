@@ -14,6 +14,7 @@
 #include "process/signals.h"
 #include "runtime/error_report.h"
 #include "runtime/files.h"
+#include "runtime/real_forms.h"
 #include "runtime/state.h"
 
 namespace zuvu {
@@ -371,17 +372,21 @@ void file_writeln(State& st, uint16_t key) {
   if (std::FILE* f = writing(st, entry_for(st, key, scratch))) std::fputc('\n', f);
 }
 
+// The blanks before a text of `length` characters in `width` columns; gives how many of its
+// characters are written (a width below the length cuts the text).
+int pad_text(std::FILE* f, int width, int length) {
+  if (width <= length) return width;
+  std::fprintf(f, "%*c", width - length, ' ');
+  return length;
+}
+
 void write_string(State& st, uint16_t key, uint16_t text, int width, int length) {
   Machine& m = st.machine;
   if (key == kInputKey) runtime_error(st, "WRITE on stdin file. wrs.");
   FileEntry scratch;
   std::FILE* f = writing(st, entry_for(st, key, scratch));
   if (f == nullptr) return;
-  int count = width;
-  if (width > length) {
-    std::fprintf(f, "%*c", width - length, ' ');
-    count = length;
-  }
+  int count = pad_text(f, width, length);
   // The text ends early, without padding, at a zero byte.
   for (int i = 0; i < count; ++i) {
     uint8_t c = load8(m, static_cast<uint16_t>(text + i));
@@ -409,6 +414,30 @@ void write_real(State& st, uint16_t key, double value, int width, int precision)
   FileEntry scratch;
   if (std::FILE* f = writing(st, entry_for(st, key, scratch)))
     std::fprintf(f, "%*.*g", width, precision, value);
+}
+
+void write_fixed_real(State& st, uint16_t key, double value, int width, int digits) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
+  FileEntry scratch;
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch)))
+    write_fixed_point(f, value, static_cast<int16_t>(width), static_cast<int16_t>(digits));
+}
+
+void write_float_real(State& st, uint16_t key, double value, int width) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
+  FileEntry scratch;
+  if (std::FILE* f = writing(st, entry_for(st, key, scratch)))
+    write_floating_point(f, value, static_cast<int16_t>(width));
+}
+
+void write_boolean(State& st, uint16_t key, bool value, int width) {
+  if (key == kInputKey) runtime_error(st, "WRITE on stdin file.");
+  FileEntry scratch;
+  std::FILE* f = writing(st, entry_for(st, key, scratch));
+  if (f == nullptr) return;
+  const char* text = value ? "true" : "false";
+  int count = pad_text(f, width, value ? 4 : 5);
+  if (count > 0) std::fwrite(text, 1, static_cast<size_t>(count), f);
 }
 
 void write_char(State& st, uint16_t key, int c, int width) {

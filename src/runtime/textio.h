@@ -18,6 +18,11 @@ void write_string(State& st, uint16_t key, uint16_t text, int width, int length)
 bool file_eoln(State& st, uint16_t key);
 void write_integer(State& st, uint16_t key, int value, int width);
 void write_real(State& st, uint16_t key, double value, int width, int precision);
+// wrx: fixed-point notation with `digits` after the point; wre: ISO's floating-point form in
+// `width` columns (see real_forms.h); wrb: true or false, as a string of its length is written.
+void write_fixed_real(State& st, uint16_t key, double value, int width, int digits);
+void write_float_real(State& st, uint16_t key, double value, int width);
+void write_boolean(State& st, uint16_t key, bool value, int width);
 void write_char(State& st, uint16_t key, int c, int width);
 // The integer goes to the word at `word` (offset already rounded to even); the real to `var`.
 void read_integer(State& st, uint16_t key, uint16_t word);

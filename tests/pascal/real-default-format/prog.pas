@@ -1,6 +1,6 @@
 program realdefaultformat(output);
-{ Reals written without a field width: this system's own form, the shortest text
-  with at most 15 significant digits. }
+{ Reals written without a field width: ISO's floating-point form in 24 columns, 17
+  significant digits and three exponent digits. }
 var x: real;
     i: integer;
 begin

@@ -45,7 +45,7 @@ TEST(StackExtent, FromTheEmittedInstructions) {
       // the call's mark (5 cells) and parameter above eight operands
       {"x := a - (b - (c - (d - (e - (f - (g - (h - fresh(y))))))))", 15},
       {"case a of 1: x := b + c * d; 2: x := 0 end", 4},
-      {"writeln(a < b, c:d)", 5},
+      {"writeln(a < b, c:d)", 4},
   };
   for (const Case& c : cases) EXPECT_EQ(main_extent(c.body), c.cells) << c.body;
 }

@@ -11,7 +11,7 @@ namespace {
 using Dispatch = RuntimeTest;
 
 TEST_F(Dispatch, RefusedNumbersReportAndLeaveTheStack) {
-  for (int number : {23, 26, 30, 31, 44, 255, 32767, -1}) {
+  for (int number : {23, 26, 30, 31, 60, 255, 32767, -1}) {
     SCOPED_TRACE(number);
     push_int(7);
     int sp = m.sp;

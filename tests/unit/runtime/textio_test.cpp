@@ -36,6 +36,34 @@ class TextIo : public RuntimeTest {
     push_key(key);
     return printed(9);
   }
+  std::string wrx(uint16_t key, double value, int width, int digits) {
+    push_real(value);
+    push_int(width);
+    push_int(digits);
+    push_key(key);
+    int sp = m.sp;
+    std::string out = printed(43);
+    EXPECT_EQ(m.sp, sp - 4);
+    return out;
+  }
+  std::string wre(uint16_t key, double value, int width) {
+    push_real(value);
+    push_int(width);
+    push_key(key);
+    int sp = m.sp;
+    std::string out = printed(44);
+    EXPECT_EQ(m.sp, sp - 3);
+    return out;
+  }
+  std::string wrb(uint16_t key, int value, int width) {
+    push_int(value);
+    push_int(width);
+    push_key(key);
+    int sp = m.sp;
+    std::string out = printed(45);
+    EXPECT_EQ(m.sp, sp - 3);
+    return out;
+  }
   std::string wrc(uint16_t key, int c, int width) {
     push_int(c);
     push_int(width);
@@ -102,6 +130,96 @@ TEST_F(TextIo, RealFormats) {
   EXPECT_EQ(wrr(kOutputKey, 0.00001, 0, 6), "1e-05");
   EXPECT_EQ(wrr(kOutputKey, 7.0, 0, 0), "7");
   EXPECT_EQ(wrr(kOutputKey, 15.0, 0, 0), "2e+01");  // precision 0 counts as 1
+}
+
+TEST_F(TextIo, FixedPointFormats) {
+  const double inf = HUGE_VAL;
+  struct Case {
+    double value;
+    int width, digits;
+    const char* text;
+  } cases[] = {
+      {3.14159, 8, 2, "    3.14"},
+      {-3.14159, 8, 2, "   -3.14"},
+      {2.5, 0, 0, "3"},  // no digits: the rounded whole number, without a point
+      {-2.5, 4, -3, "  -3"},
+      {0.125, 1, 2, "0.13"},  // a width too small is exceeded
+      {1.15, 1, 1, "1.1"},    // the double below 1.15 rounds down
+      {0.999, 1, 2, "1.00"},  // the fraction's carry reaches the integer part
+      {-0.001, 1, 2, "-0.00"},
+      {-0.0, 5, 2, " 0.00"},
+      {1e20, 1, 1, "100000000000000000000.0"},
+      {4503599627370497.0, 1, 1, "4503599627370497.0"},  // from 2^52 up: whole
+      {1.0 / 3, 1, 20, "0.33333333333333331968"},        // the digits past the 15th as ever
+      {0.1, -5, 3, "0.100"},
+      {inf, 6, 2, "   inf"},
+      {-inf, 1, 2, "-inf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(wrx(kOutputKey, c.value, c.width, c.digits), c.text);
+  }
+  std::string wide = wrx(kOutputKey, 2.5, 32767, 1);
+  EXPECT_EQ(wide.size(), 32767u);
+  EXPECT_EQ(wide.substr(wide.size() - 4), " 2.5");
+  // The columns left for the integer part are counted in 16 bits, as the machine subtracts.
+  EXPECT_EQ(wrx(kOutputKey, 2.5, -32768, 1), std::string(32766 - 1, ' ') + "2.5");
+  // Beyond the 308th digit, where 10^d is no double, the fraction goes on in zeros.
+  std::string deep = wrx(kOutputKey, 1.0 / 3, 1, 400);
+  EXPECT_EQ(deep.size(), 402u);
+  EXPECT_EQ(deep.substr(0, 12), "0.3333333333");
+  EXPECT_EQ(deep.substr(310), std::string(92, '0'));
+  EXPECT_EQ(deep.substr(0, 310), wrx(kOutputKey, 1.0 / 3, 1, 308));
+}
+
+TEST_F(TextIo, FloatingPointFormats) {
+  const double inf = HUGE_VAL;
+  struct Case {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {
+      {1.0, 10, " 1.00e+000"},
+      {1.5, 24, " 1.5000000000000000e+000"},
+      {-1.5, 12, "-1.5000e+000"},
+      {1.0 / 3, 24, " 3.3333333333333331e-001"},
+      {0.0, 12, " 0.0000e+000"},
+      {-0.0, 12, " 0.0000e+000"},  // negative zero is not below zero
+      {9.96, 9, " 1.0e+001"},      // rounding carries into the exponent
+      {99.5, 9, " 1.0e+002"},
+      {0.125, 9, " 1.3e-001"},  // an exact half goes away from zero, as in r:w:d
+      {-0.0625, 9, "-6.3e-002"},
+      {0.125, 10, " 1.25e-001"},
+      {1.15, 9, " 1.1e+000"},     // the double below 1.15 is no half
+      {123.456, 1, " 1.2e+002"},  // the narrowest field: one digit after the point
+      {-123.456, -4, "-1.2e+002"},
+      {1e100, 14, " 1.000000e+100"},
+      {1.7976931348623157e308, 12, " 1.7977e+308"},
+      {5e-324, 12, " 4.9407e-324"},
+      {0.1, 30, " 1.0000000000000000555112e-001"},
+      {inf, 10, "       inf"},
+      {-inf, 1, "     -inf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(wre(kOutputKey, c.value, c.width), c.text);
+  }
+  // Past the value's exact digits every further digit is zero.
+  std::string wide = wre(kOutputKey, 0.1, 2000);
+  EXPECT_EQ(wide.size(), 2000u);
+  EXPECT_EQ(wide.substr(0, 30), " 1.000000000000000055511151231");
+  EXPECT_EQ(wide.substr(1000, 20), std::string(20, '0'));
+  EXPECT_EQ(wide.substr(wide.size() - 6), "0e-001");
+  EXPECT_EQ(wre(kOutputKey, std::nan(""), 9), "      nan");
+}
+
+TEST_F(TextIo, BooleanFormats) {
+  EXPECT_EQ(wrb(kOutputKey, 1, 5), " true");
+  EXPECT_EQ(wrb(kOutputKey, 0, 5), "false");
+  EXPECT_EQ(wrb(kOutputKey, 32, 1), "t");  // any non-zero byte is true; a short width cuts
+  EXPECT_EQ(wrb(kOutputKey, 0, 8), "   false");
+  EXPECT_EQ(wrb(kOutputKey, 0, 0), "");
+  EXPECT_EQ(wrb(kOutputKey, 1, -3), "");
 }
 
 TEST_F(TextIo, CharacterFormats) {
@@ -523,6 +641,12 @@ TEST_F(TextIo, WritesOnInputAreReportedAndGoOn) {
   out = wrr(kInputKey, 1.0, 1, 1);
   EXPECT_EQ(out.substr(0, 22), "\nWRITE on stdin file.\n");
   out = wrc(kInputKey, 'c', 1);
+  EXPECT_EQ(out.substr(0, 22), "\nWRITE on stdin file.\n");
+  out = wrx(kInputKey, 1.0, 1, 1);
+  EXPECT_EQ(out.substr(0, 22), "\nWRITE on stdin file.\n");
+  out = wre(kInputKey, 1.0, 1);
+  EXPECT_EQ(out.substr(0, 22), "\nWRITE on stdin file.\n");
+  out = wrb(kInputKey, 1, 1);
   EXPECT_EQ(out.substr(0, 22), "\nWRITE on stdin file.\n");
 }
 
