@@ -169,7 +169,8 @@ inline void mark(uint8_t* bits, uint16_t at, int w) {
 }
 
 // The bits of n bytes follow a byte move from `src` to `dst`, in the move's order (byte n - 1
-// first), so that overlapping moves leave bits and bytes alike.
+// first), so that overlapping moves leave bits and bytes alike. Out of line: inlined into the
+// execution loop it cost the loop's hot handlers registers.
 void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n);
 
 // How many of the n bytes at `at` are defined.
