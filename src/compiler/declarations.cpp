@@ -1,11 +1,9 @@
 // Declarations: the program heading, blocks, constants, types, variables and routines.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include "compiler/parser_state.h"
-#include "compiler/stack_extent.h"
 
 namespace zuvu::pc::detail {
 
@@ -68,42 +66,6 @@ int Parser::temp(int bytes) {
   temp_top_ += (bytes + 7) / 8 * 8;
   temp_max_ = std::max(temp_max_, temp_top_);
   return at;
-}
-
-void Parser::ldc_const(const Operand& o) {
-  Kind k = host(o.type)->kind;
-  switch (k) {
-    case Kind::kReal: op("ldcr", " " + format_real(o.rv)); break;
-    case Kind::kBoolean: op("ldcb", num(o.iv)); break;
-    case Kind::kChar: {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, " $%02llx", o.iv & 255);
-      op("ldcc", buf);
-      break;
-    }
-    case Kind::kNil: op("ldcn", ""); break;
-    case Kind::kSet:
-    case Kind::kEmptySet: {
-      std::string s = "(";
-      if (o.set == 0) {
-        s += ")";
-      } else {
-        std::string sep = " ";
-        for (int e = 0; e < 64; ++e) {
-          if (o.set >> e & 1) {
-            s += sep + std::to_string(e);
-            sep = ", ";
-          }
-        }
-        s += ")";
-      }
-      op("ldc", s);
-      break;
-    }
-    case Kind::kString:
-    case Kind::kArray: push_string(o.sv); break;
-    default: ldc_int(o.iv); break;
-  }
 }
 
 // ===================================================================== program and blocks
@@ -264,45 +226,10 @@ void Parser::block(Routine* r) {
       x->defined = true;
     }
   }
-  // Body.
+  // Body: its entry, then its statements read into their tree and generated, then its exit.
   temp_top_ = temp_max_ = 0;
   last_rem_line_ = -1;
-  size_t start = code_.mark();
-  code_.place(r->label);
-  r->entry = code_.address_of_next();
-  int frame_label = code_.new_label(), depth_label = code_.new_label();
-  code_.op("ent", " 0", frame_label);
-  code_.op("ent", " 1", depth_label);
-  // Structured value parameters arrive as addresses; the callee works on its own copy.
-  for (Var* v : r->vars) {
-    if (v->copy_from >= 0) {
-      op("lda", " 0" + num(v->offset));
-      op("loda", " 0" + num(v->copy_from / 2));
-      op("movi", num(v->type->size));
-    }
-  }
-  // Files: the program's parameters are opened under their names for the run; other file
-  // variables get scratch files of their own for the block's life, deleted at its end.
-  std::vector<Var*> files;
-  for (Var* v : r->vars) {
-    if (v->mode == Mode::kLocal && (v->type->kind == Kind::kText || v->type->kind == Kind::kFile) &&
-        !(r == prog_.main && (v->lower == "input" || v->lower == "output"))) {
-      files.push_back(v);
-      // A program parameter that names no file is left for its reset (an error) or its first
-      // write to open; others are scratch files of the block.
-      csp(v->program_file ? "opm" : "ops");
-      int size = v->type->kind == Kind::kText ? 1 : v->type->base->size;
-      ldc_int(size);
-      std::string name = v->lower;
-      op("lca", "'" + name + "'");
-      Operand f;
-      f.k = Operand::kPlace;
-      f.type = v->type;
-      f.place = {true, v->level, v->offset};
-      push_address(f);
-      op(v->type->kind == Kind::kText ? "opn" : "opnf", "");
-    }
-  }
+  RoutineCode code = gen_entry(r);
   r->body = -1;
   if (!is(Tok::kBegin)) {
     error(tok().at, "expected 'begin', found " + describe(tok()));
@@ -310,7 +237,6 @@ void Parser::block(Routine* r) {
   }
   r->begin_line = tok().at.line;
   expect(Tok::kBegin);
-  // The body is read into its tree, every diagnostic reported, then generated.
   size_t nodes = exprs_.size(), stmt_nodes = stmts_.size();
   std::vector<Stmt*> body;
   statements_until(body, Tok::kEnd_);
@@ -324,37 +250,14 @@ void Parser::block(Routine* r) {
   for (auto& [n, placed] : labels_placed_) {
     if (!placed) error(r->at, "label " + std::to_string(n) + " is declared but never set");
   }
-  for (Var* v : files) {
-    if (v->program_file) continue;
-    Operand f;
-    f.k = Operand::kPlace;
-    f.type = v->type;
-    f.place = {true, v->level, v->offset};
-    push_address(f);
-    op("dlt", "");
+  if (r->function && !r->result_assigned) {
+    error(r->at, "the function '" + r->name + "' never assigns its result");
   }
-  if (r->function) {
-    if (!r->result_assigned) {
-      error(r->at, "the function '" + r->name + "' never assigns its result");
-    }
-    op(std::string("ret") + type_letter(r->result), " 0");
-  } else {
-    op("retp", " 0");
-  }
-  r->end = code_.address_of_next();
-  int bytes = frame_top_ + temp_max_;
-  r->frame = bytes / 8 - 1;
-  int extent = stack_extent(code_.entries(), start) + 1;
+  int extent = gen_exit(r, code);
   if (r != prog_.main && r->frame + extent > 1200) {
     error(r->at, "'" + r->name + "' needs " + with_commas(r->frame + extent) +
                      " cells for one activation; the machine's store holds 1,280 for the stack "
                      "and the heap");
-  }
-  code_.define(frame_label, r->frame);
-  code_.define(depth_label, extent);
-  if (r == prog_.main) {
-    prog_.main_frame = r->frame;
-    prog_.main_depth = extent;
   }
   prog_.routines.push_back(r);
   outer_labels_.pop_back();

@@ -31,6 +31,48 @@ int Parser::range_key(const Operand& o) const {
   return index * 2 + 1;
 }
 
+// ===================================================================== constants
+
+void Parser::ldc_int(long long v) {
+  op("ldci", num(v));
+}
+
+void Parser::ldc_const(const Operand& o) {
+  Kind k = host(o.type)->kind;
+  switch (k) {
+    case Kind::kReal: op("ldcr", " " + format_real(o.rv)); break;
+    case Kind::kBoolean: op("ldcb", num(o.iv)); break;
+    case Kind::kChar: {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " $%02llx", o.iv & 255);
+      op("ldcc", buf);
+      break;
+    }
+    case Kind::kNil: op("ldcn", ""); break;
+    case Kind::kSet:
+    case Kind::kEmptySet: {
+      std::string s = "(";
+      if (o.set == 0) {
+        s += ")";
+      } else {
+        std::string sep = " ";
+        for (int e = 0; e < 64; ++e) {
+          if (o.set >> e & 1) {
+            s += sep + std::to_string(e);
+            sep = ", ";
+          }
+        }
+        s += ")";
+      }
+      op("ldc", s);
+      break;
+    }
+    case Kind::kString:
+    case Kind::kArray: push_string(o.sv); break;
+    default: ldc_int(o.iv); break;
+  }
+}
+
 // ===================================================================== designators
 
 void Parser::apply_pending(Place& p) {

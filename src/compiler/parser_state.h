@@ -147,7 +147,7 @@ class Parser {
   void op(const std::string& name, const std::string& operands = "") { code_.op(name, operands); }
   void jump(const std::string& name, int label) { code_.op(name, "", label); }
   static std::string num(long long v) { return " " + std::to_string(v); }
-  void ldc_int(long long v) { op("ldci", num(v)); }
+  void ldc_int(long long v);
   void ldc_const(const Operand& o);
   void push_string(const std::string& text);
   void place_label(int l) {
@@ -234,6 +234,15 @@ class Parser {
   void gen_write(const Stmt& st, bool line);
   void gen_read(const Stmt& st, bool line);
   void gen_pack(const Stmt& st);
+
+  // ---- routines' entries and exits (routine_gen.cpp)
+  struct RoutineCode {
+    size_t start = 0;  // the entry's first record
+    int frame_label = 0, depth_label = 0;
+    std::vector<Var*> files;  // opened at the entry
+  };
+  RoutineCode gen_entry(Routine* r);
+  int gen_exit(Routine* r, const RoutineCode& c);  // the frame's extent
 
   // ---- expression trees: built, checked and folded as they are read (tree_build.cpp)
   Expr* node(Expr::K k, Position at, Type* t);

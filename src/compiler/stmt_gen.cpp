@@ -911,30 +911,6 @@ void Parser::copy_text(Operand& d, int ta) {
   code_.place(out);
 }
 
-void Parser::finish() {
-  // A call through a procedure parameter: the trampoline puts the parameter's static link into
-  // the new mark and jumps to its code address (xjp adds the label's value, 0).
-  for (auto& [cells, label] : trampolines_) {
-    if (!zero_label_) {
-      zero_label_ = code_.new_label();
-      code_.define(zero_label_, 0);
-    }
-    int w = (5 + cells) * 4;
-    code_.place(label);
-    op("lodi", " 0" + num(w));
-    op("stri", " 0 4");
-    op("lodi", " 0" + num(w + 1));
-    jump("xjp", zero_label_);
-  }
-  static const char* kNames[] = {"sin", "cos", "exp", "log", "sqt", "atn"};
-  for (auto& [which, label] : wrappers_) {
-    code_.place(label);
-    op("lodr", " 0 20");
-    op("ctp", std::string("         ") + kNames[which]);
-    op("retr", " 0");
-  }
-}
-
 // For the value ranges: every element of the array variable `a` may be stored into.
 void Parser::note_element_stores(Operand a) {
   a.path = 1;
