@@ -74,8 +74,12 @@ Machine::~Machine() {
 }
 
 void Machine::reset() {
-  if (mem == nullptr) map_memory(*this);
-  std::memset(mem, 0, kMemoryBytes);
+  // A new mapping reads as zeros already; clearing it would give every one of its 16 pages
+  // a frame, where a small program touches a few.
+  if (mem == nullptr)
+    map_memory(*this);
+  else
+    std::memset(mem, 0, kMemoryBytes);
   std::memset(code, 0, sizeof code);
   for (long& pos : rem_position) pos = -1;
   code_size = 0;
