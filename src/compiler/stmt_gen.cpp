@@ -547,18 +547,23 @@ void Parser::gen_write(const Stmt& st, bool line) {
     Kind k = host(e.type)->kind;
     // The value is on the stack before the width's code starts, and the width before the
     // precision's: an element's address left for a later load would be taken for the other.
+    // A width or precision computed at run time must be at least 1, as a constant one is.
+    auto at_least_one = [&](Expr* x, const char* what) {
+      Operand o = gen(x);
+      const bool known = o.k == Operand::kConst || (o.ranged && o.lo >= 1);
+      load(o);
+      if (known) return;
+      op("chki", " 1 32767");
+      note_check(x->at, "value", nullptr, 1, 32767, what);
+    };
     auto width = [&](long long dflt) {
       if (!we) {
         ldc_int(dflt);
         return;
       }
-      Operand w = gen(we);
-      load(w);
+      at_least_one(we, "the field width");
     };
-    auto precision = [&]() {
-      Operand d = gen(de);
-      load(d);
-    };
+    auto precision = [&]() { at_least_one(de, "the fraction digits"); };
     if (e.type == t_error_) continue;
     if (k == Kind::kBoolean) {
       load_cond_value(e);

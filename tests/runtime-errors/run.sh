@@ -160,6 +160,22 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+row width-zero 'Integer value out of range.' '5:13: run-time error: value 0 is outside 1..32767 of the field width' 'program p(output);
+var w: integer;
+begin
+  w := 0;
+  writeln(7:w);
+  writeln('"'"'done'"'"')
+end.'
+
+row fraction-digits-negative 'Integer value out of range.' '5:17: run-time error: value -1 is outside 1..32767 of the fraction digits' 'program p(output);
+var d: integer;
+begin
+  d := -1;
+  writeln(2.5:8:d);
+  writeln('"'"'done'"'"')
+end.'
+
 input='12'
 row read-subrange 'Integer value out of range.' '4:8: run-time error: value 12 is outside 1..10 of n' 'program p(input, output);
 var n: 1..10;

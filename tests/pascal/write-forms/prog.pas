@@ -23,6 +23,6 @@ begin
   writeln(n / 2:8:2, '|', ws[3] / 4:ws[2]:ds[2], '|', n * 0.5:1:ds[4], '|', -n / 8:n:n, '|');
   b := false;
   for k := 1 to 4 do
-    write(b:ws[k], '|', not b:k, '|', (k > 2):k + 1, '|', true:ws[k] - 1, '|', odd(k), '|');
+    write(b:ws[k], '|', not b:k, '|', (k > 2):k + 1, '|', true:(ws[k] + 1) div 2, '|', odd(k), '|');
   writeln
 end.
