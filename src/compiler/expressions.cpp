@@ -17,7 +17,14 @@ int Parser::range_key(const Operand& o) const {
   Var* v = o.root;
   if (v->mode != Mode::kLocal && v->mode != Mode::kResult) return -1;
   if (o.type == nullptr || o.type->kind != Kind::kInteger) return -1;
-  // Variables are numbered by their place in the store, the same in every walk.
+  int index = var_number(v);
+  if (index < 0) return -1;
+  if (o.path == 0) return v->type->kind == Kind::kInteger ? index * 2 : -1;
+  return index * 2 + 1;
+}
+
+// Variables are numbered by their place in the store, the same in every walk.
+int Parser::var_number(const Var* v) const {
   auto it = var_index_.find(v);
   if (it == var_index_.end()) {
     for (size_t i = var_index_.size(); i < st_.vars.size(); ++i) {
@@ -26,9 +33,7 @@ int Parser::range_key(const Operand& o) const {
     it = var_index_.find(v);
     if (it == var_index_.end()) return -1;
   }
-  int index = it->second;
-  if (o.path == 0) return v->type->kind == Kind::kInteger ? index * 2 : -1;
-  return index * 2 + 1;
+  return it->second;
 }
 
 // ===================================================================== constants

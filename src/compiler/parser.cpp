@@ -30,6 +30,7 @@ void parse_program(const Source& source, const std::vector<Token>& tokens, Diagn
     out.undefined_marks = program.undefined_marks;
     Diagnostics quiet(source);
     detail::Parser p(source, tokens, quiet, out, hints);
+    p.deps_ = &deps;
     p.run();
     p.finish();
     if (detail::Parser::ranges_hold(p.results_, hints)) {

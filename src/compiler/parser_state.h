@@ -56,6 +56,8 @@ struct RangeStore {
 // on these in turn.
 struct RangeDeps {
   std::map<int, std::vector<int>> keys, loops;
+  // For every variable (var_number) stored to: the routines (ids) whose code stores to it.
+  std::map<int, std::set<int>> stored_in;
 };
 
 struct WithEntry {
@@ -83,6 +85,7 @@ class Parser {
   RangeMap solve_ranges();
   static bool ranges_hold(const RangeMap& results, RangeMap& hints);
   RangeDeps range_deps() const;
+  const RangeDeps* deps_ = nullptr;  // the first walk's, for the walks after it
   // After the walk whose code is kept: the ranges its left-out checks rely on, with all they
   // depend on (`deps`, from the first walk), into the program for the debug symbols.
   void note_relied_ranges(const RangeDeps& deps);
@@ -395,10 +398,17 @@ class Parser {
   // body (code addresses from..to) runs.
   struct ForLoop {
     Var* var;
+    const Routine* routine;
     long long lo, hi;
     int from, to;
   };
   std::vector<ForLoop> for_loops_;
+  // Whether the control variable `v` of a loop in routine `r` keeps the loop's values while its
+  // body runs; the facts of the first walk (deps_) once there are some.
+  bool sound_loop(const Var* v, const Routine* r) const;
+  bool sound_range(const Expr* x) const;
+  std::map<int, std::set<int>> stored_in_;  // the first walk's RangeDeps::stored_in
+  int var_number(const Var* v) const;
   int frame_top_ = 0;
   std::vector<Token> heading_files_;
   std::vector<Routine*> forwards_;

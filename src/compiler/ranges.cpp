@@ -39,6 +39,7 @@ bool fits(long long lo, long long hi) {
 // the value's expression for the analysis (a for loop: `tree` to `last`, one step beyond).
 void Parser::note_store(const Operand& dest, const Operand* value, const Expr* tree,
                         const Expr* last, int step) {
+  if (collect_ && dest.root) stored_in_[var_number(dest.root)].insert(cur_->id);
   int key = range_key(dest);
   if (key < 0) return;
   if (collect_) stores_.push_back(RangeStore{key, tree, last, step});
@@ -192,7 +193,7 @@ Iv Parser::designator_range(const Expr* e) {
     Var* v = x->var;
     root = v;
     type = v->type;
-    if (x->for_control && x->for_range) {
+    if (x->for_control && sound_range(x)) {
       o = exactly(x->for_lo, x->for_hi);
     } else if (v->type->kind == Kind::kSubrange) {
       o = exactly(v->type->lo, v->type->hi);
@@ -275,7 +276,7 @@ void Parser::ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>
       case Expr::kVar:
         if (x->for_control) {
           // A running loop's control variable: its range is the loop's; none without one.
-          if (x->for_range && x->for_loop >= 0) loops.push_back(x->for_loop);
+          if (sound_range(x)) loops.push_back(x->for_loop);
           break;
         }
         [[fallthrough]];
@@ -317,8 +318,29 @@ void Parser::rely_on(const Expr* e) {
   relied_loops_.insert(loops.begin(), loops.end());
 }
 
+// A procedure the loop's body calls, or an activation of its routine that the body starts, can
+// store to a control variable that the routine does not own; so can one that the first walk saw
+// storing to it. ISO forbids such a threat, but the ranges must hold without that rule.
+bool Parser::sound_loop(const Var* v, const Routine* r) const {
+  if (v->owner != r) return false;
+  const std::map<int, std::set<int>>& stored = deps_ ? deps_->stored_in : stored_in_;
+  auto it = stored.find(var_number(v));
+  if (it == stored.end()) return true;
+  return std::all_of(it->second.begin(), it->second.end(), [r](int id) { return id == r->id; });
+}
+
+// A running loop's control variable read in `x`: whether its range is the loop's. The first
+// walk's trees were read before all the stores were seen.
+bool Parser::sound_range(const Expr* x) const {
+  if (!x->for_range || x->for_loop < 0 || static_cast<size_t>(x->for_loop) >= for_loops_.size())
+    return false;
+  const ForLoop& f = for_loops_[static_cast<size_t>(x->for_loop)];
+  return sound_loop(f.var, f.routine);
+}
+
 RangeDeps Parser::range_deps() const {
   RangeDeps d;
+  d.stored_in = stored_in_;
   for (const RangeStore& s : stores_) {
     std::vector<int>& keys = d.keys[s.key];
     std::vector<int>& loops = d.loops[s.key];

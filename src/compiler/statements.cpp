@@ -301,7 +301,7 @@ Stmt* Parser::for_stmt() {
   // Checks in the body may rely on the control variable's range while it runs.
   if (v->for_range) {
     s->loop = static_cast<int>(for_loops_.size());
-    for_loops_.push_back({v, v->for_lo, v->for_hi, 0, 0});
+    for_loops_.push_back({v, cur_, v->for_lo, v->for_hi, 0, 0});
   }
   v->for_loop = s->loop;
   s->body.push_back(statement());
@@ -322,7 +322,7 @@ bool Parser::for_const_last(const Stmt& s) const {
 Parser::ForState Parser::enter_for(Var* v, const Stmt& s) {
   ForState saved{v->for_range, v->for_lo, v->for_hi, v->for_loop};
   v->for_control = true;
-  v->for_range = s.first->is_const() && for_const_last(s);
+  v->for_range = s.first->is_const() && for_const_last(s) && sound_loop(v, cur_);
   v->for_lo = s.down ? s.last->value.iv : s.first->value.iv;
   v->for_hi = s.down ? s.first->value.iv : s.last->value.iv;
   return saved;

@@ -69,6 +69,24 @@ TEST(Ranges, ChecksDroppedOnlyWhereProved) {
       {"div of a wider signed value", "var x: integer;", "x := -2; x := 21", "x div 2", 1},
       {"array elements", "var b: array [1..3] of integer;", "b[1] := 5; b[2] := 7; b[3] := 70",
        "b[2]", 1},
+      // A for loop's control variable keeps the loop's values in the body only where no other
+      // routine can store to it while the body runs.
+      {"a local control variable",
+       "procedure p(n: integer); var j: integer;\n"
+       "begin for j := 0 to 10 do begin if n > 0 then p(n - 1); a[j] := 0 end end;",
+       "p(2)", "0", 0},
+      {"a control variable a called procedure stores to",
+       "var x: integer;\nprocedure w; begin x := 99 end;",
+       "for x := 0 to 10 do begin w; a[x] := 0 end", "0", 1},
+      {"a control variable a later body stores to",
+       "var x: integer;\nprocedure w; forward;\nprocedure w; begin x := 99 end;",
+       "for x := 0 to 10 do begin w; a[x] := 0 end", "0", 1},
+      {"a control variable a nested procedure stores to",
+       "procedure p; var j: integer;\n  procedure w; begin j := 99 end;\n"
+       "begin for j := 0 to 10 do begin w; a[j] := 0 end end;",
+       "p", "0", 1},
+      {"a control variable of a routine that does not own it",
+       "var x: integer;\nprocedure p; begin for x := 0 to 10 do a[x] := 0 end;", "p", "0", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(index_checks(c.decls, c.body, c.index), c.checks) << c.what;
