@@ -274,7 +274,6 @@ class Parser {
   std::deque<Expr> exprs_;
 
   // ---- their code, in evaluation order (tree_gen.cpp)
-  Operand expression();  // parses an expression and generates its code
   Operand gen(Expr* e);
   Operand gen_node(Expr* e);
   Operand gen_designator(Expr* e);
@@ -329,16 +328,9 @@ class Parser {
     }
     return v;
   }
-  void ensure_int_const_range(long long v, Position at) {
-    if (v < -32768 || v > 32767)
-      error(at, "the constant " + std::to_string(v) +
-                    " is beyond the machine's integers (-32768..32767)");
-  }
   int level_diff(int level) const { return cur_->level - level; }
   bool known_nonneg(const Operand& o) const { return o.ranged && o.lo >= 0; }
   void mod_fixup_routine_call(Position at);
-  int imod_routine();
-  int copy_text_routine();
 
   const Source& src_;
   const std::vector<Token>& toks_;
@@ -359,8 +351,6 @@ class Parser {
   std::map<long long, int> labels_;  // Pascal label -> code label, of the current routine
   std::map<long long, bool> labels_placed_;
   std::vector<std::pair<Type*, Position>> pending_pointers_;
-  int imod_label_ = 0, copy_label_ = 0;
-  bool imod_used_ = false;
   const RangeMap& hints_;
   mutable std::map<const Var*, int> var_index_;
   // Input looked at: whether the program does (found by an earlier walk), the byte that says

@@ -9,10 +9,6 @@
 
 namespace zuvu::pc::detail {
 
-Operand Parser::expression() {
-  return gen(parse_expression());
-}
-
 void Parser::push_const(Operand& o) {
   ldc_const(o);
   o.k = Operand::kStack;
