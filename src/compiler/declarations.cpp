@@ -4,6 +4,7 @@
 #include <set>
 
 #include "compiler/parser_state.h"
+#include "compiler/result_paths.h"
 
 namespace zuvu::pc::detail {
 
@@ -253,6 +254,8 @@ void Parser::block(Routine* r) {
   if (r->function && !r->result_assigned) {
     error(r->at, "the function '" + r->name + "' never assigns its result");
   }
+  if (collect_ && r->function && !assigns_result_on_every_path(body, r))
+    results_[result_flag_key(r)].full = true;
   int extent = gen_exit(r, code);
   if (r != prog_.main && r->frame + extent > 1200) {
     error(r->at, "'" + r->name + "' needs " + with_commas(r->frame + extent) +
@@ -937,6 +940,12 @@ void Parser::routine_decl() {
     expect(Tok::kSemi);
   } else {
     r->defined = true;
+    // A function the first walk could not follow to an assignment on every way through
+    // carries a flag, set by its assignments and tested at its end (in its frame before its
+    // locals, so that routines inside it reach it too). With undefined values checked the
+    // machine finds such an end itself.
+    if (r->function && !prog_.undefined_marks && hints_.count(result_flag_key(r)))
+      r->result_flag = alloc_var(r, t_bool_);
     block(r);
     expect(Tok::kSemi);
   }

@@ -358,6 +358,8 @@ class Parser {
   static constexpr int kInputKey = 40;
   static constexpr int kLookedByte = 44;
   static constexpr int kInputLookKey = -2;
+  // The first walk's finding that function r needs its result flag (Routine::result_flag).
+  static int result_flag_key(const Routine* r) { return -1000 - r->id; }
   bool looks_ = false;
   void look_at_input();
   void forget_look();

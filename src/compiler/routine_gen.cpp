@@ -39,6 +39,10 @@ Parser::RoutineCode Parser::gen_entry(Routine* r) {
       op(v->type->kind == Kind::kText ? "opn" : "opnf", "");
     }
   }
+  if (r->result_flag >= 0) {
+    op("ldcb", " 0");
+    op("strb", " 0" + num(r->result_flag));
+  }
   return c;
 }
 
@@ -50,6 +54,12 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
     }
   }
   if (r->function) {
+    if (r->result_flag >= 0) {
+      op("lodb", " 0" + num(r->result_flag));
+      csp("ufr");
+      // Placed at the last statement, as the machine's own check at ret is.
+      note_check(Position{}, "result", nullptr, 0, 0, r->name);
+    }
     op(std::string("ret") + type_letter(r->result), " 0");
   } else {
     op("retp", " 0");

@@ -209,6 +209,12 @@ void Parser::gen_assign(const Stmt& s) {
   if (!s.ok) return;
   store(dest, s);
   if (s.tag_marks) tag_stored(s.dest, dest);
+  Routine* f = s.dest ? nullptr : s.routine;
+  if (f && f->result_flag >= 0) {
+    // Also from a routine inside f: the flag is in f's frame.
+    op("ldcb", " 1");
+    op("strb", num(level_diff(f->level)) + num(f->result_flag));
+  }
 }
 
 // Assigns the statement's value to `dest`.

@@ -134,6 +134,7 @@ struct Routine {
   Var* result_var = nullptr;
   bool forward = false, defined = false, external = false;
   bool result_assigned = false;
+  int result_flag = -1;  // byte offset of the flag its assignments set, or -1
   std::string external_name;
   int param_cells = 0;
   int id = 0;

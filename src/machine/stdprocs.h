@@ -60,6 +60,7 @@ namespace zuvu {
   X(48, opm, 'o', 'm', 0, false, true)  \
   X(49, srg, 's', 'g', -1, false, true) \
   X(50, rde, 'r', 'e', -2, true, true)  \
+  X(51, ufr, 'u', 'r', -1, false, true) \
   X(52, eog, 'e', 'g', 0, true, true)   \
   X(53, elm, 'e', 'm', 0, true, true)
 
@@ -83,7 +84,8 @@ struct Std {
 // like wrr they report a write on Input and are followed by the console hook.
 // rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
 // a real function's argument, a set's members against a mask, a set range within 0..63;
-// rde (50): rdr as ISO reads a real, an exponent letter without digits not a number.
+// rde (50): rdr as ISO reads a real, an exponent letter without digits not a number;
+// ufr (51): a function's end, the byte on top zero when it assigned no result.
 // eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
 constexpr int kStandardProcedureCount = 54;

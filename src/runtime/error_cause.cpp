@@ -87,6 +87,7 @@ long checked_value(const Machine& m, const Instruction& check) {
 std::string check_cause(const Machine& m, const Symbols& s, const SymCheck& c,
                         const Instruction& check) {
   if (c.kind == "division") return "division by zero";
+  if (c.kind == "result") return "undefined value of " + c.text;
   if (c.kind == "pointer") {
     const uint16_t top = cell_address(m.sp);
     bool nil = load16(m, top) == 0 && load16(m, static_cast<uint16_t>(top + 2)) == 0;
@@ -170,7 +171,7 @@ ErrorCause describe_run_time_error(const State& st, const Symbols& s, const char
     line = c->line;
     column = c->column;
   }
-  if (std::strcmp(message, kUndefinedValue) == 0) {
+  if (std::strcmp(message, kUndefinedValue) == 0 && cause.empty()) {
     std::string name = st.track.undefined_at >= 0
                            ? name_at(s, m, static_cast<uint16_t>(st.track.undefined_at))
                            : std::string();

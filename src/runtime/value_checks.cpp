@@ -39,6 +39,10 @@ void check_set_members(State& st, int s0, int s1) {
     runtime_error(st, "Set value out of range.");
 }
 
+void check_function_result(State& st, int s0) {
+  if (B0(st.machine, s0) == 0 && !st.track.check_undefined) runtime_error(st, kUndefinedValue);
+}
+
 void checked_set_range(State& st, int s0, int s1) {
   Machine& m = st.machine;
   const int lo = W(m, s1, 0), hi = W(m, s0, 0);

@@ -16,6 +16,9 @@ bool real_argument_valid(int kind, double x);
 void check_real_argument(State& st, int s0, int s1);
 // sck: the set at cell s1 checked to hold no member outside the set at cell s0.
 void check_set_members(State& st, int s0, int s1);
+// ufr: the flag at cell s0 (byte 0) of a function that ends, zero when it assigned no result;
+// with undefined values checked the machine's ret reports that itself.
+void check_function_result(State& st, int s0);
 // srg: the set lo..hi (lo in cell s1, hi in s0) into cell s1, a non-empty range beyond 0..63
 // refused.
 void checked_set_range(State& st, int s0, int s1);

@@ -176,6 +176,31 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+row function-result 'Undefined value.' '5:17: run-time error: undefined value of f' 'program p(output);
+var k: integer;
+function f(x: integer): integer;
+begin
+  if x > 0 then f := x
+end;
+begin
+  k := f(-1);
+  writeln('"'"'done'"'"')
+end.'
+
+# The result may be assigned by a routine inside the function, here on one way only.
+row function-result-inside 'Undefined value.' '7:30: run-time error: undefined value of g' 'program p(output);
+var k: integer;
+function g(x: integer): integer;
+  procedure give;
+  begin g := x end;
+begin
+  while x > 0 do begin give; x := 0 end
+end;
+begin
+  k := g(1) + g(0);
+  writeln('"'"'done'"'"')
+end.'
+
 input='12'
 row read-subrange 'Integer value out of range.' '4:8: run-time error: value 12 is outside 1..10 of n' 'program p(input, output);
 var n: 1..10;

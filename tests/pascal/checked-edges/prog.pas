@@ -3,11 +3,23 @@ program checkededges(input, output);
   reals that truncate and round to the ends of the integers, ln and sqrt at the ends of their
   domains, set members 0 and 63, empty ranges whatever their bounds, a set assigned to a
   narrower set type with only members of that type, values at a subrange's ends read from
-  text and from a file of the subrange, a real read with an exponent. }
+  text and from a file of the subrange, a real read with an exponent, functions whose results
+  are assigned on every way through them or only on the ways taken. }
 type colour = (red, green, blue); ten = 1..10; few = set of ten;
 var i, j: integer; c: char; k: colour; b: boolean; x: real;
     s: set of 0..63; t: few; u: set of red..green;
     n: 1..10; m: array [1..2] of 1..10; l: 'a'..'z'; g: file of ten;
+function sign(x: integer): integer;
+begin
+  if x > 0 then sign := 1 else if x < 0 then sign := -1 else sign := 0
+end;
+function firstodd(n: integer): integer;
+var e: integer;
+begin
+  e := 0;
+  repeat e := e + 1 until odd(e) or (e > n);
+  while e <= n do begin firstodd := e; e := n + 1 end
+end;
 procedure show(v: few);
 var e: integer;
 begin
@@ -33,5 +45,6 @@ begin
   read(n, m[2], l); writeln(n, m[2], ' ', l);
   i := 2; read(m[i], l); writeln(m[i], ' ', l);
   read(x); writeln(x:8:3);
-  rewrite(g); write(g, n, m[i]); reset(g); read(g, n, m[1]); writeln(n, m[1])
+  rewrite(g); write(g, n, m[i]); reset(g); read(g, n, m[1]); writeln(n, m[1]);
+  writeln(sign(-5), sign(0), sign(7), firstodd(4))
 end.
