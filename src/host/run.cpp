@@ -28,7 +28,7 @@ int run_program(State& st) {
   try {
     st.machine.start_registers();
     define_standard_files(st);
-    run(st);
+    if (run_to_end(st)) end = Stopped{st.machine.halt_status};
   } catch (const Stopped& stop) {
     end = stop;
   }

@@ -2,10 +2,11 @@
 #include "interp/exec.h"
 
 #include "interp/modes.h"
+#include "process/stop.h"
 
 namespace zuvu {
 
-void run(State& st) {
+bool run_to_end(State& st) {
   st.begin_tracking();
   for (bool switched = true; switched;) {
     switched = false;
@@ -19,6 +20,11 @@ void run(State& st) {
       loop_plain(st, switched);
   }
   st.track.active = false;
+  return st.machine.halted;
+}
+
+void run(State& st) {
+  if (run_to_end(st)) stop_process(st.machine.halt_status);
 }
 
 }  // namespace zuvu

@@ -2,6 +2,7 @@
 // interp/loop.h counting.
 #include "interp/exec.h"
 #include "interp/modes.h"
+#include "process/stop.h"
 
 namespace zuvu {
 
@@ -18,6 +19,7 @@ long run_counted(State& st, long limit, StepHook hook, void* hook_data) {
       count += loop_counted_plain(st, limit - count, hook, hook_data, switched);
   }
   st.track.active = false;
+  if (st.machine.halted) stop_process(st.machine.halt_status);
   return count;
 }
 

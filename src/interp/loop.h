@@ -579,7 +579,11 @@ L_ret_jump:
 L_hlt:
   if (debugging) SERVICE(st.engine.halted());
   SAVE();
-  stop_process(P == kTypeInteger ? load16(mem, TOP) : 0);
+  // The loop returns and its caller ends the run: unwinding from here would read the
+  // unwinder's code and tables at the end of every run (a tenth of an empty run's pages).
+  m.halted = true;
+  m.halt_status = P == kTypeInteger ? load16(mem, TOP) : 0;
+  return count;
 L_rem:
   if (debugging) [[unlikely]] {
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));

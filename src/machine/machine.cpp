@@ -84,6 +84,7 @@ void Machine::reset() {
   for (long& pos : rem_position) pos = -1;
   code_size = 0;
   pc = sp = mp = np = ep = 0;
+  halted = false;
   op = p = 0;
   q = 0;
   std::memset(kinds, 0, sizeof kinds);
@@ -97,6 +98,7 @@ void Machine::start_registers() {
   mp = 0;
   np = 1281;
   ep = 5;
+  halted = false;
   set_W(*this, kFreeListHead, 0, 0);
   set_W(*this, kFreeListHead, 1, 0);
   kinds_top = -1;

@@ -73,6 +73,8 @@ struct Machine {
   int code_size;                    // one more than the highest code address assembled
 
   int16_t pc, sp, mp, np, ep;
+  bool halted = false;  // a hlt ended the run, with this status:
+  int halt_status = 0;
   uint8_t op, p;
   int16_t q;
 

@@ -1,5 +1,6 @@
-// The one stop routine: every early end of a run (halt, an exhausted error countdown, a fatal
-// load error, the user leaving the debugger) unwinds to the host that started it.
+// The one stop routine: every early end of a run (an exhausted error countdown, a fatal load
+// error, the user leaving the debugger) unwinds to the host that started it. A hlt ends the
+// execution loop by returning (interp/exec.h), except where a caller asks for it as a stop.
 #pragma once
 
 namespace zuvu {
