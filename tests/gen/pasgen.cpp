@@ -743,11 +743,16 @@ std::string write_item(int depth) {
       return rng.chance(50) ? e : e + ":" + std::to_string(rng.range(1, 4));
     }
     case 3:
-      if (on("reals"))
+      if (on("reals")) {
         // fpc writes a negative zero's sign ("-0.000"); adding 0.0 makes it +0 and changes no
-        // other value.
-        return as_real(real_expr(depth)) + " + 0.0:" + std::to_string(rng.range(1, 12)) + ":" +
-               std::to_string(rng.range(0, 5));
+        // other value. No digits after the point is the floating-point form (r:w), whose
+        // exponent fpc writes in as many digits as the value's type has: dbl makes it a double.
+        std::string e = as_real(real_expr(depth));
+        std::string width = std::to_string(rng.range(1, 12));
+        int digits = rng.range(0, 5);
+        if (digits == 0) return "dbl(" + e + " + 0.0):" + width;
+        return e + " + 0.0:" + width + ":" + std::to_string(digits);
+      }
       [[fallthrough]];
     case 4: {
       static const char* const words[] = {"'x='", "' '", "'ab'", "'--'", "'It''s'"};
@@ -1348,6 +1353,9 @@ void program() {
   if (on("pointers")) main.vars.push_back({"ptr", t_pint, true});
   var_section(main.vars, true);
   line("  rz: real;");
+  // fpc computes some real expressions in extended and writes their exponent in four digits:
+  // a value written in the floating-point form goes through this double first.
+  if (on("reals")) line("function dbl(x: real): real; begin dbl := x end;");
   main.counters = {"w4", "w3", "w2", "w1"};
   main.controls = {"i4", "i3", "i2", "i1"};
   frames.push_back(main);
