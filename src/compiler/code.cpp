@@ -3,10 +3,17 @@
 #include <cstdio>
 
 #include "compiler/opcode_names.h"
+#include "machine/opcodes.h"
 
 namespace zuvu::pc {
 
 void Code::op(const std::string& name, const std::string& operands, int label) {
+  // After a jump or an end, nothing runs until a label: such code is not written. A source-line
+  // record is, so that its line keeps a place in the code.
+  dropped_ = !reached_ && name != "rem";
+  if (dropped_) return;
+  Flow flow = opcode_info(instruction_number(name)).flow;
+  if (flow == Flow::kJumps || flow == Flow::kEnds) reached_ = false;
   Entry e;
   e.kind = Entry::kOp;
   e.name = name;
@@ -18,12 +25,12 @@ void Code::op(const std::string& name, const std::string& operands, int label) {
 
 void Code::op_address_of(const std::string& name, const std::string& operands, int address_of) {
   op(name, operands);
-  entries_.back().address_of = address_of;
+  if (!dropped_) entries_.back().address_of = address_of;
 }
 
 void Code::call(int cells, int label, bool function) {
   op("cup", " " + std::to_string(cells), label);
-  entries_.back().value_call = function;
+  if (!dropped_) entries_.back().value_call = function;
 }
 
 int Code::new_label() {
@@ -31,6 +38,7 @@ int Code::new_label() {
 }
 
 void Code::place(int label) {
+  reached_ = true;
   Entry e;
   e.kind = Entry::kLabel;
   e.label = label;
@@ -61,6 +69,7 @@ void Code::statement(int line, int column) {
 }
 
 void Code::note_check(int line, int column, CheckNote note) {
+  if (dropped_) return;
   Entry& e = entries_.back();
   e.line = line;
   e.column = column;

@@ -35,14 +35,17 @@ struct Entry {
 class Code {
  public:
   // Appends an instruction; `label`, when given, is written as its last operand. What it does
-  // to the evaluation stack comes from the opcode table (stack_extent.h).
+  // to the evaluation stack comes from the opcode table (stack_extent.h). An instruction no
+  // path reaches (after a jump, before the next label) is left out, a source-line record apart.
   void op(const std::string& name, const std::string& operands = "", int label = -1);
   // An instruction whose last operand is the code address of label `address_of`.
   void op_address_of(const std::string& name, const std::string& operands, int address_of);
   // A call of the routine at `label` (cup) with `cells` parameter cells.
   void call(int cells, int label, bool function);
   int new_label();
-  void place(int label);              // defines the label at the next instruction
+  void place(int label);  // defines the label at the next instruction
+  // The next instruction is reached though no label marks it: an entry of a jump table.
+  void reached() { reached_ = true; }
   void define(int label, int value);  // "lN=value"
   void info(const std::string& text);
   void statement(int line, int column);
@@ -60,6 +63,8 @@ class Code {
   std::vector<Entry> entries_;
   int next_label_ = 1;
   int count_ = 0;
+  bool reached_ = true;   // whether the next instruction can run
+  bool dropped_ = false;  // the last instruction was not written (unreachable)
 };
 
 std::string format_real(double d);

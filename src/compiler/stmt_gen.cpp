@@ -134,6 +134,7 @@ void Parser::case_dispatch(const Operand& sel, const std::map<long long, int>& a
     jump("xjp", table);
     code_.place(table);
     for (long long v = lo; v <= hi; ++v) {
+      code_.reached();
       auto it = arm_of.find(v);
       if (it == arm_of.end()) {
         op("ujc");
