@@ -369,11 +369,4 @@ Stmt* Parser::std_statement(Std s, Position at) {
   }
 }
 
-bool Parser::declared_outer_label(long long n) const {
-  for (const auto& m : outer_labels_) {
-    if (m.count(n)) return true;
-  }
-  return false;
-}
-
 }  // namespace zuvu::pc::detail

@@ -242,6 +242,19 @@ void Parser::block(Routine* r) {
   std::vector<Stmt*> body;
   statements_until(body, Tok::kEnd_);
   expect(Tok::kEnd_, "'end'");
+  // A goto from a nested routine may only reach a statement of the body's own sequence.
+  for (const auto& far : r->far_labels) {
+    auto set = labels_set_at_.find(far.first);
+    if (set == labels_set_at_.end()) continue;
+    bool outermost =
+        std::any_of(body.begin(), body.end(), [&](const Stmt* s) { return s->label == far.first; });
+    if (!outermost) {
+      error(set->second.second,
+            "label " + std::to_string(set->second.first) +
+                " is the target of a goto out of a procedure or function and must prefix one of "
+                "its block's outermost statements");
+    }
+  }
   gen_statements(body);
   if (!collect_) {
     exprs_.resize(nodes);  // the analysis reads the first walk's trees

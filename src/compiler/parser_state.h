@@ -22,6 +22,8 @@ constexpr int kMaxNesting = 200;
 constexpr int kFirstGlobalByte = 48;  // cell 6: cells 0-4 are the mark, cell 5 Input/Output
 constexpr int kFirstParamByte = 40;   // cell 5 of a procedure's frame
 constexpr int kStringPiece = 79;      // characters of one machine string constant (10 cells)
+// The word (cell 5, byte 46) that holds the activation a goto out of routines returns to.
+constexpr int kUnwindWord = 23;
 
 // The values a variable (or all the elements of an integer array) can hold: solved by the
 // analysis from every store to it (ranges.cpp), and gathered again from the generated code's
@@ -246,6 +248,7 @@ class Parser {
   };
   RoutineCode gen_entry(Routine* r);
   int gen_exit(Routine* r, const RoutineCode& c);  // the frame's extent
+  void far_label_returns(Routine* r, const RoutineCode& c);
 
   // ---- expression trees: built, checked and folded as they are read (tree_build.cpp)
   Expr* node(Expr::K k, Position at, Type* t);
@@ -350,6 +353,7 @@ class Parser {
   std::vector<WithEntry> with_;
   std::map<long long, int> labels_;  // Pascal label -> code label, of the current routine
   std::map<long long, bool> labels_placed_;
+  std::map<int, std::pair<long long, Position>> labels_set_at_;  // code label -> label, place
   std::vector<std::pair<Type*, Position>> pending_pointers_;
   const RangeMap& hints_;
   mutable std::map<const Var*, int> var_index_;
@@ -413,7 +417,6 @@ class Parser {
   void finish();
 
  private:
-  bool declared_outer_label(long long n) const;
   void push_file(const struct FileRef& f);
   bool file_arg(struct FileRef& f, bool& consumed);
   bool one_file_arg(struct FileRef& f, Position at, bool required);

@@ -64,6 +64,7 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
   } else {
     op("retp", " 0");
   }
+  far_label_returns(r, c);
   r->end = code_.address_of_next();
   int bytes = frame_top_ + temp_max_;
   r->frame = bytes / 8 - 1;
@@ -75,6 +76,31 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
     prog_.main_depth = extent;
   }
   return extent;
+}
+
+// A goto from a nested routine to one of r's labels comes to its unwind label with the label's
+// activation in the unwind word. Each frame above that activation is left by its own ret (so
+// the debugger and the checks see every return), made to come back here; then sp and ep are
+// those of r's statements, and the files of the frames left behind are closed.
+void Parser::far_label_returns(Routine* r, const RoutineCode& c) {
+  for (auto& [label, unwind] : r->far_labels) {
+    int leave = code_.new_label();
+    code_.place(unwind);
+    op("lda", num(0) + num(0));
+    op("ldoi", num(kUnwindWord));
+    op("equi");
+    jump("fjp", leave);
+    code_.op("ent", " 0", c.frame_label);
+    code_.op("ent", " 1", c.depth_label);
+    csp("unw");
+    jump("ujp", label);
+    code_.place(leave);
+    // The return cell gets this code's address: the address's first word goes into the spare
+    // last word of the cell below it.
+    code_.op_address_of("lda", " 0", unwind);
+    op("stra", num(0) + num(15));
+    op("retp", " 0");
+  }
 }
 
 void Parser::finish() {

@@ -35,6 +35,7 @@ Stmt* Parser::statement() {
       if (labels_placed_[n]) error(tok().at, "label " + std::to_string(n) + " is set twice");
       labels_placed_[n] = true;
       label = it->second;
+      labels_set_at_[label] = {n, tok().at};
     }
     next();
     next();
@@ -225,13 +226,21 @@ Stmt* Parser::goto_stmt() {
     s->ok = true;
     return s;
   }
-  // A label of an enclosing block would need the frames between to be left.
-  if (declared_outer_label(n)) {
-    error(at, "a goto out of a procedure or function (to label " + std::to_string(n) +
-                  ") is not supported by this compiler");
-  } else {
-    error(at, "label " + std::to_string(n) + " is not declared");
+  // A label of an enclosing block: outer_labels_[k] holds the labels of the routine at level
+  // k - 1, whose activation the static links lead to.
+  Routine* owner = cur_->parent;
+  for (int k = static_cast<int>(outer_labels_.size()) - 1; k >= 1 && owner; --k) {
+    const auto& outer = outer_labels_[static_cast<size_t>(k)];
+    if (auto o = outer.find(n); o != outer.end()) {
+      s->target_label = o->second;
+      s->far = level_diff(owner->level);
+      s->unwind_label = owner->far_labels.try_emplace(o->second, code_.new_label()).first->second;
+      s->ok = true;
+      return s;
+    }
+    owner = owner->parent;
   }
+  error(at, "label " + std::to_string(n) + " is not declared");
   return s;
 }
 

@@ -188,7 +188,15 @@ void Parser::gen_statement(const Stmt& s) {
     case Stmt::kWith: gen_with(s); break;
     case Stmt::kGoto:
       rem(s.rem_line);
-      if (s.ok) jump("ujp", s.target_label);
+      if (s.ok && s.far > 0) {
+        // Out of routines: the label's activation, found by the static links, is kept for the
+        // code of its block that leaves the frames above it.
+        op("lda", num(s.far) + num(0));
+        op("sroi", num(kUnwindWord));
+        jump("ujp", s.unwind_label);
+      } else if (s.ok) {
+        jump("ujp", s.target_label);
+      }
       break;
   }
   release_temps(temps);

@@ -81,6 +81,8 @@ struct Stmt {
   std::vector<Expr*> records;
   // kGoto
   int target_label = -1;
+  int far = 0;            // out of routines: the levels between the goto and the label's block
+  int unwind_label = -1;  // with far: the label's block's code that leaves the frames between
 };
 
 }  // namespace zuvu::pc::detail

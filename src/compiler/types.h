@@ -144,6 +144,9 @@ struct Routine {
   std::vector<Routine*> formals;                // its procedure and function parameters
   std::vector<Var*> vars;                       // params first, then locals, in declaration order
   Position at;
+  // Its labels that a goto in a routine nested in it reaches: code label -> the label of the
+  // code that returns through the frames above its activation.
+  std::map<int, int> far_labels;
 };
 
 enum class SymKind { kConst, kType, kVar, kRoutine, kStandard, kField };

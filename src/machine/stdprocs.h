@@ -62,7 +62,8 @@ namespace zuvu {
   X(50, rde, 'r', 'e', -2, true, true)  \
   X(51, ufr, 'u', 'r', -1, false, true) \
   X(52, eog, 'e', 'g', 0, true, true)   \
-  X(53, elm, 'e', 'm', 0, true, true)
+  X(53, elm, 'e', 'm', 0, true, true)   \
+  X(54, unw, 'u', 'w', 0, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -88,7 +89,9 @@ struct Std {
 // ufr (51): a function's end, the byte on top zero when it assigned no result.
 // eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
-constexpr int kStandardProcedureCount = 54;
+// unw (54): the files whose variables lie in the cells above the top of the stack are closed,
+// as their blocks' ends would have closed them (after a goto out of those blocks).
+constexpr int kStandardProcedureCount = 55;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };

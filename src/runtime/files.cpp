@@ -303,6 +303,14 @@ void close_file(State& st, uint16_t key) {
   e->stream = nullptr;
 }
 
+void close_files_above(State& st, int top) {
+  for (FileEntry& e : st.files.entries) {
+    const int cell = e.key / 8;
+    if (e.has(kInUse) && e.key != 0xffff && cell > top && cell < st.machine.np)
+      close_file(st, e.key);
+  }
+}
+
 void rewrite_file(State& st, uint16_t key) {
   if (key == kInputKey || key == kOutputKey) return;
   FileEntry* e = lookup_file(st, key);

@@ -32,8 +32,9 @@ prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 40000\nend.\n'
 check_bad big "big.pas:4:8: error: the number 40000 is beyond the machine's integers (maxint is 32767)"
 prog=$'program p(output);\nvar s: set of char;\nbegin\nend.\n'
 check_bad setofchar "setofchar.pas:2:8: error: sets hold the values 0..63 only; this base type's values run from 0 to 255"
-prog=$'program p(output);\nlabel 9;\nprocedure q;\nbegin\n  goto 9\nend;\nbegin\n  9: q\nend.\n'
-check_bad gotoout "gotoout.pas:5:8: error: a goto out of a procedure or function (to label 9) is not supported by this compiler"
+# A goto out of a routine reaches only a statement of its block's outermost sequence.
+prog=$'program p(output);\nlabel 9;\nvar i: integer;\nprocedure q;\nbegin\n  goto 9\nend;\nbegin\n  for i := 1 to 2 do begin\n    9: q\n  end\nend.\n'
+check_bad gotoout "gotoout.pas:10:5: error: label 9 is the target of a goto out of a procedure or function and must prefix one of its block's outermost statements"
 prog=$'program p(output);\nprocedure q(var a: array [lo..hi: integer] of integer);\nbegin\nend;\nbegin\nend.\n'
 check_bad conformant "conformant.pas:2:20: error: conformant array parameters (ISO level 1) are not supported"
 prog=$'program p(output);\nbegin\n  writeln(\'abc)\nend.\n'
