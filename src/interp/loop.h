@@ -67,9 +67,12 @@ bool other_mode_wanted(const Tracking& track) {
 // every write to the store; kChecked: they keep the defined bits and check every load. Either
 // makes the loop tracked. A run that checks without observers (no debugger watching) runs the
 // checked loop that is not observed, whose handlers hold no test for observers. `switched` is
-// set where the loop leaves because another mode is wanted.
+// set where the loop leaves because another mode is wanted. Each loop starts at a multiple of
+// 64 bytes: its handlers then lie on the same cache lines and fetch blocks whatever the rest of
+// the executable holds (one placement at 48 bytes past a line ran tree 1.19 times as long).
 template <bool kCounted, bool kObserved, bool kChecked>
-long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switched) {
+[[gnu::aligned(64)]] long execute(State& st, long limit, StepHook hook, void* hook_data,
+                                  bool& switched) {
   constexpr bool kTracked = kObserved || kChecked;
   Machine& m = st.machine;
   uint8_t* const mem = m.mem;
@@ -224,6 +227,31 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   } while (0)
 #define RESUME() JUMP(m.pc)
 
+  // A call off the hot path that lets the loop's registers go: sp, mp and ep are in the machine
+  // while it runs and read back after it, so that none of them has to live in a register the
+  // call preserves (or on the stack) only because a rare path calls out.
+#define ASIDE(expr)       \
+  ({                      \
+    m.sp = sp;            \
+    m.mp = mp;            \
+    m.ep = ep;            \
+    auto aside_ = (expr); \
+    sp = m.sp;            \
+    mp = m.mp;            \
+    ep = m.ep;            \
+    aside_;               \
+  })
+#define ASIDE_DO(call) \
+  do {                 \
+    m.sp = sp;         \
+    m.mp = mp;         \
+    m.ep = ep;         \
+    call;              \
+    sp = m.sp;         \
+    mp = m.mp;         \
+    ep = m.ep;         \
+  } while (0)
+
   // The tracked handlers' work; nothing in the untracked loop. A load is checked after it has
   // pushed its value, so that a run that goes on after the report has it on the stack.
 #define UNDEFINED_AT(at)                          \
@@ -237,12 +265,12 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       UNDEFINED_AT(at);                                               \
   } while (0)
   // A store's note: `set` sets the bits of the bytes written.
-#define NOTED(at, w, set)                                     \
-  do {                                                        \
-    if (kTracked) {                                           \
-      if (kObserved && observing) st.track.notify((at), (w)); \
-      if (kChecked) set;                                      \
-    }                                                         \
+#define NOTED(at, w, set)                                               \
+  do {                                                                  \
+    if (kTracked) {                                                     \
+      if (kObserved && observing) ASIDE_DO(st.track.notify((at), (w))); \
+      if (kChecked) set;                                                \
+    }                                                                   \
   } while (0)
 #define NOTE(at, w) NOTED(at, w, defined_bits::mark(BITS, (at), (w)))
   // Direct stores (interp/decode.cpp): a global's (sro) record k holds the byte and mask of its
@@ -262,30 +290,30 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     pop<w>(mem, sp, to_);            \
   } while (0)
   // A move: the destination noted, then the source's bits copied over it (the bytes move after).
-#define MOVED(to, from, n)                                       \
-  do {                                                           \
-    if (kTracked) {                                              \
-      if (kObserved && observing) st.track.notify((to), (n));    \
-      if (kChecked) defined_bits::copy(BITS, (to), (from), (n)); \
-    }                                                            \
+#define MOVED(to, from, n)                                              \
+  do {                                                                  \
+    if (kTracked) {                                                     \
+      if (kObserved && observing) ASIDE_DO(st.track.notify((to), (n))); \
+      if (kChecked) defined_bits::copy(BITS, (to), (from), (n));        \
+    }                                                                   \
   } while (0)
-#define NOTE_RANGE(at, n)                                     \
-  do {                                                        \
-    if (kTracked) {                                           \
-      if (kObserved && observing) st.track.notify((at), (n)); \
-      if (kChecked) defined_bits::set(BITS, (at), (n), true); \
-    }                                                         \
+#define NOTE_RANGE(at, n)                                               \
+  do {                                                                  \
+    if (kTracked) {                                                     \
+      if (kObserved && observing) ASIDE_DO(st.track.notify((at), (n))); \
+      if (kChecked) defined_bits::set(BITS, (at), (n), true);           \
+    }                                                                   \
   } while (0)
   // Direct loads, as the stores above: `defined` the test of the record's bits, which a load
   // whose bytes wrap at 64 KiB fails, all_of() deciding.
 #define GLOBAL_DEFINED(k) defined_bits::in_byte(mem, cur[k].b, cur[k].spare)
 #define LOCAL_DEFINED(k, at) defined_bits::within(mem, (at), cur[k].b)
-#define DIRECT_LOAD(w, from, defined)                                                   \
-  do {                                                                                  \
-    uint16_t from_ = (from);                                                            \
-    push<w>(mem, sp, from_);                                                            \
-    if (kChecked && !(defined) && !defined_bits::all_of(BITS, from_, (w))) [[unlikely]] \
-      UNDEFINED_AT(from_);                                                              \
+#define DIRECT_LOAD(w, from, defined)                                                          \
+  do {                                                                                         \
+    uint16_t from_ = (from);                                                                   \
+    push<w>(mem, sp, from_);                                                                   \
+    if (kChecked && !(defined) && !ASIDE(defined_bits::all_of(BITS, from_, (w)))) [[unlikely]] \
+      UNDEFINED_AT(from_);                                                                     \
   } while (0)
 #define LOAD(w, from)        \
   do {                       \
@@ -324,12 +352,12 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
   // In a fused record: the load of its instruction k, just done, reports at k's own record
   // (the state is then that of the plain records up to it); FIRST_LOADED for a load that
   // starts the sequence, checked before the sequence goes on.
-#define DIRECT_LOADED_AT(k, at, w, defined)                                              \
-  do {                                                                                   \
-    if (kChecked && !(defined) && !defined_bits::all_of(BITS, (at), (w))) [[unlikely]] { \
-      st.track.undefined_at = (at);                                                      \
-      RAISE_AT(k, kUndefinedValue);                                                      \
-    }                                                                                    \
+#define DIRECT_LOADED_AT(k, at, w, defined)                                                     \
+  do {                                                                                          \
+    if (kChecked && !(defined) && !ASIDE(defined_bits::all_of(BITS, (at), (w)))) [[unlikely]] { \
+      st.track.undefined_at = (at);                                                             \
+      RAISE_AT(k, kUndefinedValue);                                                             \
+    }                                                                                           \
   } while (0)
 #define LOADED_AT(k, at, w)                                             \
   do {                                                                  \
@@ -338,28 +366,28 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
       RAISE_AT(k, kUndefinedValue);                                     \
     }                                                                   \
   } while (0)
-#define FIRST_LOADED(w, at, defined)                                                     \
-  do {                                                                                   \
-    if (kChecked && !(defined) && !defined_bits::all_of(BITS, (at), (w))) [[unlikely]] { \
-      push<w>(mem, sp, (at));                                                            \
-      st.track.undefined_at = (at);                                                      \
-      RAISE_AT(0, kUndefinedValue);                                                      \
-    }                                                                                    \
+#define FIRST_LOADED(w, at, defined)                                                            \
+  do {                                                                                          \
+    if (kChecked && !(defined) && !ASIDE(defined_bits::all_of(BITS, (at), (w)))) [[unlikely]] { \
+      push<w>(mem, sp, (at));                                                                   \
+      st.track.undefined_at = (at);                                                             \
+      RAISE_AT(0, kUndefinedValue);                                                             \
+    }                                                                                           \
   } while (0)
   // A call's new frame, `count` parameter cells: its mark and parameters are defined; the
   // result cell (a function's) is not until the function assigns it. Eight cells at once clear
   // the cells above sp too, which entry clears anyway, where they lie below the heap; not so
   // for the main program, whose cell 5 is the files'. A wild mp (sp wrapped) goes the long way.
-#define FRAME_CALLED(count)                                                                    \
-  do {                                                                                         \
-    if (kObserved && observing) st.track.notify(cell_address(mp), (sp - mp + 1) * 8);          \
-    if (kChecked) {                                                                            \
-      if ((count) <= 3 && static_cast<unsigned>(mp - 1) < kDefinedBytes - 8 && mp + 8 <= m.np) \
-          [[likely]]                                                                           \
-        defined_bits::put_cells(mem, mp, ~uint64_t{0} >> (32 - 8 * (count)) << 8);             \
-      else                                                                                     \
-        defined_bits::frame_called(BITS, mp, sp);                                              \
-    }                                                                                          \
+#define FRAME_CALLED(count)                                                                     \
+  do {                                                                                          \
+    if (kObserved && observing) ASIDE_DO(st.track.notify(cell_address(mp), (sp - mp + 1) * 8)); \
+    if (kChecked) {                                                                             \
+      if ((count) <= 3 && static_cast<unsigned>(mp - 1) < kDefinedBytes - 8 && mp + 8 <= m.np)  \
+          [[likely]]                                                                            \
+        defined_bits::put_cells(mem, mp, ~uint64_t{0} >> (32 - 8 * (count)) << 8);              \
+      else                                                                                      \
+        ASIDE_DO(defined_bits::frame_called(BITS, mp, sp));                                     \
+    }                                                                                           \
   } while (0)
   // A call with `count` parameter cells: the new frame's mark gets the return address `back`
   // (a record pointer), the engine hears of it, and the run goes on at the routine `to`.
@@ -370,7 +398,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
     store16(mem, cell_address(mp + 4), static_cast<int>((back)-code)); \
     FRAME_CALLED(count_);                                              \
     if (debugging) [[unlikely]]                                        \
-      st.engine.note_call();                                           \
+      ASIDE_DO(st.engine.note_call());                                 \
     JUMP(to);                                                          \
   } while (0)
   // Entry: the locals above the parameters are undefined; in the main program's frame not cell
@@ -383,7 +411,7 @@ long execute(State& st, long limit, StepHook hook, void* hook_data, bool& switch
           first_ + 8 <= m.np && (mp != 0 || first_ > kStandardFilesCell)) [[likely]]  \
         defined_bits::put_cells(mem, first_, 0);                                      \
       else                                                                            \
-        defined_bits::frame_entered(BITS, mp, first_, sp);                            \
+        ASIDE_DO(defined_bits::frame_entered(BITS, mp, first_, sp));                  \
     }                                                                                 \
   } while (0)
 
@@ -538,7 +566,7 @@ L_mst: mark(mem, sp, mp, ep, P); NEXT();
 L_cup: CALL(P, ip, A);
 L_cupt:
   if (debugging) [[unlikely]]
-    st.engine.note_call();
+    ASIDE_DO(st.engine.note_call());
   JUMP(A);
 L_ent0: {
   [[maybe_unused]] int16_t before = sp;
@@ -571,7 +599,7 @@ L_ret: {
   }
   int16_t back = leave_frame(mem, sp, mp, ep, P);
   if (debugging && !B) [[unlikely]]
-    st.engine.note_return();
+    ASIDE_DO(st.engine.note_return());
   JUMP(back);
 }
 L_ret_jump:
@@ -1000,6 +1028,8 @@ leave:
   m.ep = ep;
   return count;
 
+#undef ASIDE
+#undef ASIDE_DO
 #undef SAVE
 #undef RELOAD
 #undef NEXT
