@@ -3,12 +3,17 @@
    with its decoding, the files and text services of a run without the debugger, and the few
    members of the C++ runtime they call. The kernel maps the code 64 KB at a time around each
    page a run first touches, so an empty run spread over the whole executable held most of it
-   (428 KB of 560); gathered, it holds a quarter. Added to the linker's own script (INSERT); members are named as
-   they stand in libzuvu_core.a, and one that is renamed only falls back to the usual order. */
+   (428 KB of 560); gathered, it holds a quarter. The plain loop comes first, on a page of its
+   own, so that it lies the same in every executable linked with this layout (zuvu, zuvu-count)
+   and does not move when other code grows: its speed depends on where its handlers fall (fib
+   has taken from 7 to 11 ms as the loop moved by less than a page). Added to the linker's own
+   script (INSERT); members are named as they stand in libzuvu_core.a, and one that is renamed
+   only falls back to the usual order. */
 SECTIONS
 {
-  .text.start_up :
+  .text.start_up ALIGN(4096) :
   {
+    *libzuvu_core.a:exec_plain.cpp.o(.text .text.*)
     *crt1.o(.text .text.*)
     *crti.o(.text .text.*)
     *crtbeginS.o(.text .text.*)
@@ -27,7 +32,6 @@ SECTIONS
     *libzuvu_core.a:reader.cpp.o(.text .text.*)
     *libzuvu_core.a:constants.cpp.o(.text .text.*)
     *libzuvu_core.a:exec.cpp.o(.text .text.*)
-    *libzuvu_core.a:exec_plain.cpp.o(.text .text.*)
     *libzuvu_core.a:decode.cpp.o(.text .text.*)
     *libzuvu_core.a:files.cpp.o(.text .text.*)
     *libzuvu_core.a:textio.cpp.o(.text .text.*)
