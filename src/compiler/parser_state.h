@@ -387,7 +387,9 @@ class Parser {
   // The keys and for loops whose ranges give e's range (as range_of and the generator take
   // them).
   void ranges_read(const Expr* e, std::vector<int>& keys, std::vector<int>& loops) const;
-  // A check or correction was left out because of the range of the value `e` computes.
+  // A check or correction was left out because of the range of the value `e` computes. Every
+  // site that leaves one out on a range calls it, so that the debug symbols hold the range and a
+  // debugger refuses to set a value outside it.
   void rely_on(const Expr* e);
   std::set<int> relied_keys_, relied_loops_;
   // The for loops with constant bounds, by number: the control variable's values while the
