@@ -23,7 +23,8 @@ namespace {
 // Features that --no leaves out.
 const char* const kFeatures[] = {"reals",  "sets",      "pointers",      "with",
                                  "case",   "records",   "enums",         "recursion",
-                                 "nested", "varparams", "negative-zero", "constant-relational"};
+                                 "nested", "varparams", "negative-zero", "constant-relational",
+                                 "gotos"};
 constexpr int kFeatureCount = sizeof kFeatures / sizeof kFeatures[0];
 bool disabled[kFeatureCount];
 
@@ -118,6 +119,9 @@ struct Frame {
   std::vector<std::string> counters;  // loop counters free for while/repeat
   std::vector<std::string> controls;  // for control variables free
   std::vector<int> callable;          // routines this body may call
+  // Labels of enclosing blocks that a goto in this body may leave for: each prefixes the last
+  // statement of its block, before which nothing is left undone that the output depends on.
+  std::vector<std::string> far_labels;
 };
 std::vector<Frame> frames;
 std::vector<Var> active;  // for control variables in use and fields opened by with
@@ -936,8 +940,17 @@ void with_statement(int depth, long weight) {
   active.resize(mark);
 }
 
+// A goto out of the routine, to a label of a block that encloses it.
+bool goto_statement() {
+  const Frame& f = frames.back();
+  if (f.routine < 0 || f.pure || f.far_labels.empty() || !rng.chance(4)) return false;
+  line("if " + bool_expr(1).text + " then goto " + f.far_labels[rng.next() % f.far_labels.size()]);
+  return true;
+}
+
 void statement(int depth, long weight) {
   stmt_cost += weight;
+  if (goto_statement()) return;
   bool pure = frames.back().pure;
   int pick = depth >= 3 || stmt_cost > kBudget ? rng.range(0, 2) : rng.range(0, 13);
   if (pure && (pick == 2 || pick == 11 || pick == 12)) pick = 0;
@@ -1275,6 +1288,11 @@ int routine(int level) {
   } else {
     line("procedure " + r.name + params + ";");
   }
+  std::string own_label;
+  if (on("gotos") && !r.function && on("nested") && level < 3 && rng.chance(40)) {
+    own_label = std::to_string(9000 + routine_counter);
+    line("label " + own_label + ";");
+  }
   Frame f;
   f.pure = r.pure;
   f.vars = r.params;
@@ -1286,12 +1304,14 @@ int routine(int level) {
   f.counters = {"w4", "w3", "w2", "w1"};
   f.controls = {"i4", "i3", "i2", "i1"};
   f.callable = frames.back().callable;
+  f.far_labels = frames.back().far_labels;
   var_section(locals, true);
   size_t own_routine = routines.size();
   routines.push_back(r);  // visible to itself for recursion
   f.routine = static_cast<int>(own_routine);
   frames.push_back(f);
-  // Nested routines, which see this one's variables.
+  // Nested routines, which see this one's variables (and its label).
+  if (!own_label.empty()) frames.back().far_labels.push_back(own_label);
   if (on("nested") && level < 3 && !r.pure) {
     for (int i = rng.range(0, 2); i > 0; --i) {
       int nested = routine(level + 1);
@@ -1301,6 +1321,7 @@ int routine(int level) {
   // The body, with its own cost.
   long saved_cost = stmt_cost;
   stmt_cost = 0;
+  if (!own_label.empty()) frames.back().far_labels.pop_back();
   line("begin");
   ++indent;
   for (const Var& v : locals) each_scalar(v.name, v.type, 0, initialise);
@@ -1328,7 +1349,7 @@ int routine(int level) {
   } else if (r.function) {
     line(r.name + " := " + value_of(r.result, 2));
   } else {
-    line("writeln('" + r.name + "')");
+    line((own_label.empty() ? "" : own_label + ": ") + "writeln('" + r.name + "')");
   }
   --indent;
   line("end;");
@@ -1347,6 +1368,7 @@ int routine(int level) {
 
 void program() {
   line("program g(output);");
+  if (on("gotos")) line("label 99;");
   declare_types();
   Frame main;
   declare_vars(&main.vars, rng.range(3, 8));
@@ -1358,6 +1380,7 @@ void program() {
   if (on("reals")) line("function dbl(x: real): real; begin dbl := x end;");
   main.counters = {"w4", "w3", "w2", "w1"};
   main.controls = {"i4", "i3", "i2", "i1"};
+  if (on("gotos")) main.far_labels.push_back("99");
   frames.push_back(main);
   if (on("pointers")) {
     list_procedure();
@@ -1376,6 +1399,8 @@ void program() {
     statement(1, 1);
     out.insert(out.size() - 1, ";");
   }
+  frames.back().far_labels.clear();
+  if (on("gotos")) line("99:");
   for (const Var& v : frames.back().vars) each_scalar(v.name, v.type, 0, dump);
   line("writeln");
   --indent;
