@@ -153,12 +153,9 @@ int start(State& st, int argc, char** argv) {
   s.quiet = quiet_asked(argc, argv);
 
   if (!s.quiet) {
-    std::printf("\n");
-    std::printf("%s", "Zuvu");
-    std::printf("%s", kTitle);
-    std::printf("%s", ", ");
-    std::printf("%s", kBuildDate);
-    std::printf("%s", kNotice);
+    // fputs rather than printf: a run that formats nothing keeps printf's code unmapped.
+    for (const char* piece : {"\n", "Zuvu", kTitle, ", ", kBuildDate, kNotice})
+      std::fputs(piece, stdout);
   }
 
   for (int i = 1; i < argc; ++i) {
@@ -191,7 +188,7 @@ int start(State& st, int argc, char** argv) {
   static char stream_buffer[4096];
   if (s.debugging) std::setvbuf(s.pcode, stream_buffer, _IOFBF, sizeof stream_buffer);
 
-  if (!s.quiet) std::printf("Working");
+  if (!s.quiet) std::fputs("Working", stdout);
   load(st.machine, s.pcode, s, argv[s.pcode_arg]);
 
   if (s.debugging) {
@@ -211,7 +208,7 @@ int zuvu_main(int argc, char** argv) {
   } catch (const Stopped& stop) {
     return end_run(st, stop);
   }
-  if (!st.settings.quiet) std::printf("\n\n");
+  if (!st.settings.quiet) std::fputs("\n\n", stdout);
   // A run that falls off the end of the code ends as a halt does.
   return run_program(st);
 }
