@@ -290,6 +290,7 @@ class Parser {
   Operand gen_call(Expr* e);
   Operand gen_std(Expr* e);
   void check_read_value(const Operand& v, int t);
+  void push_file_for(const FileRef& f, FileUse use);
   static Iv set_members(const Operand& o);
   bool in_real_domain(const Operand& a, bool positive) const;
   void real_check(RealCheck kind, Position at, const char* what);

@@ -527,6 +527,16 @@ void Parser::push_file(const FileRef& f) {
   }
 }
 
+// The file pushed for an operation: one the program declares is first checked for the mode
+// the operation needs (Input and Output are always in theirs).
+void Parser::push_file_for(const FileRef& f, FileUse use) {
+  push_file(f);
+  if (!f.var) return;
+  ldc_int(static_cast<int>(use));
+  csp("mck");
+  note_check(Position{}, "file", nullptr, 0, 0, f.var->name);
+}
+
 void Parser::csp(const char* name) {
   op("csp", std::string("         ") + name);
 }
@@ -554,7 +564,7 @@ void Parser::gen_write(const Stmt& st, bool line) {
         op(std::string("sto") + type_letter(f.elem), "");
       }
       op("lda", num(0) + num(t));
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wbf");
       continue;
     }
@@ -592,35 +602,35 @@ void Parser::gen_write(const Stmt& st, bool line) {
     }
     if (k == Kind::kInteger) {
       width(11);
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wri");
     } else if (k == Kind::kChar) {
       width(1);
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wrc");
     } else if (k == Kind::kBoolean) {
       width(5);
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wrb");
     } else if (k == Kind::kReal && has_d) {
       width(0);
       precision();
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wrx");
     } else if (k == Kind::kReal) {
       width(kFloatDefaultWidth);
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wre");
     } else if (is_string(e.type)) {
       long long n = string_length(e.type);
       width(n);
       ldc_int(n);
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("wrs");
     }
   }
   if (line) {
-    push_file(f);
+    push_file_for(f, FileUse::kWrite);
     csp("wln");
   }
 }
@@ -650,7 +660,7 @@ void Parser::gen_read(const Stmt& st, bool line) {
     };
     if (!f.text) {
       push_target();
-      push_file(f);
+      push_file_for(f, FileUse::kRead);
       csp("rbf");
       if (checked) check_read_value(v, t);
       continue;
@@ -668,7 +678,7 @@ void Parser::gen_read(const Stmt& st, bool line) {
       code_.place(plain);
     }
     push_target();
-    push_file(f);
+    push_file_for(f, FileUse::kRead);
     if (k == Kind::kInteger) {
       csp("rdi");
     } else if (k == Kind::kReal) {
@@ -680,7 +690,7 @@ void Parser::gen_read(const Stmt& st, bool line) {
     if (checked) check_read_value(v, t);
   }
   if (line) {
-    push_file(f);
+    push_file_for(f, FileUse::kRead);
     csp("rln");
     if (input && looks_) forget_look();
   }
@@ -794,11 +804,11 @@ void Parser::gen_std_statement(const Stmt& st) {
     case sGet:
       // ISO's get moves past input^: the machine's Input has to take that character first.
       if (!f.var && f.key == kInputKey) look_at_input();
-      push_file(f);
+      push_file_for(f, FileUse::kRead);
       csp("get");
       return;
     case sPut:
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("put");
       return;
     case sFlush:
@@ -806,7 +816,7 @@ void Parser::gen_std_statement(const Stmt& st) {
       csp("fls");
       return;
     case sPage: {
-      push_file(f);
+      push_file_for(f, FileUse::kWrite);
       csp("pge");
       // page leaves the file on the stack; a jump to the next record drops it
       int l = code_.new_label();

@@ -741,7 +741,11 @@ Operand Parser::gen_std(Expr* e) {
   if (s == fEof || s == fEoln || s == fFerror) {
     const FileRef& f = e->file;
     if (!f.var && f.key == kInputKey && s != fFerror) look_at_input();
-    push_file(f);
+    if (s == fFerror) {
+      push_file(f);
+    } else {
+      push_file_for(f, s == fEof ? FileUse::kEof : FileUse::kEoln);
+    }
     // A file other than Input may be in generation mode, where ISO's eof is true and its eoln an
     // error: the machine's eof and eln know no modes (and refuse Output).
     const bool input = !f.var && f.key == kInputKey;

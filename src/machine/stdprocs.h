@@ -63,7 +63,8 @@ namespace zuvu {
   X(51, ufr, 'u', 'r', -1, false, true) \
   X(52, eog, 'e', 'g', 0, true, true)   \
   X(53, elm, 'e', 'm', 0, true, true)   \
-  X(54, unw, 'u', 'w', 0, false, true)
+  X(54, unw, 'u', 'w', 0, false, true)  \
+  X(55, mck, 'm', 'k', -1, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -91,10 +92,14 @@ struct Std {
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
 // unw (54): the files whose variables lie in the cells above the top of the stack are closed,
 // as their blocks' ends would have closed them (after a goto out of those blocks).
-constexpr int kStandardProcedureCount = 55;
+// mck (55): the file below a use on the stack checked for the mode that use needs
+// (runtime/file_modes.h).
+constexpr int kStandardProcedureCount = 56;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };
+// The uses of mck, on the stack above the file: what the operation after it does with it.
+enum class FileUse : int16_t { kRead = 0, kWrite = 1, kEof = 2, kEoln = 3 };
 
 struct StandardProcedureInfo {
   const char* name;  // nullptr for a number no name yields

@@ -168,6 +168,7 @@ ErrorCause describe_run_time_error(const State& st, const Symbols& s, const char
   int line = 0, column = 0;
   if (const SymCheck* c = check_at(s, at)) {
     cause = check_cause(m, s, *c, failing);
+    if (c->kind == "file") cause = gnu_style(plain) + ": " + c->text;
     line = c->line;
     column = c->column;
   }

@@ -336,6 +336,7 @@ void rewrite_file(State& st, uint16_t key) {
   e->writing = false;
   e->bad_input = false;
   e->generating = true;
+  e->inspecting = false;
   if (kind == kTypeText) store8(st.machine, key, ' ');
 }
 

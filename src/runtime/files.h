@@ -45,6 +45,13 @@ struct FileEntry {
   bool scratch = false;  // the path is the run's own scratch file, deleted by dlt
   // Rewritten (trn) and not rewound since: the file is being generated, for eog and elm.
   bool generating = false;
+  // Rewound (rew, a reset) and not rewritten since: the file is being inspected, for mck.
+  bool inspecting = false;
+  // A text file read past its last line end, or past the line end ISO supplies to a last line
+  // without one (the buffer holds a blank either way); and whether the buffer held a line end
+  // before its last character was taken, which tells the two apart. For mck.
+  bool past_end = false;
+  bool held_line_end = true;
 
   int kind() const { return flags >> 4; }
   bool has(uint8_t flag) const { return (flags & flag) != 0; }

@@ -10,6 +10,7 @@
 #include "process/settings.h"
 #include "runtime/error_report.h"
 #include "runtime/external.h"
+#include "runtime/file_modes.h"
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/math_library.h"
@@ -133,6 +134,7 @@ void call_standard_procedure(State& st) {
     case Std::sck: check_set_members(st, s0, s1); break;
     case Std::srg: checked_set_range(st, s0, s1); break;
     case Std::ufr: check_function_result(st, s0); break;
+    case Std::mck: check_file_use(st, W(m, s0, 0), byte_at(m, s1)); break;
     case Std::eog: set_B0(m, s0, file_eof_iso(st, key) ? 1 : 0); break;
     case Std::unw: close_files_above(st, m.sp); break;
     case Std::elm: set_B0(m, s0, file_eoln_iso(st, key) ? 1 : 0); break;

@@ -78,6 +78,8 @@ int take_char(FileEntry& e) {
 // A text file's buffer variable takes the character c (a blank for a line end or the end).
 void hold(State& st, FileEntry& e, uint16_t key, int c) {
   bool end = c == EOF || c == '\n';
+  e.past_end = c == EOF && e.held_line_end;
+  e.held_line_end = end;
   e.set(kLineEndSeen, end);
   st.note_write(key, 1);
   store8(st.machine, key, end ? ' ' : c);
@@ -356,6 +358,7 @@ void file_readln(State& st, uint16_t key) {
     get(st, e, key);
   } else if (skip_line(e)) {
     e.set(kLineEndSeen, true);
+    e.past_end = e.held_line_end = true;
     st.note_write(key, 1);
     store8(m, key, 255);
   } else {
@@ -513,6 +516,9 @@ void file_rewind(State& st, uint16_t key) {
   e.set(kLineEndSeen, true);
   e.set(kLookaheadHeld, false);
   e.generating = false;
+  e.inspecting = true;
+  e.past_end = false;
+  e.held_line_end = true;
 }
 
 bool file_eof(State& st, uint16_t key) {

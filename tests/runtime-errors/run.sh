@@ -201,6 +201,61 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# File modes: reset for reading, rewrite for writing, and no reading past the end.
+row write-after-reset 'File not in generation mode.' '6:3: run-time error: file not in generation mode: g' 'program p(output);
+var g: text;
+begin
+  rewrite(g);
+  reset(g);
+  writeln(g, 1);
+  writeln('"'"'done'"'"')
+end.'
+
+row read-after-rewrite 'File not in inspection mode.' '5:3: run-time error: file not in inspection mode: f' 'program p(output);
+var f: file of integer; i: integer;
+begin
+  rewrite(f);
+  read(f, i);
+  writeln('"'"'done'"'"')
+end.'
+
+row eof-no-mode 'File neither reset nor rewritten.' '4:3: run-time error: file neither reset nor rewritten: g' 'program p(output);
+var g: text;
+begin
+  if eof(g) then writeln('"'"'empty'"'"');
+  writeln('"'"'done'"'"')
+end.'
+
+row get-past-end 'Read past the end of the file.' '7:11: run-time error: read past the end of the file: f' 'program p(output);
+var f: file of integer;
+begin
+  rewrite(f);
+  write(f, 1);
+  reset(f);
+  get(f); get(f);
+  writeln('"'"'done'"'"')
+end.'
+
+row read-past-text-end 'Read past the end of the file.' '7:26: run-time error: read past the end of the file: g' 'program p(output);
+var g: text; c: char;
+begin
+  rewrite(g);
+  writeln(g, '"'"'a'"'"');
+  reset(g);
+  read(g, c); readln(g); read(g, c);
+  writeln('"'"'done'"'"')
+end.'
+
+row eoln-at-end 'EOLN at the end of the file.' '7:3: run-time error: EOLN at the end of the file: g' 'program p(output);
+var g: text;
+begin
+  rewrite(g);
+  writeln(g);
+  reset(g); readln(g);
+  if eoln(g) then writeln('"'"'line end'"'"');
+  writeln('"'"'done'"'"')
+end.'
+
 input='12'
 row read-subrange 'Integer value out of range.' '4:8: run-time error: value 12 is outside 1..10 of n' 'program p(input, output);
 var n: 1..10;

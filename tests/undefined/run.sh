@@ -143,12 +143,13 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
-row file 7 x 'program p(output, f);
+# (The buffer itself: a read at the end is an error of its own in compiled code.)
+row file 6 f 'program p(output, f);
 var f: file of integer; x: integer;
 begin
   rewrite(f);
   reset(f);
-  read(f, x);
+  x := f^;
   writeln(x);
   writeln('"'"'done'"'"')
 end.'
