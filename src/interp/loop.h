@@ -37,6 +37,14 @@
 #include "runtime/state.h"
 #include "runtime/stdprocs.h"
 
+// An explicit register for a hot variable of the loop (GCC on x86-64; elsewhere the compiler
+// chooses).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define ZUVU_IN_REGISTER(declaration, name) register declaration asm(name)
+#else
+#define ZUVU_IN_REGISTER(declaration, name) declaration
+#endif
+
 namespace zuvu {
 
 namespace {
@@ -102,7 +110,10 @@ template <bool kCounted, bool kObserved, bool kChecked>
 
   const Decoded* ip = code;  // the next record
   const Decoded* cur = code;
-  int16_t sp = m.sp, mp = m.mp, ep = m.ep;
+  int16_t sp = m.sp, ep = m.ep;
+  // mp in a register of its own in every loop: the allocator, which cannot tell the hot
+  // handlers from the rare ones, left it on the stack in the checked loops.
+  ZUVU_IN_REGISTER(int16_t mp, "r14") = m.mp;
   int16_t far = 0;  // a jump target outside the code
   long count = 0;
   const char* message = nullptr;
@@ -113,10 +124,15 @@ template <bool kCounted, bool kObserved, bool kChecked>
   }
   ip = code + m.pc;
 
+  // Whether the debugger is on: the checked loops read it from the settings where they test
+  // it (a call, a return, a mark), since a register of its own crowded the frame pointer out.
+#define DEBUGGING (kChecked ? st.settings.debugging : debugging)
+  // The record after the current one, as a handler sees it.
+#define NEXT_IP (kChecked ? cur + 1 : ip)
 #define SAVE()                                   \
   do {                                           \
     enter_service();                             \
-    m.pc = static_cast<int16_t>(ip - code);      \
+    m.pc = static_cast<int16_t>(NEXT_IP - code); \
     m.sp = sp;                                   \
     m.mp = mp;                                   \
     m.ep = ep;                                   \
@@ -137,7 +153,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
   // Fetch and dispatch. A counted run stops at the limit; where a fused record would run past
   // it, the record's plain handler runs instead. A mark that an _on form goes past counts only
   // when the form falls through to it, not when it jumps.
-#define NEXT()                                          \
+#define DISPATCH()                                      \
   do {                                                  \
     if (kCounted) {                                     \
       if (count >= limit) goto leave;                   \
@@ -157,6 +173,14 @@ template <bool kCounted, bool kObserved, bool kChecked>
     cur = ip++;                                         \
     goto* __atomic_load_n(&cur->run, __ATOMIC_RELAXED); \
   } while (0)
+  // The next record: in the checked loops worked out from the current one at each step, so
+  // that no register holds it between dispatches (where it crowded the frame pointer out);
+  // the other loops keep it as they had it.
+#define NEXT()                  \
+  do {                          \
+    if (kChecked) ip = cur + 1; \
+    DISPATCH();                 \
+  } while (0)
   // A fused record done: past the records it ran. The advance is a constant of each handler:
   // one read from the record would put a load on the path from one dispatch to the next.
   // FUSED defines a sequence's handler and its _on form, which also goes past the source-line
@@ -164,7 +188,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
 #define NEXT_AFTER(records) \
   do {                      \
     ip = cur + (records);   \
-    NEXT();                 \
+    DISPATCH();             \
   } while (0)
   // Any pc: a target outside 0..2000 ends the loop, or the run when it is below 0.
 #define JUMP(to)                                     \
@@ -175,7 +199,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
       goto off_code;                                 \
     }                                                \
     ip = code + to_;                                 \
-    NEXT();                                          \
+    DISPATCH();                                      \
   } while (0)
 #define NEXT_PAST_MARK(records) \
   do {                          \
@@ -397,7 +421,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
     mp = static_cast<int16_t>(sp - (count_ + 4));                      \
     store16(mem, cell_address(mp + 4), static_cast<int>((back)-code)); \
     FRAME_CALLED(count_);                                              \
-    if (debugging) [[unlikely]]                                        \
+    if (DEBUGGING) [[unlikely]]                                        \
       ASIDE_DO(st.engine.note_call());                                 \
     JUMP(to);                                                          \
   } while (0)
@@ -424,7 +448,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
 #define BELOW cell_address(sp - 1)
 
   stop_zone = kZoneLoop;
-  NEXT();
+  DISPATCH();
 
   // clang-format off
   // ---- Loads and stores, by width: 1 boolean or char, 2 integer, 4 address, 8 real or set.
@@ -563,9 +587,9 @@ L_xjp:
   JUMP(load16(mem, static_cast<uint16_t>(TOP + 8)) + A);  // unchecked: ujc is for that
 L_ujc: RAISE("Incorrect index in case statement.");
 L_mst: mark(mem, sp, mp, ep, P); NEXT();
-L_cup: CALL(P, ip, A);
+L_cup: CALL(P, NEXT_IP, A);
 L_cupt:
-  if (debugging) [[unlikely]]
+  if (DEBUGGING) [[unlikely]]
     ASIDE_DO(st.engine.note_call());
   JUMP(A);
 L_ent0: {
@@ -597,15 +621,17 @@ L_ret: {
     st.track.undefined_at = cell_address(mp);
     SERVICE(runtime_error(st, kUndefinedValue));
   }
-  int16_t back = leave_frame(mem, sp, mp, ep, P);
-  if (debugging && !B) [[unlikely]]
+  int16_t frame = mp;
+  int16_t back = leave_frame(mem, sp, frame, ep, P);
+  mp = frame;
+  if (DEBUGGING && !B) [[unlikely]]
     ASIDE_DO(st.engine.note_return());
   JUMP(back);
 }
 L_ret_jump:
   JUMP(load16(mem, cell_address(mp + 4)));  // the frame stays: only the jump back
 L_hlt:
-  if (debugging) SERVICE(st.engine.halted());
+  if (DEBUGGING) SERVICE(st.engine.halted());
   SAVE();
   // The loop returns and its caller ends the run: unwinding from here would read the
   // unwinder's code and tables at the end of every run (a tenth of an empty run's pages).
@@ -613,7 +639,7 @@ L_hlt:
   m.halt_status = P == kTypeInteger ? load16(mem, TOP) : 0;
   return count;
 L_rem:
-  if (debugging) [[unlikely]] {
+  if (DEBUGGING) [[unlikely]] {
     SERVICE(st.engine.line_mark(m, static_cast<int16_t>(A)));
     if (fast_run) code = choose_decoding(*fast_run, st);
     // A watch point or a run record begun or ended at this stop: the other loop goes on.
@@ -992,7 +1018,7 @@ L_look:
   ip = hooked + (cur - code);
   code = hooked;
   leave_fast(*fast_run);
-  NEXT();
+  DISPATCH();
 L_end: ip = code + kCodeRecords; goto leave;
 
   // clang-format on
@@ -1032,7 +1058,10 @@ leave:
 #undef ASIDE_DO
 #undef SAVE
 #undef RELOAD
+#undef DISPATCH
 #undef NEXT
+#undef NEXT_IP
+#undef DEBUGGING
 #undef NEXT_AFTER
 #undef FUSED
 #undef NEXT_PAST_MARK
