@@ -26,54 +26,6 @@ double floor_by_powers(double x) {
 // 10^308 is the last power of ten a double holds: fraction digits beyond the 308th are zeros.
 constexpr int16_t kMostScaledDigits = 308;
 
-}  // namespace
-
-// The integer part and the fraction are taken apart before scaling, so the fraction's digits
-// are exact while d is at most 15 (a double holds no more); the integer part is written whole.
-// Every step is the double operation the compiled routine made, in its order, so that the
-// digits (also past the 15th) are the ones that routine wrote.
-void write_fixed_point(std::FILE* f, double r, int16_t w, int16_t d) {
-  const double x = std::fabs(r);
-  if (!(x <= DBL_MAX)) {
-    std::fprintf(f, "%*.*g", w, 15, r);
-    return;
-  }
-  const bool negative = r < 0;
-  double ip = x, fraction = 0;
-  if (x < 0x1p52) {  // from 2^52 up a double is a whole number
-    ip = floor_by_powers(x);
-    fraction = x - ip;
-  }
-  const int16_t scaled = d < kMostScaledDigits ? d : kMostScaledDigits;
-  double p = 1;
-  for (int16_t k = scaled; k > 0; --k) p = p * 10;
-  double n = floor_by_powers(fraction * p + 0.5);
-  if (n >= p) {
-    n = n - p;
-    ip = ip + 1;
-  }
-  // The width left for the integer part wraps at 16 bits as the machine's subtraction does; a
-  // width too small is no width (a negative one would left-justify).
-  int16_t width = d > 0 ? static_cast<int16_t>(static_cast<int16_t>(w - d) - 1) : w;
-  if (width < 0) width = 0;
-  // A whole number with a precision of 320 digits is written with all of its digits.
-  std::fprintf(f, "%*.*g", width, 320, negative ? -ip : ip);
-  if (d <= 0) return;
-  std::fputc('.', f);
-  double t = p / 10;
-  for (int16_t k = scaled; k > 0; --k) {
-    int16_t digit = ops::truncate(n / t);
-    if (digit > 9) digit = 9;
-    if (digit < 0) digit = 0;
-    n = n - digit * t;
-    std::fputc('0' + digit, f);
-    t = t / 10;
-  }
-  for (int16_t k = scaled; k < d; ++k) std::fputc('0', f);
-}
-
-namespace {
-
 // A double's exact decimal expansion has at most 767 significant digits: printed with this
 // many after the point, it is exact, and every further digit is zero.
 constexpr int kExactDigits = 800;
@@ -118,6 +70,50 @@ int float_digits(double a, int places, char* text) {
 }
 
 }  // namespace
+
+// The integer part and the fraction are taken apart before scaling, so the fraction's digits
+// are exact while d is at most 15 (a double holds no more); the integer part is written whole.
+// The digits past the 15th, which the value does not fix, come from these double operations in
+// this order: they are the ones programs compiled by zuvu-pc have always written.
+void write_fixed_point(std::FILE* f, double r, int16_t w, int16_t d) {
+  const double x = std::fabs(r);
+  if (!(x <= DBL_MAX)) {
+    std::fprintf(f, "%*.*g", w, 15, r);
+    return;
+  }
+  const bool negative = r < 0;
+  double ip = x, fraction = 0;
+  if (x < 0x1p52) {  // from 2^52 up a double is a whole number
+    ip = floor_by_powers(x);
+    fraction = x - ip;
+  }
+  const int16_t scaled = d < kMostScaledDigits ? d : kMostScaledDigits;
+  double p = 1;
+  for (int16_t k = scaled; k > 0; --k) p = p * 10;
+  double n = floor_by_powers(fraction * p + 0.5);
+  if (n >= p) {
+    n = n - p;
+    ip = ip + 1;
+  }
+  // The width left for the integer part wraps at 16 bits as the machine's subtraction does; a
+  // width too small is no width (a negative one would left-justify).
+  int16_t width = d > 0 ? static_cast<int16_t>(static_cast<int16_t>(w - d) - 1) : w;
+  if (width < 0) width = 0;
+  // A whole number with a precision of 320 digits is written with all of its digits.
+  std::fprintf(f, "%*.*g", width, 320, negative ? -ip : ip);
+  if (d <= 0) return;
+  std::fputc('.', f);
+  double t = p / 10;
+  for (int16_t k = scaled; k > 0; --k) {
+    int16_t digit = ops::truncate(n / t);
+    if (digit > 9) digit = 9;
+    if (digit < 0) digit = 0;
+    n = n - digit * t;
+    std::fputc('0' + digit, f);
+    t = t / 10;
+  }
+  for (int16_t k = scaled; k < d; ++k) std::fputc('0', f);
+}
 
 void write_floating_point(std::FILE* f, double r, int16_t w) {
   const int width = w > kFloatMinimumWidth ? w : kFloatMinimumWidth;
