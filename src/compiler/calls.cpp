@@ -68,19 +68,31 @@ void Parser::write_args(Stmt* st, bool line) {
       a.value = parse_expression();
       Type* type = a.value->type;
       Kind ek = host(type)->kind;
+      // A width or precision is at least 1; one computed at run time is checked there.
+      auto at_least_one = [&](Expr* x, Position xat, const char* what) {
+        if (x->is_const() && host(x->type)->kind == Kind::kInteger && x->value.iv < 1) {
+          error(xat, std::string(what) + " must be at least 1, not " + std::to_string(x->value.iv));
+        }
+      };
       if (accept(Tok::kColon)) {
+        Position wat = tok().at;
         a.width = parse_expression();
         if (host(a.width->type)->kind != Kind::kInteger) {
           error(at, "a field width must be an integer");
         }
+        at_least_one(a.width, wat, "a field width");
         if (accept(Tok::kColon)) {
+          Position pat = tok().at;
           a.precision = parse_expression();
-          if (f.text && type != t_error_ && ek != Kind::kInteger && ek != Kind::kReal) {
+          if (f.text && type != t_error_ && ek == Kind::kInteger) {
+            error(at, "only a real is written with a precision, not integer");
+          } else if (f.text && type != t_error_ && ek != Kind::kReal) {
             error(at, "only a number is written with a precision, not " + type_name(type));
           }
           if (host(a.precision->type)->kind != Kind::kInteger) {
             error(at, "a precision must be an integer");
           }
+          at_least_one(a.precision, pat, "a precision");
         }
       }
       st->writes.push_back(a);
@@ -117,6 +129,11 @@ void Parser::read_args(Stmt* st, bool line) {
           error(at, "the control variable of a running for loop cannot be read into");
         }
         Kind k = host(x->type)->kind;
+        // From a binary file the component's bytes are stored as they are: the variable has
+        // the file's type (or a subrange of it, checked when read).
+        if (!f.text && !compatible(x->type, f.elem)) {
+          error(at, "the variable's type is not the file's");
+        }
         st->reads.push_back(ReadArg{x, k == Kind::kInteger || k == Kind::kReal});
         if (f.text && k != Kind::kInteger && k != Kind::kReal && k != Kind::kChar) {
           error(at, "cannot read " + type_name(x->type));
@@ -207,8 +224,12 @@ Stmt* Parser::std_statement(Std s, Position at) {
       Position pat = tok().at;
       Expr* p = parse_expression();
       st->args.push_back(p);
-      if (host(p->type)->kind != Kind::kPointer || !p->variable || !p->designator) {
-        if (p->type != t_error_) error(pat, "a pointer variable is needed here");
+      // dispose takes the pointer's value: any expression will do.
+      bool value = s == sDispose;
+      if (host(p->type)->kind != Kind::kPointer || (!value && !(p->variable && p->designator))) {
+        if (p->type != t_error_) {
+          error(pat, value ? "a pointer is needed here" : "a pointer variable is needed here");
+        }
         skip_to({Tok::kRParen});
         accept(Tok::kRParen);
         st->ok = false;

@@ -651,6 +651,7 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
         skip_to({Tok::kOf, Tok::kEnd_, Tok::kSemi});
       }
       add_field(n, tag_type);
+      rec->fields.back().tag = true;
       tag = n.text;
     } else {
       tag_at = tok().at;

@@ -67,6 +67,7 @@ struct WithEntry {
   Place place;    // direct record
   bool via_temp;  // address kept in a temporary cell
   int temp_level, temp_offset;
+  const Expr* of = nullptr;  // while read: the record's designator
 };
 
 class Parser {
@@ -266,6 +267,9 @@ class Parser {
   bool is_with_field(const std::string& lower) const;
   Expr* parse_call(Routine* r, Position at);
   Expr* parse_routine_argument(Routine* formal);
+  enum class Congruence { kSame, kHeading, kParams, kResult };
+  Congruence congruence(const Routine* r, const Routine* formal);
+  const char* var_argument_fault(const Expr* e) const;
   Expr* parse_std_func(Std s, Position at);
   Expr* build_binary(Tok k, Expr* l, Expr* r, Position at);
   Expr* build_short(Tok k, Expr* l, Expr* r, Position at);

@@ -419,7 +419,7 @@ Stmt* Parser::with_stmt() {
         error(at, "'with' needs a record variable, not " + type_name(r->type));
       continue;
     }
-    with_.push_back(WithEntry{r->type, Place{}, false, 0, 0});
+    with_.push_back(WithEntry{r->type, Place{}, false, 0, 0, r});
   } while (accept(Tok::kComma));
   expect(Tok::kDo);
   s->body.push_back(statement());

@@ -595,11 +595,6 @@ void Parser::gen_write(const Stmt& st, bool line) {
     } else {
       load(e);
     }
-    if (k == Kind::kInteger && has_d) {
-      // An integer with a precision is written as the real it stands for.
-      convert_to_real(e, false);
-      k = Kind::kReal;
-    }
     if (k == Kind::kInteger) {
       width(11);
       push_file_for(f, FileUse::kWrite);

@@ -63,19 +63,20 @@ Expr* Parser::parse_expression() {
 
 Expr* Parser::parse_simple() {
   Position at = tok().at;
-  bool neg = false;
+  bool neg = false, sign = false;
   if (is(Tok::kMinus) || is(Tok::kPlus)) {
     neg = is(Tok::kMinus);
+    sign = true;
     next();
   }
   Expr* l = parse_term();
-  if (neg) {
-    Kind k = host(l->type)->kind;
-    if (k != Kind::kInteger && k != Kind::kReal) {
-      if (l->type != t_error_) error(at, "a sign needs an integer or real operand");
-    } else if (l->is_const()) {
+  Kind lk = host(l->type)->kind;
+  if (sign && lk != Kind::kInteger && lk != Kind::kReal) {
+    if (l->type != t_error_) error(at, "a sign needs an integer or real operand");
+  } else if (neg) {
+    if (l->is_const()) {
       Operand v = l->value;
-      if (k == Kind::kInteger) {
+      if (lk == Kind::kInteger) {
         v.iv = -v.iv;
         v.lo = v.hi = v.iv;
       } else {
@@ -644,6 +645,53 @@ Expr* Parser::build_in(Expr* l, Expr* r, Position at) {
 
 // ===================================================================== calls
 
+// Whether routine `r` may be passed for the procedure or function parameter `formal`: the
+// same kind, the same parameters (value, var, procedural: each of the same kind, of the same
+// type or congruent in turn) and the same result type.
+Parser::Congruence Parser::congruence(const Routine* r, const Routine* formal) {
+  if (r->function != formal->function || r->params.size() != formal->params.size()) {
+    return Congruence::kHeading;
+  }
+  auto same = [&](const Type* a, const Type* b) {
+    return a == b || a == t_error_ || b == t_error_;
+  };
+  for (size_t i = 0; i < r->params.size(); ++i) {
+    const Param& a = r->params[i];
+    const Param& b = formal->params[i];
+    if (a.ref != b.ref || a.routine != b.routine) return Congruence::kParams;
+    if (a.routine ? congruence(a.signature, b.signature) != Congruence::kSame
+                  : !same(a.var->type, b.var->type)) {
+      return Congruence::kParams;
+    }
+  }
+  if (r->function && !same(r->result, formal->result)) return Congruence::kResult;
+  return Congruence::kSame;
+}
+
+// Why designator `e` cannot be a var parameter's actual, or nullptr when it can: a tag field,
+// or a component of a packed variable (a pointer's or file's target is a variable of its own).
+const char* Parser::var_argument_fault(const Expr* e) const {
+  for (const Expr* x = e; x;) {
+    bool packed = false;
+    const Expr* whole = x->a;
+    switch (x->k) {
+      case Expr::kField:
+      case Expr::kWithField:
+        if (x->field && x->field->tag) {
+          return "a variant part's tag field cannot be passed as a var parameter";
+        }
+        if (x->k == Expr::kWithField) whole = with_[x->with].of;
+        packed = x->k == Expr::kField ? x->a->type->packed : with_[x->with].record->packed;
+        break;
+      case Expr::kIndex: packed = x->a->type->packed; break;
+      default: return nullptr;
+    }
+    if (packed) return "a component of a packed variable cannot be passed as a var parameter";
+    x = whole;
+  }
+  return nullptr;
+}
+
 Expr* Parser::parse_routine_argument(Routine* formal) {
   if (!is(Tok::kIdent)) {
     expect(Tok::kIdent, "a procedure or function name");
@@ -656,7 +704,10 @@ Expr* Parser::parse_routine_argument(Routine* formal) {
   if (s && s->kind == SymKind::kStandard) {
     for (int i = 0; i < 6; ++i) {
       if (t.lower == kReal[i]) {
-        if (!formal->function || formal->params.size() != 1) {
+        // The heading these functions have: function f(x: real): real.
+        const Param* p = formal->params.size() == 1 ? &formal->params[0] : nullptr;
+        if (!formal->function || !p || p->ref || p->routine || p->var->type != t_real_ ||
+            formal->result != t_real_) {
           error(t.at, "'" + t.text + "' does not match the parameter's heading");
         }
         Expr* e = node(Expr::kRoutineArg, t.at, t_error_);
@@ -674,18 +725,17 @@ Expr* Parser::parse_routine_argument(Routine* formal) {
     return nullptr;
   }
   Routine* r = s->routine;
-  if (r->function != formal->function || r->params.size() != formal->params.size()) {
-    error(t.at, "'" + t.text + "' does not match the parameter's heading");
-    return nullptr;
-  }
-  for (size_t i = 0; i < r->params.size(); ++i) {
-    const Param& a = r->params[i];
-    const Param& b = formal->params[i];
-    if (a.ref != b.ref || a.routine != b.routine ||
-        (!a.routine && host(a.var->type) != host(b.var->type))) {
+  switch (congruence(r, formal)) {
+    case Congruence::kHeading:
+      error(t.at, "'" + t.text + "' does not match the parameter's heading");
+      return nullptr;
+    case Congruence::kParams:
       error(t.at, "the parameters of '" + t.text + "' do not match the parameter's heading");
       return nullptr;
-    }
+    case Congruence::kResult:
+      error(t.at, "the result type of '" + t.text + "' is not the parameter's");
+      return nullptr;
+    case Congruence::kSame: break;
   }
   if (r->external) {
     error(t.at, "an external procedure cannot be passed as a parameter");
@@ -728,11 +778,15 @@ Expr* Parser::parse_call(Routine* r, Position at) {
           e->args.push_back(nullptr);
           continue;
         }
-        if (host(a->type) != host(t) &&
-            !(is_string(a->type) && is_string(t) && compatible(a->type, t))) {
-          if (a->type != t_error_ && t != t_error_) {
-            error(aat, "the variable's type is not the parameter's type");
-          }
+        // The same type as the formal's; an external routine's heading may spell an array
+        // type out, which no variable shares, so there the element and bounds decide.
+        bool same = r->external ? host(a->type) == host(t) ||
+                                      (is_string(a->type) && is_string(t) && compatible(a->type, t))
+                                : a->type == t;
+        if (!same && a->type != t_error_ && t != t_error_) {
+          error(aat, "the variable's type is not the parameter's type");
+        } else if (const char* fault = var_argument_fault(a)) {
+          error(aat, fault);
         }
         if (a->root && a->root->for_control && a->root->owner == cur_) {
           error(aat,

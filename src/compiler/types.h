@@ -38,6 +38,7 @@ struct Field {
   Type* type = nullptr;
   int offset = 0;
   int variant = 0;
+  bool tag = false;  // a variant part's tag field
 };
 
 struct Variant {

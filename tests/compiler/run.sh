@@ -94,6 +94,47 @@ prog=$'program p(output);\nfunction f(n: integer): integer;\nbegin\n  writeln(n)
 check_bad noresult "noresult.pas:2:10: error: the function 'f' never assigns its result"
 prog=$'program p(output);\nvar a: packed array [1..3] of \'a\'..\'z\';\nbegin\n  a := \'abc\'\nend.\n'
 check_bad notstring "notstring.pas:4:8: error: cannot assign a string to an array"
+# Var parameters: an actual of the formal's own type (not a subrange of it), neither a tag field
+# nor a component of a packed variable, also when a with statement names it.
+prog=$'program p(output);\ntype small = 1..10;\nvar s: small;\nprocedure bump(var n: integer);\nbegin\n  n := n + 1\nend;\nbegin\n  s := 1;\n  bump(s)\nend.\n'
+check_bad varsubrange "varsubrange.pas:10:8: error: the variable's type is not the parameter's type"
+prog=$'program p(output);\ntype r = record case k: boolean of true: (a: integer); false: () end;\nvar x: r;\nprocedure q(var b: boolean);\nbegin\nend;\nbegin\n  q(x.k)\nend.\n'
+check_bad vartag "vartag.pas:8:5: error: a variant part's tag field cannot be passed as a var parameter"
+prog=$'program p(output);\nvar s: packed array [1..3] of char;\nprocedure q(var c: char);\nbegin\nend;\nbegin\n  q(s[1])\nend.\n'
+check_bad varpacked "varpacked.pas:7:5: error: a component of a packed variable cannot be passed as a var parameter"
+prog=$'program p(output);\ntype pr = packed record a: integer end;\nvar x: pr;\nprocedure q(var n: integer);\nbegin\nend;\nbegin\n  with x do q(a)\nend.\n'
+check_bad varpackedwith "varpackedwith.pas:8:15: error: a component of a packed variable cannot be passed as a var parameter"
+prog=$'program p(output);\ntype inner = record a: integer end;\n  outer = packed record i: inner end;\nvar x: outer;\nprocedure q(var n: integer);\nbegin\nend;\nbegin\n  with x.i do q(a)\nend.\n'
+check_bad varwithinner "varwithinner.pas:9:17: error: a component of a packed variable cannot be passed as a var parameter"
+# Routine parameters: the actual's heading congruent with the formal's (kinds, identical types,
+# the result type), nested headings too, and a standard function's own heading.
+prog=$'program p(output);\ntype small = 1..10;\nfunction g(x: small): integer;\nbegin\n  g := x\nend;\nprocedure q(function f(x: integer): integer);\nbegin\nend;\nbegin\n  q(g)\nend.\n'
+check_bad congruentparams "congruentparams.pas:11:5: error: the parameters of 'g' do not match the parameter's heading"
+prog=$'program p(output);\ntype small = 1..10;\nfunction g(x: integer): small;\nbegin\n  g := 1\nend;\nprocedure q(function f(x: integer): integer);\nbegin\nend;\nbegin\n  q(g)\nend.\n'
+check_bad congruentresult "congruentresult.pas:11:5: error: the result type of 'g' is not the parameter's"
+prog=$'program p(output);\nprocedure r(function f(x: char): integer);\nbegin\nend;\nprocedure q(procedure h(function f(x: integer): integer));\nbegin\nend;\nbegin\n  q(r)\nend.\n'
+check_bad congruentnested "congruentnested.pas:9:5: error: the parameters of 'r' do not match the parameter's heading"
+prog=$'program p(output);\nprocedure q(function f(x: integer): real);\nbegin\nend;\nbegin\n  q(sqrt)\nend.\n'
+check_bad congruentstd "congruentstd.pas:6:5: error: 'sqrt' does not match the parameter's heading"
+# Standard procedures' arguments: dispose takes any pointer value (not another type), a
+# precision is for reals only, constant widths and precisions are at least 1, a binary file is
+# read into its own type, and a sign needs a number.
+prog=$'program p(output);\nvar i: integer;\nbegin\n  dispose(i + 1)\nend.\n'
+check_bad disposevalue "disposevalue.pas:4:11: error: a pointer is needed here"
+prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 2;\n  writeln(i:6:1)\nend.\n'
+check_bad writeintprecision "writeintprecision.pas:5:11: error: only a real is written with a precision, not integer"
+prog=$'program p(output);\nbegin\n  writeln(\'a\':0)\nend.\n'
+check_bad widthzero "widthzero.pas:3:15: error: a field width must be at least 1, not 0"
+prog=$'program p(output);\nvar r: real;\nbegin\n  r := 1.5;\n  writeln(r:-3:2)\nend.\n'
+check_bad widthnegative "widthnegative.pas:5:13: error: a field width must be at least 1, not -3"
+prog=$'program p(output);\nconst d = 0;\nbegin\n  writeln(1.5:6:d)\nend.\n'
+check_bad precisionzero "precisionzero.pas:4:17: error: a precision must be at least 1, not 0"
+prog=$'program p(output);\nvar f: file of integer; c: char;\nbegin\n  reset(f);\n  read(f, c)\nend.\n'
+check_bad readfile "readfile.pas:5:11: error: the variable's type is not the file's"
+prog=$'program p(output);\nvar c: char;\nbegin\n  c := \'a\';\n  writeln(ord(+c))\nend.\n'
+check_bad signchar "signchar.pas:5:15: error: a sign needs an integer or real operand"
+prog=$'program p(output);\nvar b: boolean;\nbegin\n  b := -true\nend.\n'
+check_bad signboolean "signboolean.pas:4:8: error: a sign needs an integer or real operand"
 # Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
 prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
 check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"
@@ -250,7 +291,7 @@ type colour = (red, green, blue);
 var r: real; i: integer; c: char; s: set of colour;
 begin
   r := 2.5;
-  writeln(r:6:2, '|', -1.25:7:1, '|', 0.05:5:2, '|', 12.0:1:0, '|', 3.14159:8:3);
+  writeln(r:6:2, '|', -1.25:7:1, '|', 0.05:5:2, '|', 12.0:1:1, '|', 3.14159:8:3);
   i := -7;
   writeln(i mod 3:3, 7 mod 3:3, i div 2:3);
   c := 'q';
@@ -261,7 +302,7 @@ end.
 PAS
 "$pc" "$work/iso.pas" -o "$work/iso.pcd" || { echo "FAIL iso does not compile"; fail=1; }
 got=$("$zuvu" /d- "$work/iso.pcd" 2>&1 | tail -4)
-want="  2.50|   -1.3| 0.05|12|   3.142
+want="  2.50|   -1.3| 0.05|12.0|   3.142
   2  1 -3
  true false
 false  true  true"
