@@ -91,6 +91,19 @@ void RunRecord::note_write(const uint8_t* mem, uint16_t address, int length) {
   if (log_end - log_at(marks.back()) > cap) clear();
 }
 
+void RunRecord::write_at_stop(Machine& m, uint16_t address, const uint8_t* bytes, int length) {
+  const bool at_mark = !marks.empty() && !in_past && log_end == log_at(marks.back());
+  note_write(m.mem, address, length);
+  for (int i = 0; i < length; ++i) m.mem[static_cast<uint16_t>(address + i)] = bytes[i];
+  if (!at_mark || marks.empty()) return;
+  // The segment of the line before ends after the write, and the mark's checkpoint holds it.
+  marks.back().log_low = static_cast<uint32_t>(log_end);
+  if (!checkpoints.empty() && checkpoints.back().serial == newest()) {
+    for (int i = 0; i < length; ++i)
+      checkpoints.back().memory[static_cast<uint16_t>(address + i)] = bytes[i];
+  }
+}
+
 void RunRecord::note_mark(const Machine& m) {
   if (in_past) return;
   RecordedMark r = registers_of(m);

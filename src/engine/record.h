@@ -96,6 +96,10 @@ struct RunRecord {
   void note_write(const uint8_t* mem, uint16_t at, int length);
   // At a source-line mark: the registers, and a checkpoint when one is due.
   void note_mark(const Machine& m);
+  // Writes `length` bytes into the memory at `at` while the run stands at a stop (a debugger
+  // setting a variable). At the newest mark itself the write goes with the line before it, so
+  // that going back past that line takes it back too and the mark shows it.
+  void write_at_stop(Machine& m, uint16_t at, const uint8_t* bytes, int length);
   // A Pascal file other than Input and Output, a shell command or a child program was used.
   void note_file_operation() { file_operation_pending = true; }
   // Forgets everything (a new run).

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "symbols/relied.h"
 #include "symbols/values.h"
@@ -78,9 +79,17 @@ bool parse_ordinal(const Symbols& s, const SymType& t, const std::string& text, 
   }
 }
 
-// The value set is one the program may load: it holds a value now. (Not a write the observers
-// see: a watch would take the debugger's change for the next line's.)
-void defined(State& st, uint16_t address, int length) {
+// Puts the value's bytes into the store: through the run record when the run records, so that
+// going back past the line before takes the set back too; and the value is one the program may
+// load then. (Not a write the observers see: a watch would take the debugger's change for the
+// next line's.)
+void put(State& st, uint16_t address, const void* value, int length) {
+  const auto* bytes = static_cast<const uint8_t*>(value);
+  if (st.engine.record != nullptr) {
+    st.engine.record->write_at_stop(st.machine, address, bytes, length);
+  } else {
+    std::memcpy(st.machine.mem + address, bytes, static_cast<size_t>(length));  // memory wraps
+  }
   if (st.track.check_undefined && st.track.defined != nullptr)
     defined_bits::set(st.track.defined, address, length, true);
 }
@@ -110,8 +119,7 @@ bool set_value(State& st, const Symbols& s, uint16_t address, int type, std::str
       error = "not a real: " + text;
       return false;
     }
-    store_real(m, address, d);
-    defined(st, address, 8);
+    put(st, address, &d, 8);
     return true;
   }
   long ordinal = 0;
@@ -129,11 +137,11 @@ bool set_value(State& st, const Symbols& s, uint16_t address, int type, std::str
     return false;
   }
   if (base->kind == TypeKind::kChar || base->kind == TypeKind::kBoolean) {
-    store8(m, address, static_cast<int>(ordinal));
-    defined(st, address, 1);
+    const auto byte = static_cast<uint8_t>(ordinal);
+    put(st, address, &byte, 1);
   } else {
-    store16(m, address, static_cast<int>(ordinal));
-    defined(st, address, 2);
+    const auto word = static_cast<int16_t>(ordinal);
+    put(st, address, &word, 2);
   }
   return true;
 }

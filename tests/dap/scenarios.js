@@ -668,6 +668,34 @@ scenarios['step back and reverse continue through the run record'] = async (dc) 
   assert.strictEqual(text(out), 'total 60\ndone\n'); // nothing written twice
 };
 
+scenarios['a variable set goes back with the line before it'] = async (dc) => {
+  const file = program('back.pas');
+  await dc.initializeRequest({ adapterID: 'zuvu', linesStartAt1: true, columnsStartAt1: true });
+  const configured = dc.waitForEvent('initialized').then(async () => {
+    await dc.setBreakpointsRequest({ source: { path: file }, breakpoints: [{ line: 8 }] });
+    await dc.configurationDoneRequest();
+  });
+  const first = dc.waitForEvent('stopped');
+  await dc.launchRequest({ program: file, record: true, checkUndefined: false });
+  await configured;
+  await first;
+  const at = async () => {
+    const frame = (await top(dc))[0];
+    const g = await scopeVariables(dc, frame.id, 'Globals');
+    return [frame.line, g.k.value];
+  };
+  assert.deepStrictEqual(await at(), [8, '4']);
+  const frameId = (await top(dc))[0].id;
+  const g = (await dc.scopesRequest({ frameId })).body.scopes.find((s) => s.name === 'Globals');
+  await dc.setVariableRequest({ variablesReference: g.variablesReference, name: 'k', value: '7' });
+  // Line 7 wrote nothing of k: the line before shows k as it was, and forward it is set again.
+  await step(dc, 'stepBackRequest');
+  assert.deepStrictEqual(await at(), [7, '4']);
+  await step(dc, 'nextRequest');
+  assert.deepStrictEqual(await at(), [8, '7']);
+  assert.strictEqual(await ends(dc), 0);
+};
+
 scenarios['over a TCP port'] = null;
 
 // Every scenario but the malformed messages compiles its program with zuvu-pc.

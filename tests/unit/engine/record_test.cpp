@@ -103,6 +103,41 @@ TEST(RunRecord, StandingAtTheNewestMarkABackStepGoesToTheOneBefore) {
   EXPECT_FALSE(one.record.step_back(one.m)) << "a single mark has no line before it";
 }
 
+// A debugger's set while the run stands at its newest mark goes with the line before it: going
+// back past that line takes it back, and the mark shows it again going forward, with or without
+// a checkpoint at the mark.
+TEST(RunRecord, AWriteAtAStopGoesBackWithTheLineBeforeIt) {
+  for (size_t every : {size_t{1}, size_t{1} << 30}) {
+    Simulated s(kDefaultRecordCap);
+    s.record.checkpoint_every = every;
+    s.run(3, 4);
+    s.write(300, 2, 0x11);
+    s.mark();  // stopped at mark 3
+    const uint8_t value[2] = {0x34, 0x12};
+    s.record.write_at_stop(s.m, 300, value, 2);
+    EXPECT_EQ(load16(s.m, 300), 0x1234);
+    s.memory_at[3].assign(s.m.mem, s.m.mem + kMemoryBytes);  // mark 3 as the run goes on from it
+    ASSERT_TRUE(s.record.step_back(s.m));
+    EXPECT_EQ(s.record.position(), 2u);
+    EXPECT_TRUE(s.shows(2)) << every;
+    EXPECT_NE(load16(s.m, 300), 0x1234) << every;
+    s.record.go_live(s.m);
+    EXPECT_TRUE(s.shows(3)) << every;
+    // The run goes on (marks 4 and 5, and writes after 5); back past mark 3 from there, and
+    // forward to it again.
+    s.run(2, 4);
+    ASSERT_TRUE(s.record.step_back(s.m));
+    for (uint64_t k = 5; k > 2; --k) {
+      ASSERT_TRUE(s.record.step_back(s.m));
+      EXPECT_TRUE(s.shows(k - 1)) << every << ", back at mark " << k - 1;
+    }
+    ASSERT_TRUE(s.record.step_forward(s.m));
+    EXPECT_EQ(s.record.position(), 3u);
+    EXPECT_TRUE(s.shows(3)) << every;
+    EXPECT_EQ(load16(s.m, 300), 0x1234) << every;
+  }
+}
+
 TEST(RunRecord, TheCapDropsTheOldestHistoryFirst) {
   const size_t cap = size_t{6} << 20;
   Simulated s(cap);
