@@ -575,9 +575,10 @@ void Parser::gen_write(const Stmt& st, bool line) {
     // A width or precision computed at run time must be at least 1, as a constant one is.
     auto at_least_one = [&](Expr* x, const char* what) {
       Operand o = gen(x);
-      const bool known = o.k == Operand::kConst || (o.ranged && o.lo >= 1);
+      const bool constant = o.k == Operand::kConst, proved = !constant && o.ranged && o.lo >= 1;
       load(o);
-      if (known) return;
+      if (proved) rely_on(x);
+      if (constant || proved) return;
       op("chki", " 1 32767");
       note_check(x->at, "value", nullptr, 1, 32767, what);
     };

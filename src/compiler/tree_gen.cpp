@@ -286,11 +286,15 @@ Operand Parser::gen_binary_step(Operand l, Expr* e) {
     if (l.k == Operand::kConst) push_const(l);
     load(r);
     op(k == Tok::kPlus ? "uni" : k == Tok::kStar ? "int" : "dif", "");
+    // The members: a difference's are the left operand's, an intersection's those of both.
+    Iv m = a;
+    if (k == Tok::kStar) m = Iv{true, std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+    if (k == Tok::kPlus) {
+      m = a.lo > a.hi ? b : b.lo > b.hi ? a : Iv{true, std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+    }
     out.ranged = true;
-    out.lo = k == Tok::kPlus ? std::min(a.lo, b.lo) : k == Tok::kStar ? std::max(a.lo, b.lo) : a.lo;
-    out.hi = k == Tok::kPlus ? std::max(a.hi, b.hi) : k == Tok::kStar ? std::min(a.hi, b.hi) : a.hi;
-    if (k == Tok::kPlus && a.lo > a.hi) out.lo = b.lo, out.hi = b.hi;
-    if (k == Tok::kPlus && b.lo > b.hi) out.lo = a.lo, out.hi = a.hi;
+    out.lo = m.lo;
+    out.hi = m.hi;
     return out;
   }
   if (k == Tok::kOr || k == Tok::kAnd) {
