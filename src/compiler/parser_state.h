@@ -122,7 +122,6 @@ class Parser {
     return token_name(t.kind);
   }
   void error(Position at, const std::string& m) {
-    if (quiet_ > 0) return;  // reading ahead: the same tokens are compiled again
     // One message per position: recovery must not repeat itself.
     if (at.line == last_error_.line && at.column == last_error_.column) return;
     last_error_ = at;
@@ -349,7 +348,6 @@ class Parser {
   size_t pos_ = 0;
   Position last_error_;
   int nesting_ = 0;
-  int quiet_ = 0;
   bool too_deep_ = false;
   Scope* scope_ = nullptr;
   Routine* cur_ = nullptr;
