@@ -3,7 +3,7 @@
    with its decoding, the files and text services of a run without the debugger, and the few
    members of the C++ runtime they call. The kernel maps the code 64 KB at a time around each
    page a run first touches, so an empty run spread over the whole executable held most of it
-   (428 KB of 560); gathered, it holds a quarter. The plain loop comes first, on a page of its
+   (428 KB of 560); gathered, it held 136 KB. The plain loop comes first, on a page of its
    own, so that it lies the same in every executable linked with this layout (zuvu, zuvu-count)
    and does not move when other code grows: its speed depends on where its handlers fall (fib
    has taken from 7 to 11 ms as the loop moved by less than a page). Added to the linker's own
