@@ -147,6 +147,7 @@ TEST(Ranges, RecordsOfTheRangesLeftOutChecksRelyOn) {
        "x := 6; s := x; writeln(a[s])",
        {"0 72 whole 6 6"}},
       {"a subrange's own range", "var s: 0..10;", "s := 6; writeln(a[s])", {}},
+      {"a field width", "var x: integer;", "x := 6; writeln(1:x)", {"0 72 whole 6 6"}},
       {"succ's argument", "var x: integer;", "x := 6; writeln(a[succ(x)])", {"0 72 whole 6 6"}},
       {"sqrt's argument", "var x: integer;", "x := 6; writeln(sqrt(x))", {"0 72 whole 6 6"}},
       {"a set's member",
