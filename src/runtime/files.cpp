@@ -338,6 +338,9 @@ void rewrite_file(State& st, uint16_t key) {
   e->generating = true;
   e->inspecting = false;
   if (kind == kTypeText) store8(st.machine, key, ' ');
+  // ISO: the buffer variable of a file rewritten is undefined.
+  if (st.track.active && st.track.check_undefined)
+    defined_bits::set(st.track.defined, key, kind == kTypeBinary ? e->element_size : 1, false);
 }
 
 void rename_file(State& st, uint16_t key, int new_name_cell) {

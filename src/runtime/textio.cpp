@@ -318,6 +318,16 @@ void file_get(State& st, uint16_t key) {
   get(st, e, key);
 }
 
+namespace {
+
+bool none_defined(const uint8_t* bits, uint16_t at, int n) {
+  for (int i = 0; i < n; ++i)
+    if (defined_bits::all(bits, static_cast<uint16_t>(at + i), 1)) return false;
+  return true;
+}
+
+}  // namespace
+
 void file_put(State& st, uint16_t key) {
   Machine& m = st.machine;
   if (key == kInputKey) runtime_error(st, "Attempted PUT operation Input file.");
@@ -325,6 +335,14 @@ void file_put(State& st, uint16_t key) {
   FileEntry& e = entry_for(st, key, scratch);
   if (!e.has(kGenerationMode))
     runtime_error(st, "Attempted PUT operation to file not in generation mode.");
+  // A buffer variable that was never given a value, when the run checks undefined values (a
+  // part of one left unset may be a record's padding).
+  const int size = e.kind() == kTypeBinary ? e.element_size : 1;
+  if (st.track.active && st.track.check_undefined && size > 0 &&
+      none_defined(st.track.defined, key, size)) {
+    st.track.undefined_at = key;
+    runtime_error(st, kUndefinedValue);
+  }
   std::FILE* f = writing(st, e);
   if (f == nullptr) return;
   if (e.kind() == kTypeBinary) {
@@ -333,6 +351,9 @@ void file_put(State& st, uint16_t key) {
   } else {
     std::fputc(load8(m, key), f);
   }
+  // ISO: the buffer variable is undefined after a put.
+  if (st.track.active && st.track.check_undefined)
+    defined_bits::set(st.track.defined, key, size, false);
 }
 
 void file_readln(State& st, uint16_t key) {

@@ -154,5 +154,16 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# A buffer variable is undefined after rewrite and after each put: put of it is the error.
+row put 7 f 'program p(output);
+var f: file of integer;
+begin
+  rewrite(f);
+  f^ := 1; put(f);
+  rewrite(f);
+  put(f);
+  writeln('"'"'done'"'"')
+end.'
+
 [ $failed = 0 ] && echo "ok"
 exit $failed
