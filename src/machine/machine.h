@@ -81,7 +81,7 @@ struct Machine {
   uint8_t kinds[kKindsListSize];  // external argument kinds list
   int kinds_top;
 
-  // While undefined values are checked: one bit per memory byte, set where the byte holds a
+  // While undefined values are checked: one bit per memory byte, clear where the byte holds a
   // value (runtime/tracking.h); null otherwise. The debuggers' views read it.
   const uint8_t* defined = nullptr;
 

@@ -20,7 +20,7 @@ void State::begin_tracking() {
   track.check_undefined = settings.check_undefined == 1;
   if (!track.check_undefined) return;
   track.defined = machine.mem + kDefinedOffset;
-  std::memset(track.defined, 0, kDefinedRegion);
+  std::memset(track.defined, 0xff, kDefinedRegion);  // nothing defined, the spare bytes too
   machine.defined = track.defined;
   defined_bits::set(track.defined, 0, kMemoryBytes, true);
   defined_bits::set(track.defined, 0, cell_address(kHeapTop + 1), false);

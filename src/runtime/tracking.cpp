@@ -31,13 +31,14 @@ namespace defined_bits {
 
 namespace {
 
+// Whether byte b is defined; and makes it so, or not (the bits are inverted).
 bool bit(const uint8_t* bits, uint16_t b) {
-  return bits[b >> 3] >> (b & 7) & 1;
+  return !(bits[b >> 3] >> (b & 7) & 1);
 }
 
 void put(uint8_t* bits, uint16_t b, bool value) {
   uint8_t m = static_cast<uint8_t>(1u << (b & 7));
-  bits[b >> 3] = static_cast<uint8_t>(value ? bits[b >> 3] | m : bits[b >> 3] & ~m);
+  bits[b >> 3] = static_cast<uint8_t>(value ? bits[b >> 3] & ~m : bits[b >> 3] | m);
 }
 
 // The bits of up to 56 bytes at `src` put at `dst`: one unaligned word read, shifted down and
@@ -60,14 +61,14 @@ bool all_of(const uint8_t* bits, uint16_t at, int w) {
 
 void set(uint8_t* bits, uint16_t at, int length, bool value) {
   if (length >= kMemoryBytes) {
-    std::memset(bits, value ? 0xff : 0, kDefinedBytes);
+    std::memset(bits, value ? 0 : 0xff, kDefinedBytes);
     return;
   }
   // Single bits up to a byte boundary, whole bytes, single bits after.
   unsigned b = at;
   unsigned end = b + static_cast<unsigned>(length);
   for (; b < end && (b & 7) != 0; ++b) put(bits, static_cast<uint16_t>(b), value);
-  for (; b + 8 <= end; b += 8) bits[(b >> 3) & (kDefinedBytes - 1)] = value ? 0xff : 0;
+  for (; b + 8 <= end; b += 8) bits[(b >> 3) & (kDefinedBytes - 1)] = value ? 0 : 0xff;
   for (; b < end; ++b) put(bits, static_cast<uint16_t>(b), value);
 }
 
@@ -96,7 +97,7 @@ namespace {
 void set_cells(uint8_t* bits, int first, int count, bool value) {
   if (count <= 0) return;
   if (first >= 0 && first + count <= kDefinedBytes) {
-    std::memset(bits + first, value ? 0xff : 0, static_cast<size_t>(count));
+    std::memset(bits + first, value ? 0 : 0xff, static_cast<size_t>(count));
     return;
   }
   set(bits, cell_address(first), count * 8, value);

@@ -20,7 +20,8 @@
 // observer added while the untracked loop runs takes effect at the next source-line mark: the
 // loop leaves there and starts again in the other mode.
 //
-// The defined bits: one bit per byte of the 64 KiB memory, packed (bit at & 7 of byte at >> 3).
+// The defined bits: one bit per byte of the 64 KiB memory, packed (bit at & 7 of byte at >> 3),
+// kept inverted (a set bit marks a byte without a value).
 // A noted write sets them; a call clears its function result's cell and entry the callee's
 // locals, new the new block, dispose and release the freed cells, get at the end of a binary
 // file its buffer; udf (a range at an address popped), udo and udl (a word), which zuvu-pc
@@ -52,8 +53,9 @@ struct Tracking {
   } observers[kMaxWriteObservers] = {};
   int observer_count = 0;
   int undefined_at = -1;  // the byte address of the last undefined load reported
-  // One bit per byte, at the memory's kDefinedOffset once checking begins; the region's extra
-  // bytes let a check read two bytes, and eight cells' bits be written at once, at any index.
+  // One bit per byte, inverted, at the memory's kDefinedOffset once checking begins; the
+  // region's extra bytes (all undefined) let a check read two bytes, and eight cells' bits be
+  // written at once, at any index.
   uint8_t* defined = nullptr;
 
   bool wanted() const { return check_undefined || observer_count > 0; }
@@ -69,53 +71,54 @@ struct Tracking {
 
 namespace defined_bits {
 
+// The bits are kept inverted: a set bit marks a byte that holds no value, so that a check is
+// one test of the bits with a mask (none set) and a store's mark one and with its inverse.
+
 // Whether the `w` bytes (1..8) at `at` are all defined. Words (w 2) lie at even addresses, so
 // theirs are two bits of one byte, as a byte's one bit.
 inline bool all(const uint8_t* bits, uint16_t at, int w) {
   if (w <= 2 && (w == 1 || (at & 1) == 0)) {
-    unsigned mask = (1u << w) - 1;
-    return (bits[at >> 3] >> (at & 7) & mask) == mask;
+    unsigned mask = ((1u << w) - 1) << (at & 7);
+    return (bits[at >> 3] & mask) == 0;
   }
   if (at > kMemoryBytes - 8) [[unlikely]] {
     for (int i = 0; i < w; ++i) {
       uint16_t b = static_cast<uint16_t>(at + i);
-      if (!(bits[b >> 3] >> (b & 7) & 1)) return false;
+      if (bits[b >> 3] >> (b & 7) & 1) return false;
     }
     return true;
   }
   uint16_t word;
   std::memcpy(&word, bits + (at >> 3), 2);
   unsigned mask = ((1u << w) - 1) << (at & 7);
-  return (word & mask) == mask;
+  return (word & mask) == 0;
 }
 
-// Whether the bits that `mask` names, counted from bit 0 of byte at >> 3 and on into the byte
-// after it, are all set: the check of a load whose mask was worked out when it was decoded. A
-// mask that runs past the last byte of bits reads the byte after them, which no write sets
-// (writes wrap at 64 KiB): a load that wraps fails here, and all() decides. It takes the
+// Whether the bytes whose bits `mask` names, counted from bit 0 of byte at >> 3 and on into the
+// byte after it, are all defined: the check of a load whose mask was worked out when it was
+// decoded. A mask that runs past the last byte of bits reads the byte after them, which stays
+// undefined (writes wrap at 64 KiB): a load that wraps fails here, and all() decides. It takes the
 // memory's base, so that the bits' fixed offset goes into the load's address.
 inline bool within(const uint8_t* mem, uint16_t at, int16_t mask) {
   uint16_t word;
   std::memcpy(&word, mem + kDefinedOffset + (at >> 3), 2);
-  return (word & mask) == mask;
+  return (word & mask) == 0;
 }
 
 // all(), out of line: the second look of a load that within() did not pass, kept out of the
 // execution loop, whose hot registers a copy at every load would crowd.
 bool all_of(const uint8_t* bits, uint16_t at, int w);
 
-// Whether the bits that `mask` names in byte `index` of the bits are all set: a global's load
-// (its address fixed, both worked out when it was decoded). The bits are read inverted so that
-// the test is one with the mask.
+// Whether the bytes whose bits `mask` names in byte `index` of the bits are all defined: a
+// global's load (its address fixed, both worked out when it was decoded).
 inline bool in_byte(const uint8_t* mem, uint16_t index, uint8_t mask) {
-  const uint8_t* bits = mem + kDefinedOffset;
-  return (~bits[index] & mask) == 0;
+  return (mem[kDefinedOffset + size_t{index}] & mask) == 0;
 }
 
-// Sets (or clears) the bits of `length` bytes at `at`, wrapping at 64 KiB.
+// Makes the `length` bytes at `at` defined (or not), wrapping at 64 KiB.
 void set(uint8_t* bits, uint16_t at, int length, bool value);
 
-// Sets the bits that `mask` names as within() reads them: a direct store's.
+// Makes the bytes defined whose bits `mask` names as within() reads them: a direct store's.
 inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
   if (at > kMemoryBytes - 8) [[unlikely]] {
     set(mem + kDefinedOffset, at, w, true);
@@ -124,27 +127,28 @@ inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
   uint8_t* bits = mem + kDefinedOffset + (at >> 3);
   uint16_t word;
   std::memcpy(&word, bits, 2);
-  word = static_cast<uint16_t>(word | mask);
+  word = static_cast<uint16_t>(word & ~mask);
   std::memcpy(bits, &word, 2);
 }
 
-// Sets the bits that in_byte() reads: a global's store; one at the byte past the bits is
-// one whose bits lie in two bytes (interp/decode.cpp), set bit by bit.
+// Makes defined what in_byte() reads: a global's store; one at the byte past the bits is one
+// whose bits lie in two bytes (interp/decode.cpp), made defined bit by bit.
 inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at, int w) {
   if (index == kDefinedBytes) [[unlikely]] {
     set(mem + kDefinedOffset, at, w, true);
     return;
   }
   size_t i = kDefinedOffset + size_t{index};
-  mem[i] = static_cast<uint8_t>(mem[i] | mask);
+  mem[i] = static_cast<uint8_t>(mem[i] & ~mask);
 }
 
 // The bits of the eight cells from `first` as one 64-bit store (the byte of cell first + i is
-// byte i of `cells`): a frame's few cells, where the caller has made sure that all eight lie
-// below the heap and within the bits. A byte loop becomes one store, which the loads of the
-// bits that follow soon wait for.
+// byte i of `cells`, set where the cell's bytes are defined): a frame's few cells, where the caller
+// has made sure that all eight lie below the heap and within the bits. A byte loop becomes one
+// store, which the loads of the bits that follow soon wait for.
 inline void put_cells(uint8_t* mem, int first, uint64_t cells) {
-  std::memcpy(mem + kDefinedOffset + first, &cells, 8);
+  uint64_t kept = ~cells;
+  std::memcpy(mem + kDefinedOffset + first, &kept, 8);
 }
 
 // A call's frame from cell `mp` to `sp` (its mark and parameters defined, its result cell not)
@@ -152,10 +156,10 @@ inline void put_cells(uint8_t* mem, int first, uint64_t cells) {
 void frame_called(uint8_t* bits, int mp, int sp);
 void frame_entered(uint8_t* bits, int mp, int first, int sp);
 
-// Sets the bits of `w` bytes (1..8): a store.
+// Makes the `w` bytes (1..8) at `at` defined: a store.
 inline void mark(uint8_t* bits, uint16_t at, int w) {
   if (w <= 2 && (w == 1 || (at & 1) == 0)) {
-    bits[at >> 3] = static_cast<uint8_t>(bits[at >> 3] | ((1u << w) - 1) << (at & 7));
+    bits[at >> 3] = static_cast<uint8_t>(bits[at >> 3] & ~(((1u << w) - 1) << (at & 7)));
     return;
   }
   if (at > kMemoryBytes - 8) [[unlikely]] {
@@ -164,7 +168,7 @@ inline void mark(uint8_t* bits, uint16_t at, int w) {
   }
   uint16_t word;
   std::memcpy(&word, bits + (at >> 3), 2);
-  word = static_cast<uint16_t>(word | ((1u << w) - 1) << (at & 7));
+  word = static_cast<uint16_t>(word & ~(((1u << w) - 1) << (at & 7)));
   std::memcpy(bits + (at >> 3), &word, 2);
 }
 

@@ -478,7 +478,7 @@ struct Evaluator {
     }
     for (int k = 0; k < n; ++k) {
       uint16_t b = static_cast<uint16_t>(r.value.place.address + k);
-      if (!(m.defined[b >> 3] >> (b & 7) & 1)) return failure_of("undefined value");
+      if (m.defined[b >> 3] >> (b & 7) & 1) return failure_of("undefined value");  // inverted
     }
     return r;
   }

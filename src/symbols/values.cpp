@@ -236,7 +236,7 @@ int defined_count(const Machine& m, uint16_t address, int n) {
   int k = 0;
   for (int i = 0; i < n; ++i) {
     uint16_t b = static_cast<uint16_t>(address + i);
-    k += m.defined[b >> 3] >> (b & 7) & 1;
+    k += !(m.defined[b >> 3] >> (b & 7) & 1);  // the bits are inverted
   }
   return k;
 }
