@@ -30,14 +30,52 @@ Stmt* Parser::stmt(Stmt::K k, Position at) {
   return s;
 }
 
-// Reads a file argument if the next argument is one; `consumed` tells whether it was.
-bool Parser::file_arg(FileRef& f, bool& consumed) {
+namespace {
+
+// Whether a designator that starts with a variable of type t may be a file: t is a file, or a
+// structure or pointer through which one is reached.
+bool reaches_file(const Type* t, int depth = 0) {
+  if (depth > 8) return false;
+  if (t->kind == Kind::kPointer) return t->base && reaches_file(t->base, depth + 1);
+  if (t->kind == Kind::kArray) return reaches_file(t->base, depth + 1);
+  if (t->kind == Kind::kRecord) {
+    for (const Field& f : t->fields)
+      if (reaches_file(f.type, depth + 1)) return true;
+    return false;
+  }
+  return t->kind == Kind::kText || t->kind == Kind::kFile;
+}
+
+}  // namespace
+
+// Reads a file argument if the next argument is one; `consumed` tells whether it was. A file
+// in an array, a record or the heap is read as a designator: one that is no file is left in
+// `value` (when given) as the first argument that follows.
+bool Parser::file_arg(FileRef& f, bool& consumed, Expr** value) {
   consumed = false;
   if (!is(Tok::kIdent)) return true;
   Symbol* s = lookup(tok().lower);
-  if (is_with_field(tok().lower)) return true;
-  if (!s || s->kind != SymKind::kVar) return true;
-  Type* t = s->var->type;
+  Expr* field = nullptr;
+  if (is_with_field(tok().lower)) {
+    field = with_field(tok().lower, tok().at);
+    if (!field || !reaches_file(field->type)) return true;
+  } else if (!s || s->kind != SymKind::kVar) {
+    return true;
+  }
+  Type* t = field ? field->type : s->var->type;
+  if (field || t->kind == Kind::kArray || t->kind == Kind::kRecord || t->kind == Kind::kPointer) {
+    if (!value || !reaches_file(t)) return true;
+    Expr* e = parse_expression();
+    Type* et = e->type;
+    if (!e->designator || (et->kind != Kind::kText && et->kind != Kind::kFile)) {
+      *value = e;
+      return true;
+    }
+    consumed = true;
+    f = FileRef{nullptr, -1, et->kind == Kind::kText, et->kind == Kind::kText ? t_char_ : et->base};
+    f.component = e;
+    return true;
+  }
   if (t->kind != Kind::kText && t->kind != Kind::kFile) return true;
   // A file variable followed by '^' or '[' is a buffer access, not the file argument.
   if (ahead().kind == Tok::kCaret) return true;
@@ -57,15 +95,18 @@ void Parser::write_args(Stmt* st, bool line) {
   f = FileRef{nullptr, 42, true, t_char_};
   if (accept(Tok::kLParen)) {
     bool consumed;
-    file_arg(f, consumed);
+    Position at = tok().at;
+    Expr* first = nullptr;
+    file_arg(f, consumed, &first);
     if (consumed && !accept(Tok::kComma)) {
       expect(Tok::kRParen);
       return;
     }
     do {
-      Position at = tok().at;
+      if (!first) at = tok().at;
       WriteArg a;
-      a.value = parse_expression();
+      a.value = first ? first : parse_expression();
+      first = nullptr;
       Type* type = a.value->type;
       Kind ek = host(type)->kind;
       // A width or precision is at least 1; one computed at run time is checked there.
@@ -116,11 +157,14 @@ void Parser::read_args(Stmt* st, bool line) {
   f = FileRef{nullptr, 40, true, t_char_};
   if (accept(Tok::kLParen)) {
     bool consumed;
-    file_arg(f, consumed);
+    Position at = tok().at;
+    Expr* first = nullptr;
+    file_arg(f, consumed, &first);
     if (!consumed || accept(Tok::kComma)) {
       do {
-        Position at = tok().at;
-        Expr* x = parse_expression();
+        if (!first) at = tok().at;
+        Expr* x = first ? first : parse_expression();
+        first = nullptr;
         if (!x->variable || !x->designator) {
           if (x->type != t_error_) error(at, "read needs a variable");
           continue;
@@ -152,9 +196,11 @@ bool Parser::one_file_arg(FileRef& f, Position at, bool required) {
     return !required;
   }
   bool consumed;
-  file_arg(f, consumed);
+  Position fat = tok().at;
+  Expr* other = nullptr;
+  file_arg(f, consumed, &other);
   if (!consumed) {
-    error(tok().at, "a file variable is needed here");
+    error(other ? fat : tok().at, "a file variable is needed here");
     skip_to({Tok::kRParen, Tok::kSemi});
     accept(Tok::kRParen);
     return false;
@@ -321,8 +367,9 @@ Stmt* Parser::std_statement(Std s, Position at) {
         return st;
       }
       bool consumed;
-      file_arg(f, consumed);
-      if (!consumed || !f.var) {
+      Expr* other = nullptr;
+      file_arg(f, consumed, &other);
+      if (!consumed || f.standard()) {
         error(at, "rename needs a file variable");
         skip_to({Tok::kRParen});
         accept(Tok::kRParen);
@@ -362,8 +409,9 @@ Stmt* Parser::std_statement(Std s, Position at) {
         if (host(i->type)->kind != Kind::kInteger) error(iat, "argv needs an argument number");
       } else {
         bool consumed;
-        file_arg(f, consumed);
-        if (!consumed || !f.var) {
+        Expr* other = nullptr;
+        file_arg(f, consumed, &other);
+        if (!consumed || f.standard()) {
           error(at, "filename needs a file variable");
           skip_to({Tok::kRParen});
           accept(Tok::kRParen);

@@ -492,9 +492,6 @@ Type* Parser::parse_type() {
       a->index = indexes[i];
       a->base = elem;
       ordinal_bounds(indexes[i], a->lo, a->hi);
-      if (elem->kind == Kind::kText || elem->kind == Kind::kFile) {
-        error(at, "files inside arrays are not supported");
-      }
       long long stride = (elem->size + elem->align - 1) / elem->align * elem->align;
       long long size = (a->hi - a->lo + 1) * stride;
       if (size > 16000) {
@@ -531,7 +528,7 @@ Type* Parser::parse_type() {
     Type* e = parse_type();
     Type* t = st_.make(Kind::kFile, std::max(1, e->size), 2);
     t->base = e;
-    if (e->kind == Kind::kText || e->kind == Kind::kFile) error(at, "a file of files");
+    if (contains_file(e)) error(at, "a file of files");
     return t;
   }
   if (packed) error(at, "'packed' must be followed by array, record, set or file");
@@ -609,9 +606,6 @@ void Parser::field_list(Type* rec, int& offset, int variant, int depth) {
   auto add_field = [&](const Token& n, Type* ft) {
     for (const Field& f : rec->fields) {
       if (f.lower == n.lower) error(n.at, "the record already has a field '" + n.text + "'");
-    }
-    if (ft->kind == Kind::kText || ft->kind == Kind::kFile) {
-      error(n.at, "files inside records are not supported");
     }
     int a = ft->align;
     offset = (offset + a - 1) / a * a;
@@ -759,8 +753,11 @@ void Parser::params(Routine* r) {
       t = t_error_;
       skip_to({Tok::kSemi, Tok::kRParen});
     }
-    if (!ref && (t->kind == Kind::kText || t->kind == Kind::kFile)) {
-      error(names.empty() ? tok().at : names[0].at, "a file can only be passed as a var parameter");
+    if (!ref && contains_file(t)) {
+      error(names.empty() ? tok().at : names[0].at,
+            t->kind == Kind::kText || t->kind == Kind::kFile
+                ? "a file can only be passed as a var parameter"
+                : "a record or array that holds a file can only be passed as a var parameter");
     }
     for (const Token& n : names) {
       Symbol* s = declare(n, SymKind::kVar);

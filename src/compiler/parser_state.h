@@ -249,6 +249,8 @@ class Parser {
   RoutineCode gen_entry(Routine* r);
   int gen_exit(Routine* r, const RoutineCode& c);  // the frame's extent
   void far_label_returns(Routine* r, const RoutineCode& c);
+  void open_component(const FileRef& f);
+  void close_component_files(const Place& from, Type* t);
 
   // ---- expression trees: built, checked and folded as they are read (tree_build.cpp)
   Expr* node(Expr::K k, Position at, Type* t);
@@ -423,7 +425,7 @@ class Parser {
 
  private:
   void push_file(const struct FileRef& f);
-  bool file_arg(struct FileRef& f, bool& consumed);
+  bool file_arg(struct FileRef& f, bool& consumed, Expr** value = nullptr);
   bool one_file_arg(struct FileRef& f, Position at, bool required);
   void csp(const char* name);
   void formal_routine(Routine* r, int cell_offset);

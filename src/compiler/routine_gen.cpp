@@ -53,6 +53,11 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
       op("dlt", "");
     }
   }
+  for (Var* v : r->vars) {
+    if (v->mode == Mode::kLocal && v->type->kind != Kind::kText && v->type->kind != Kind::kFile &&
+        contains_file(v->type))
+      close_component_files(Place{true, v->level, v->offset}, v->type);
+  }
   if (r->function) {
     if (r->result_flag >= 0) {
       op("lodb", " 0" + num(r->result_flag));
@@ -64,10 +69,10 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
   } else {
     op("retp", " 0");
   }
-  far_label_returns(r, c);
-  r->end = code_.address_of_next();
   int bytes = frame_top_ + temp_max_;
   r->frame = bytes / 8 - 1;
+  far_label_returns(r, c);
+  r->end = code_.address_of_next();
   int extent = stack_extent(code_.entries(), c.start) + 1;
   code_.define(c.frame_label, r->frame);
   code_.define(c.depth_label, extent);
@@ -81,7 +86,8 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
 // A goto from a nested routine to one of r's labels comes to its unwind label with the label's
 // activation in the unwind word. Each frame above that activation is left by its own ret (so
 // the debugger and the checks see every return), made to come back here; then sp and ep are
-// those of r's statements, and the files of the frames left behind are closed.
+// those of r's statements, and the files of the frames left behind (above its own, below the
+// heap) are closed.
 void Parser::far_label_returns(Routine* r, const RoutineCode& c) {
   for (auto& [label, unwind] : r->far_labels) {
     int leave = code_.new_label();
@@ -92,6 +98,8 @@ void Parser::far_label_returns(Routine* r, const RoutineCode& c) {
     jump("fjp", leave);
     code_.op("ent", " 0", c.frame_label);
     code_.op("ent", " 1", c.depth_label);
+    op("lda", num(0) + num((r->frame + 1) * 8));
+    op("ldcn");
     csp("unw");
     jump("ujp", label);
     code_.place(leave);

@@ -160,6 +160,8 @@ void Parser::assignment_value(Stmt* st, Type* t) {
   st->value_at = at;
   if (t->kind == Kind::kText || t->kind == Kind::kFile) {
     error(at, "a file cannot be assigned");
+  } else if (contains_file(t)) {
+    error(at, "a record or array that holds a file cannot be assigned");
   }
   st->value = parse_expression();
   Operand v = shape(st->value);

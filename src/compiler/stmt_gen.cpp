@@ -510,6 +510,15 @@ void Parser::gen_with(const Stmt& s) {
 // ===================================================================== standard procedures
 
 void Parser::push_file(const FileRef& f) {
+  if (f.component) {
+    if (f.temp >= 0) {
+      op("loda", num(0) + num(f.temp / 2));
+      return;
+    }
+    Operand o = gen(f.component);
+    push_address(o);
+    return;
+  }
   if (!f.var) {
     op("lao", num(f.key));
     return;
@@ -789,9 +798,42 @@ void Parser::gen_pack(const Stmt& st) {
   }
 }
 
+// A file in an array, a record or the heap is opened by its first rewrite or reset, as a scratch
+// file of its own (its block's end or its dispose closes it).
+void Parser::open_component(const FileRef& f) {
+  csp("ops");
+  ldc_int(f.text ? 1 : f.elem->size);
+  const Var* root = f.component->root;
+  op("lca", "'" + (root ? root->lower : std::string("file")) + "'");
+  push_file(f);
+  op(f.text ? "opn" : "opnf", "");
+}
+
+// The files of the variable at `from`, of type t (a record or array that holds files), are closed.
+void Parser::close_component_files(const Place& from, Type* t) {
+  Operand o;
+  o.k = Operand::kPlace;
+  o.type = t;
+  o.place = from;
+  push_address(o);
+  o.k = Operand::kPlace;
+  o.place.offset += t->size;
+  push_address(o);
+  csp("unw");
+}
+
 void Parser::gen_std_statement(const Stmt& st) {
   if (!st.ok) return;
   const FileRef& f = st.file;
+  f.temp = -1;
+  if (f.component) {
+    // The designator is evaluated once; each operation takes its address from the temporary.
+    Operand o = gen(f.component);
+    push_address(o);
+    int t = temp(8);
+    op("stra", num(0) + num(t / 2));
+    f.temp = t;
+  }
   switch (st.std) {
     case sWrite:
     case sWriteln: gen_write(st, st.std == sWriteln); return;
@@ -821,14 +863,16 @@ void Parser::gen_std_statement(const Stmt& st) {
       return;
     }
     case sReset:
-      if (!f.var) return;  // Input is always ready for reading
+      if (f.standard()) return;  // Input is always ready for reading
+      if (f.component) open_component(f);
       push_file(f);
       csp("rew");
       push_file(f);
       csp("get");
       return;
     case sRewrite:
-      if (!f.var) return;  // Output is always ready for writing
+      if (f.standard()) return;  // Output is always ready for writing
+      if (f.component) open_component(f);
       // The file's own external file, emptied: through a VAR parameter, the actual's.
       push_file(f);
       csp("trn");
@@ -855,6 +899,17 @@ void Parser::gen_std_statement(const Stmt& st) {
     case sDispose: {
       Operand p = gen(st.args[0]);
       load(p);
+      if (contains_file(host(st.args[0]->type)->base)) {
+        // The files of the variable are closed before its cells are given back.
+        int t = temp(8) / 2;
+        op("stra", num(0) + num(t));
+        op("loda", num(0) + num(t));
+        op("loda", num(0) + num(t));
+        ldc_int(1);
+        op("ixa", num(st.size));
+        csp("unw");
+        op("loda", num(0) + num(t));
+      }
       ldc_int((st.size + 7) / 8);
       csp("dsp");
       return;

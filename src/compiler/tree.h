@@ -93,11 +93,17 @@ struct Operand {
 };
 
 // A file operand of a standard routine: the variable, pushed again for every operation.
+struct Expr;
 struct FileRef {
-  Var* var = nullptr;  // nullptr: Input or Output by key
+  Var* var = nullptr;  // nullptr: Input or Output by key, or a component
   int key = 42;
   bool text = true;
   Type* elem = nullptr;
+  // A file in an array, a record or the heap: its designator, and the temporary its address is
+  // kept in while a statement uses it (-1: not yet computed).
+  Expr* component = nullptr;
+  mutable int temp = -1;
+  bool standard() const { return var == nullptr && component == nullptr; }
 };
 
 struct Expr {

@@ -665,6 +665,16 @@ Operand Parser::gen_call(Expr* e) {
         note_store(el, nullptr);
       }
       push_address(a);
+      if ((t->kind == Kind::kText || t->kind == Kind::kFile) && x->k != Expr::kVar) {
+        // A file in an array, a record or the heap is opened before the routine can reset or
+        // rewrite it through the parameter (its own block's end closes it).
+        FileRef f{nullptr, -1, t->kind == Kind::kText, t->kind == Kind::kText ? t_char_ : t->base};
+        f.component = x;
+        f.temp = temp(8);
+        op("stra", num(0) + num(f.temp / 2));
+        open_component(f);
+        push_file(f);
+      }
       if (r->external) {
         if (t->kind == Kind::kText || t->kind == Kind::kFile) {
           op("csp", "         pfp");
@@ -759,7 +769,7 @@ Operand Parser::gen_std(Expr* e) {
     } else if (s == fEof) {
       csp("eog");
     } else if (s == fEoln) {
-      csp(f.var ? "elm" : "eln");
+      csp(f.standard() ? "eln" : "elm");
     } else {
       csp("err");
       ldc_int(0);

@@ -2,6 +2,19 @@
 
 namespace zuvu::pc {
 
+bool contains_file(const Type* t) {
+  switch (t->kind) {
+    case Kind::kText:
+    case Kind::kFile: return true;
+    case Kind::kArray: return contains_file(t->base);
+    case Kind::kRecord:
+      for (const Field& f : t->fields)
+        if (contains_file(f.type)) return true;
+      return false;
+    default: return false;
+  }
+}
+
 void ordinal_bounds(const Type* t, long long& lo, long long& hi) {
   switch (t->kind) {
     case Kind::kSubrange:

@@ -87,6 +87,8 @@ inline bool is_string(const Type* t) {
 inline long long string_length(const Type* t) {
   return t->kind == Kind::kString ? t->hi : t->hi - t->lo + 1;
 }
+// A file, or an array or record with a file among its components.
+bool contains_file(const Type* t);
 // The bounds of an ordinal type.
 void ordinal_bounds(const Type* t, long long& lo, long long& hi);
 // The letter of the machine's typed instructions for values of the type.

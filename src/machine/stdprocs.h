@@ -63,7 +63,7 @@ namespace zuvu {
   X(51, ufr, 'u', 'r', -1, false, true) \
   X(52, eog, 'e', 'g', 0, true, true)   \
   X(53, elm, 'e', 'm', 0, true, true)   \
-  X(54, unw, 'u', 'w', 0, false, true)  \
+  X(54, unw, 'u', 'w', -2, false, true) \
   X(55, mck, 'm', 'k', -1, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
@@ -78,7 +78,8 @@ struct Std {
 // opm (48): the next opn or opnf opens a program parameter, whose file is not created when
 // it is missing (zuvu-pc writes it; no hand-written file has it). See runtime/files.h.
 // ops (40): the next opn or opnf opens a scratch file of its own in the run's private folder,
-// whatever its name; trn (41): rewrite, the file's own external file emptied for writing;
+// whatever its name, and leaves a file that is open already as it is; trn (41): rewrite, the
+// file's own external file emptied for writing;
 // ugt (42): the character a look took into Input's buffer goes back to the stream.
 // wrx (43): a real in fixed-point notation (S1 the digits after the point, S2 the width, S3
 // the real); wre (44): a real in ISO's floating-point form (S1 the width, S2 the real); wrb
@@ -90,8 +91,8 @@ struct Std {
 // ufr (51): a function's end, the byte on top zero when it assigned no result.
 // eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
-// unw (54): the files whose variables lie in the cells above the top of the stack are closed,
-// as their blocks' ends would have closed them (after a goto out of those blocks).
+// unw (54): the files whose variables lie from the address in S1 up to the one in S0 (nil: up to
+// the heap) are closed, as the end of their block or their dispose closes them.
 // mck (55): the file below a use on the stack checked for the mode that use needs
 // (runtime/file_modes.h).
 constexpr int kStandardProcedureCount = 56;

@@ -83,6 +83,14 @@ void open_scratch_file(State& st, uint16_t key, int kind, uint16_t pascal_name, 
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) shown += c;
   }
   if (shown.empty()) shown = "file";
+  bool room = false;
+  for (const FileEntry& e : t.entries) room = room || !e.has(kInUse);
+  if (!room) {
+    runtime_error(st,
+                  "Files table overflow; too many files: at most 7 are open at once, Input "
+                  "and Output among them.");
+    return;
+  }
   std::string path;
   std::FILE* stream = nullptr;
   int error = 0;
@@ -232,6 +240,10 @@ void open_file(State& st, uint16_t key, int kind, int name_cell, int name_offset
   const uint16_t pascal_name = static_cast<uint16_t>(name_cell * 8 + name_offset);
   file_operation(st.engine);
   if (scratch) {
+    // A file in an array, a record or the heap is opened by its first rewrite or reset: one
+    // that is open already stays as it is. (Compiled code opens nothing else twice: a block's
+    // end, a dispose and a goto out of blocks close their files.)
+    if (lookup_file(st, key) != nullptr) return;
     open_scratch_file(st, key, kind, pascal_name, element_size);
     return;
   }
@@ -303,11 +315,10 @@ void close_file(State& st, uint16_t key) {
   e->stream = nullptr;
 }
 
-void close_files_above(State& st, int top) {
+void close_files_between(State& st, uint16_t from, uint16_t to) {
+  const int end = to != 0 ? to : st.machine.np * 8;
   for (FileEntry& e : st.files.entries) {
-    const int cell = e.key / 8;
-    if (e.has(kInUse) && e.key != 0xffff && cell > top && cell < st.machine.np)
-      close_file(st, e.key);
+    if (e.has(kInUse) && e.key != 0xffff && e.key >= from && e.key < end) close_file(st, e.key);
   }
 }
 

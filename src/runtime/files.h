@@ -109,8 +109,8 @@ void close_file(State& st, uint16_t key);
 // trn (rewrite): empties the file's own external file and makes it ready for writing; a
 // program parameter left absent is created.
 void rewrite_file(State& st, uint16_t key);
-// The files whose variables lie in the stack's cells above `top` (below the heap) are closed.
-void close_files_above(State& st, int top);
+// The files whose variables lie from byte `from` up to byte `to` (0: up to the heap) are closed.
+void close_files_between(State& st, uint16_t from, uint16_t to);
 // rnm: renames the file's external file to the text that starts at byte 0 of the cell.
 void rename_file(State& st, uint16_t key, int new_name_cell);
 // For external programs: the descriptor of the file's stream (-1 when it has none) and the byte

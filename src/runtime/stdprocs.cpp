@@ -136,7 +136,7 @@ void call_standard_procedure(State& st) {
     case Std::ufr: check_function_result(st, s0); break;
     case Std::mck: check_file_use(st, W(m, s0, 0), byte_at(m, s1)); break;
     case Std::eog: set_B0(m, s0, file_eof_iso(st, key) ? 1 : 0); break;
-    case Std::unw: close_files_above(st, m.sp); break;
+    case Std::unw: close_files_between(st, byte_at(m, s1), byte_at(m, s0)); break;
     case Std::elm: set_B0(m, s0, file_eoln_iso(st, key) ? 1 : 0); break;
     default: break;
   }

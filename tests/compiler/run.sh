@@ -180,6 +180,14 @@ begin
 end."
 check_bad longname "longname.pas:5:3: error: a file's new name has at most 79 characters"
 
+# Files inside records and arrays: such values are neither assigned nor passed by value.
+prog=$'program p(output);\ntype r = record f: text; n: integer end;\nvar a, b: r;\nbegin\n  a := b\nend.\n'
+check_bad fileassign "fileassign.pas:5:8: error: a record or array that holds a file cannot be assigned"
+prog=$'program p(output);\ntype r = array [1..2] of text;\nprocedure q(x: r);\nbegin\nend;\nbegin\nend.\n'
+check_bad filevalue "filevalue.pas:3:13: error: a record or array that holds a file can only be passed as a var parameter"
+prog=$'program p(output);\ntype r = record f: text end;\nvar g: file of r;\nbegin\nend.\n'
+check_bad fileoffiles "fileoffiles.pas:3:8: error: a file of files"
+
 # Hostile input: a diagnostic and status 1, never a crash or a hang.
 hostile() {
   local name=$1
