@@ -169,6 +169,7 @@ void Parser::read_args(Stmt* st, bool line) {
           if (x->type != t_error_) error(at, "read needs a variable");
           continue;
         }
+        note_threat(x->root, at);
         if (x->root && x->root->for_control && x->root->owner == cur_) {
           error(at, "the control variable of a running for loop cannot be read into");
         }

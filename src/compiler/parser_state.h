@@ -418,6 +418,24 @@ class Parser {
   std::map<Routine*, Scope*> r_scope_;
   std::map<Routine*, int> r_frame_top_;
   std::vector<std::map<long long, int>> outer_labels_;
+  // Where a goto within its block may go: a label set on a statement of a statement sequence
+  // that contains the goto, or on a statement that contains it. Sequences are numbered as they
+  // open; a labelled statement outside any sequence (a loop's body, a case arm) has none.
+  std::vector<int> sequences_;  // the sequences open where the parser is
+  int sequence_count_ = 0;
+  int member_of_ = -1;           // the sequence the next statement read belongs to
+  std::map<int, int> label_in_;  // code label -> the sequence of its statement, or -1
+  std::vector<int> labelled_;    // code labels of the statements being read
+  struct PendingGoto {
+    int label;
+    long long number;
+    Position at;
+    std::vector<int> sequences;
+  };
+  std::vector<PendingGoto> pending_gotos_;  // to labels of the block not yet set
+  void label_set(int label, long long number);
+  void goto_local(int label, long long number, Position at);
+  void note_threat(Var* v, Position at);
   Position o_at_;
 
  public:

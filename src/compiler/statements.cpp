@@ -7,7 +7,13 @@
 namespace zuvu::pc::detail {
 
 void Parser::statements_until(std::vector<Stmt*>& out, Tok end1, Tok end2) {
+  sequences_.push_back(sequence_count_++);
+  struct Close {
+    std::vector<int>& open;
+    ~Close() { open.pop_back(); }
+  } close{sequences_};
   for (;;) {
+    member_of_ = sequences_.back();
     out.push_back(statement());
     if (accept(Tok::kSemi)) continue;
     if (is(end1) || is(end2) || is(Tok::kEnd)) return;
@@ -26,6 +32,8 @@ Stmt* Parser::statement() {
     return stmt(Stmt::kEmpty, tok().at);
   }
   int label = -1;
+  const int sequence = member_of_;
+  member_of_ = -1;
   if (is(Tok::kInteger) && ahead().kind == Tok::kColon) {
     long long n = tok().int_value;
     auto it = labels_.find(n);
@@ -36,10 +44,20 @@ Stmt* Parser::statement() {
       labels_placed_[n] = true;
       label = it->second;
       labels_set_at_[label] = {n, tok().at};
+      label_in_[label] = sequence;
+      label_set(label, n);
     }
     next();
     next();
   }
+  if (label >= 0) labelled_.push_back(label);
+  struct Unlabel {
+    std::vector<int>& labelled;
+    bool on;
+    ~Unlabel() {
+      if (on) labelled.pop_back();
+    }
+  } unlabel{labelled_, label >= 0};
   Position at = tok().at;
   bool record = true;
   Stmt* s = nullptr;
@@ -137,7 +155,8 @@ Stmt* Parser::assignment_or_call() {
   size_t name = pos_;
   next();
   st->dest = parse_designator_rest(var_node(s, name));
-  const Var* root = st->dest->root;
+  Var* root = st->dest->root;
+  note_threat(root, t.at);
   if (root && root->for_control && root->owner == cur_) {
     error(t.at, "the control variable '" + t.text + "' of a running for loop cannot be assigned");
   }
@@ -226,6 +245,7 @@ Stmt* Parser::goto_stmt() {
   if (it != labels_.end()) {
     s->target_label = it->second;
     s->ok = true;
+    goto_local(it->second, n, at);
     return s;
   }
   // A label of an enclosing block: outer_labels_[k] holds the labels of the routine at level
@@ -246,6 +266,51 @@ Stmt* Parser::goto_stmt() {
   return s;
 }
 
+namespace {
+
+std::string goto_into(long long number) {
+  return "a goto cannot enter a structured statement from outside it (label " +
+         std::to_string(number) + " is set inside one)";
+}
+
+}  // namespace
+
+// A goto to label `label` of this block, at `at`: one to a label already set is judged now,
+// one to a label set later when its statement is read.
+void Parser::goto_local(int label, long long number, Position at) {
+  auto set = label_in_.find(label);
+  if (set == label_in_.end()) {
+    pending_gotos_.push_back({label, number, at, sequences_});
+    return;
+  }
+  bool reaches = std::find(labelled_.begin(), labelled_.end(), label) != labelled_.end() ||
+                 std::find(sequences_.begin(), sequences_.end(), set->second) != sequences_.end();
+  if (!reaches) error(at, goto_into(number));
+}
+
+// Label `label` is set on the statement about to be read: the gotos that came before it.
+void Parser::label_set(int label, long long number) {
+  int sequence = label_in_[label];
+  auto waiting = [&](const PendingGoto& g) { return g.label == label; };
+  for (const PendingGoto& g : pending_gotos_) {
+    if (!waiting(g)) continue;
+    if (sequence < 0 ||
+        std::find(g.sequences.begin(), g.sequences.end(), sequence) == g.sequences.end()) {
+      error(g.at, goto_into(number));
+    }
+  }
+  pending_gotos_.erase(std::remove_if(pending_gotos_.begin(), pending_gotos_.end(), waiting),
+                       pending_gotos_.end());
+}
+
+// A statement of the current routine may change `v`: if that is not v's own routine, v can be
+// no for loop's control variable.
+void Parser::note_threat(Var* v, Position at) {
+  if (!v || v->owner == cur_ || v->threat_by) return;
+  v->threat_by = cur_;
+  v->threat_at = at;
+}
+
 Stmt* Parser::for_stmt() {
   Stmt* s = stmt(Stmt::kFor, tok().at);
   s->rem_line = tok().at.line;
@@ -261,6 +326,13 @@ Stmt* Parser::for_stmt() {
       v = sym->var;
       if (v->mode == Mode::kRef) {
         error(at, "the control variable '" + v->name + "' cannot be a var parameter");
+      } else if (v->owner != cur_ || v->mode != Mode::kLocal) {
+        error(at,
+              "the control variable '" + v->name + "' must be declared in this block's var part");
+      } else if (v->threat_by) {
+        error(at, "the control variable '" + v->name + "' may be changed by '" +
+                      v->threat_by->name + "' (line " + std::to_string(v->threat_at.line) +
+                      "), a routine declared in this block");
       } else if (!is_ordinal(v->type)) {
         error(at, "the control variable must be of an ordinal type");
         v = nullptr;

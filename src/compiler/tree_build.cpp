@@ -788,6 +788,7 @@ Expr* Parser::parse_call(Routine* r, Position at) {
         } else if (const char* fault = var_argument_fault(a)) {
           error(aat, fault);
         }
+        note_threat(a->root, aat);
         if (a->root && a->root->for_control && a->root->owner == cur_) {
           error(aat,
                 "the control variable of a running for loop cannot be passed as a var parameter");

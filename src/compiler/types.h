@@ -116,6 +116,10 @@ struct Var {
   bool for_range = false;
   int for_loop = -1;   // with for_range: the loop's number (Parser::for_loops_)
   int copy_from = -1;  // structured value parameter: cell offset of the address it came in
+  // The first statement of another routine that may change it (an assignment, a var argument,
+  // a read): it cannot be a for loop's control variable then.
+  const Routine* threat_by = nullptr;
+  Position threat_at;
   Position at;
 };
 

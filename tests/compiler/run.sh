@@ -135,6 +135,28 @@ prog=$'program p(output);\nvar c: char;\nbegin\n  c := \'a\';\n  writeln(ord(+c)
 check_bad signchar "signchar.pas:5:15: error: a sign needs an integer or real operand"
 prog=$'program p(output);\nvar b: boolean;\nbegin\n  b := -true\nend.\n'
 check_bad signboolean "signboolean.pas:4:8: error: a sign needs an integer or real operand"
+# A goto reaches a statement of a sequence around it, or the statement it is in: not one inside
+# a structured statement (if, compound, for, case arm) from outside it, forward or back.
+prog=$'program p(output);\nlabel 1;\nvar i: integer;\nbegin\n  i := 0;\n  goto 1;\n  if i > 0 then\n    1: writeln(i)\nend.\n'
+check_bad gotointoif "gotointoif.pas:6:8: error: a goto cannot enter a structured statement from outside it (label 1 is set inside one)"
+prog=$'program p(output);\nlabel 1;\nvar i: integer;\nbegin\n  i := 0;\n  begin\n    1: i := i + 1\n  end;\n  if i < 3 then goto 1\nend.\n'
+check_bad gotointocompound "gotointocompound.pas:9:22: error: a goto cannot enter a structured statement from outside it (label 1 is set inside one)"
+prog=$'program p(output);\nlabel 1;\nvar i, j: integer;\nbegin\n  j := 0;\n  if j = 0 then goto 1;\n  for i := 1 to 3 do begin\n    j := j + i;\n    1: writeln(j)\n  end\nend.\n'
+check_bad gotointofor "gotointofor.pas:6:22: error: a goto cannot enter a structured statement from outside it (label 1 is set inside one)"
+prog=$'program p(output);\nlabel 1;\nvar i: integer;\nbegin\n  i := 2;\n  case i of\n    1: 1: writeln(i);\n    2: goto 1\n  end\nend.\n'
+check_bad gotointocase "gotointocase.pas:8:13: error: a goto cannot enter a structured statement from outside it (label 1 is set inside one)"
+# A for loop's control variable is a variable of its block's own var part, which no routine
+# declared in the block assigns, passes as a var argument or reads into.
+prog=$'program p(output);\nvar i: integer;\nprocedure q;\nbegin\n  for i := 1 to 3 do writeln(i)\nend;\nbegin\n  q\nend.\n'
+check_bad forglobal "forglobal.pas:5:7: error: the control variable 'i' must be declared in this block's var part"
+prog=$'program p(output);\nprocedure q(n: integer);\nbegin\n  for n := 1 to 3 do writeln(n)\nend;\nbegin\n  q(1)\nend.\n'
+check_bad forparam "forparam.pas:4:7: error: the control variable 'n' must be declared in this block's var part"
+prog=$'program p(output);\nvar i: integer;\nprocedure q;\nbegin\n  i := 0\nend;\nbegin\n  for i := 1 to 3 do writeln(i)\nend.\n'
+check_bad forthreatassign "forthreatassign.pas:8:7: error: the control variable 'i' may be changed by 'q' (line 5), a routine declared in this block"
+prog=$'program p(input, output);\nvar i: integer;\nprocedure q;\nbegin\n  read(i)\nend;\nbegin\n  for i := 1 to 3 do writeln(i)\nend.\n'
+check_bad forthreatread "forthreatread.pas:8:7: error: the control variable 'i' may be changed by 'q' (line 5), a routine declared in this block"
+prog=$'program p(output);\nprocedure r(var n: integer);\nbegin\n  n := 0\nend;\nprocedure q;\nvar i: integer;\n  procedure s;\n  begin\n    r(i)\n  end;\nbegin\n  for i := 1 to 3 do writeln(i)\nend;\nbegin\n  q\nend.\n'
+check_bad forthreatvar "forthreatvar.pas:13:7: error: the control variable 'i' may be changed by 's' (line 10), a routine declared in this block"
 # Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
 prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
 check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"

@@ -6,11 +6,11 @@ var col: array [1..max] of boolean;
     up: array [2..16] of boolean;
     down: array [-7..7] of boolean;
     pos: array [1..max] of integer;
-    n, count, i, j: integer;
+    n, count, i: integer;
     printed: boolean;
 
 procedure place(row: integer);
-var c: integer;
+var c, i, j: integer;
 begin
   for c := 1 to n do
     if col[c] and up[row + c] and down[row - c] then begin

@@ -75,21 +75,47 @@ TEST(Ranges, ChecksDroppedOnlyWhereProved) {
        "procedure p(n: integer); var j: integer;\n"
        "begin for j := 0 to 10 do begin if n > 0 then p(n - 1); a[j] := 0 end end;",
        "p(2)", "0", 0},
-      {"a control variable a called procedure stores to",
-       "var x: integer;\nprocedure w; begin x := 99 end;",
-       "for x := 0 to 10 do begin w; a[x] := 0 end", "0", 1},
-      {"a control variable a later body stores to",
-       "var x: integer;\nprocedure w; forward;\nprocedure w; begin x := 99 end;",
-       "for x := 0 to 10 do begin w; a[x] := 0 end", "0", 1},
-      {"a control variable a nested procedure stores to",
-       "procedure p; var j: integer;\n  procedure w; begin j := 99 end;\n"
-       "begin for j := 0 to 10 do begin w; a[j] := 0 end end;",
-       "p", "0", 1},
-      {"a control variable of a routine that does not own it",
-       "var x: integer;\nprocedure p; begin for x := 0 to 10 do a[x] := 0 end;", "p", "0", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(index_checks(c.decls, c.body, c.index), c.checks) << c.what;
+  }
+}
+
+// The loops whose control variable another routine could change while the body runs are not
+// ISO Pascal: each is refused (the ranges above do not rely on it).
+TEST(Ranges, LoopsAnotherRoutineCouldChangeAreRefused) {
+  struct Case {
+    const char* what;
+    std::string decls, body, message;
+  };
+  const Case cases[] = {
+      {"a control variable a called procedure stores to",
+       "var x: integer;\nprocedure w; begin x := 99 end;",
+       "for x := 0 to 10 do begin w; a[x] := 0 end",
+       "t.pas:6:5: error: the control variable 'x' may be changed by 'w' (line 4), a routine "
+       "declared in this block"},
+      {"a control variable a later body stores to",
+       "var x: integer;\nprocedure w; forward;\nprocedure w; begin x := 99 end;",
+       "for x := 0 to 10 do begin w; a[x] := 0 end",
+       "t.pas:7:5: error: the control variable 'x' may be changed by 'w' (line 5), a routine "
+       "declared in this block"},
+      {"a control variable a nested procedure stores to",
+       "procedure p; var j: integer;\n  procedure w; begin j := 99 end;\n"
+       "begin for j := 0 to 10 do begin w; a[j] := 0 end end;",
+       "p",
+       "t.pas:5:11: error: the control variable 'j' may be changed by 'w' (line 4), a routine "
+       "declared in this block"},
+      {"a control variable of a routine that does not own it",
+       "var x: integer;\nprocedure p; begin for x := 0 to 10 do a[x] := 0 end;", "p",
+       "t.pas:4:24: error: the control variable 'x' must be declared in this block's var part"},
+  };
+  for (const Case& c : cases) {
+    std::string own = c.decls.rfind("var ", 0) == 0 ? "  " + c.decls.substr(4) : c.decls;
+    std::string text = "program t(output);\nvar a: array [0..10] of integer;\n" + own +
+                       "\nbegin\n" + c.body + "\nend.\n";
+    zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.messages.substr(0, r.messages.find('\n')), c.message) << c.what;
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 bool flagged(const std::string& body, const std::string& labels = "", bool undefined = false) {
   const std::string text =
       "program t(output);\nvar k: integer;\nfunction f(x: integer): integer;\n" + labels +
-      "begin\n" + body + "\nend;\nbegin\n  k := f(1)\nend.\n";
+      "var j: integer;\nbegin\n" + body + "\nend;\nbegin\n  k := f(1)\nend.\n";
   zuvu::pc::CompileOptions options;
   options.undefined_marks = undefined;
   zuvu::pc::CompileResult r = zuvu::pc::compile_text("t.pas", "", text, options);
@@ -32,7 +32,7 @@ TEST(ResultPaths, FlagOnlyWhereSomeWayMissesTheAssignment) {
       {"case x of 1: f := 1; 2: k := 0 end", true},
       {"repeat f := x; x := x - 1 until x < 0", false},
       {"while x > 0 do begin f := x; x := 0 end", true},
-      {"for k := 1 to x do f := k", true},
+      {"for j := 1 to x do f := j", true},
       {"if x > 0 then f := 1 else halt", false},
       {"begin begin f := 1 end end", false},
   };
