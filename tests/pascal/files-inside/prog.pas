@@ -36,7 +36,7 @@ begin
 end;
 
 procedure records;
-var r: log;
+var r: log; k: integer;
 begin
   r.name := 'r';
   r.total := 0;
@@ -55,6 +55,7 @@ end;
 procedure heap;
 var p: plog;
     q: ptext;
+    n: integer;
 begin
   for n := 1 to 10 do begin
     new(p);
