@@ -1,6 +1,6 @@
-// The code of statements, from their trees (stmt_tree.h), emitted in order: the only place,
-// with the expressions' generator, that names the instructions of statements, standard
-// procedures and routine entries.
+// The code of statements and standard procedures, from their trees (stmt_tree.h), emitted in
+// order: with the expressions' generator (tree_gen.cpp, expressions.cpp) and routine_gen.cpp,
+// the only place that names instructions.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -329,22 +329,17 @@ void Parser::gen_for(const Stmt& s) {
   Type* vt = v->type;
   char l = type_letter(vt);
   bool byte = l == 'b' || l == 'c';
-  auto load_v = [&]() {
+  // The control variable loaded or stored: ldo or sro among the globals, lod or str in a frame.
+  auto access = [&](const char* global, const char* local) {
     int q = byte ? v->offset : v->offset / 2;
     if (v->level == 0) {
-      op(std::string("ldo") + l, num(q));
+      op(std::string(global) + l, num(q));
     } else {
-      op(std::string("lod") + l, num(level_diff(v->level)) + num(q));
+      op(std::string(local) + l, num(level_diff(v->level)) + num(q));
     }
   };
-  auto store_v = [&]() {
-    int q = byte ? v->offset : v->offset / 2;
-    if (v->level == 0) {
-      op(std::string("sro") + l, num(q));
-    } else {
-      op(std::string("str") + l, num(level_diff(v->level)) + num(q));
-    }
-  };
+  auto load_v = [&]() { access("ldo", "lod"); };
+  auto store_v = [&]() { access("sro", "str"); };
   int top = code_.new_label(), out = code_.new_label();
   Operand first, last;
   bool const_last = for_const_last(s);

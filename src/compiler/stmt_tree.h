@@ -57,7 +57,7 @@ struct Stmt {
   Expr* value = nullptr;
   Routine* routine = nullptr;  // a function whose result is assigned
   Type* target = nullptr;      // the type stored
-  Position value_at;           // where the value starts
+  Position value_at;           // where the value starts (kFor: the control variable)
   bool tag_marks = false;      // the store may assign a variant's tag
   // kCall
   Expr* call = nullptr;
