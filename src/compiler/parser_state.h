@@ -296,6 +296,7 @@ class Parser {
   Operand gen_std(Expr* e);
   void check_read_value(const Operand& v, int t);
   void push_file_for(const FileRef& f, FileUse use);
+  static bool may_call(const Expr* e);
   static Iv set_members(const Operand& o);
   bool in_real_domain(const Operand& a, bool positive) const;
   void real_check(RealCheck kind, Position at, const char* what);

@@ -531,6 +531,23 @@ void Parser::push_file(const FileRef& f) {
   }
 }
 
+// Whether evaluating e may call a routine of the program (an expression without one changes no
+// file's mode).
+bool Parser::may_call(const Expr* e) {
+  std::vector<const Expr*> todo;
+  if (e) todo.push_back(e);
+  while (!todo.empty()) {
+    const Expr* x = todo.back();
+    todo.pop_back();
+    if (x->k == Expr::kCall) return true;
+    if (x->a) todo.push_back(x->a);
+    if (x->b) todo.push_back(x->b);
+    for (const Expr* y : x->args)
+      if (y) todo.push_back(y);
+  }
+  return false;
+}
+
 // The file pushed for an operation: one the program declares is first checked for the mode
 // the operation needs (Input and Output are always in theirs).
 void Parser::push_file_for(const FileRef& f, FileUse use) {
@@ -551,6 +568,20 @@ constexpr int kFloatDefaultWidth = 24;
 
 void Parser::gen_write(const Stmt& st, bool line) {
   const FileRef& f = st.file;
+  // The file's mode is checked once for the statement, unless an argument calls a routine
+  // (which might reset the file) between its writes.
+  bool calls = false;
+  for (const WriteArg& a : st.writes)
+    calls |= may_call(a.value) || may_call(a.width) || may_call(a.precision);
+  bool checked = false;
+  auto push_written = [&] {
+    if (checked) {
+      push_file(f);
+      return;
+    }
+    push_file_for(f, FileUse::kWrite);
+    checked = !calls;
+  };
   for (const WriteArg& a : st.writes) {
     Expr* ee = a.value;
     Expr *we = a.width, *de = a.precision;
@@ -568,7 +599,7 @@ void Parser::gen_write(const Stmt& st, bool line) {
         op(std::string("sto") + type_letter(f.elem), "");
       }
       op("lda", num(0) + num(t));
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wbf");
       continue;
     }
@@ -602,35 +633,35 @@ void Parser::gen_write(const Stmt& st, bool line) {
     }
     if (k == Kind::kInteger) {
       width(11);
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wri");
     } else if (k == Kind::kChar) {
       width(1);
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wrc");
     } else if (k == Kind::kBoolean) {
       width(5);
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wrb");
     } else if (k == Kind::kReal && has_d) {
       width(0);
       precision();
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wrx");
     } else if (k == Kind::kReal) {
       width(kFloatDefaultWidth);
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wre");
     } else if (is_string(e.type)) {
       long long n = string_length(e.type);
       width(n);
       ldc_int(n);
-      push_file_for(f, FileUse::kWrite);
+      push_written();
       csp("wrs");
     }
   }
   if (line) {
-    push_file_for(f, FileUse::kWrite);
+    push_written();
     csp("wln");
   }
 }
