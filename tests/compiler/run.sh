@@ -210,6 +210,53 @@ check_bad filevalue "filevalue.pas:3:13: error: a record or array that holds a f
 prog=$'program p(output);\ntype r = record f: text end;\nvar g: file of r;\nbegin\nend.\n'
 check_bad fileoffiles "fileoffiles.pas:3:8: error: a file of files"
 
+# Statements and standard procedures: one statement each in the same small program (its line
+# 8), with the exact first diagnostic of each check (name | statement | line:column: message).
+stmt_head=$'program p(input, output);\ntype pr = ^integer; r = record a: integer end; ft = file of integer;\nvar i: integer; c: char; x: real; p1: pr; rr: r; f: ft; t: text; a: array [1..9] of integer;\n  s: packed array [1..5] of char; sub: 1..10; q: array [1..2] of pr;\nfunction fn(q: integer): integer; begin fn := q end;\nprocedure fn2(var q: integer); begin q := 1 end;\nbegin\n  '
+while IFS='|' read -r name statement expect; do
+  prog="$stmt_head$statement"$'\nend.\n'
+  check_bad "$name" "$name.pas:$expect"
+done <<'ROWS'
+readconst|read(1)|8:8: error: read needs a variable
+readcontrol|for i := 1 to 2 do read(i)|8:27: error: the control variable of a running for loop cannot be read into
+readrecord|read(rr)|8:8: error: cannot read a record
+writerecord|write(rr)|8:9: error: cannot write a record
+writebinary|write(f, 'a')|8:12: error: the value's type is not the file's
+writelnbinary|writeln(f, 1)|9:1: error: writeln needs a text file
+readlnbinary|readln(f)|9:1: error: readln needs a text file
+conditiontype|while i do i := 0|8:9: error: a condition must be boolean, not integer
+selectortype|case x of 1: end|8:3: error: the case selector must be of an ordinal type
+caselabeltype|case i of 'a': end|8:13: error: the case label's type does not match the selector's
+caselabeltwice|case i of 1, 1: end|8:16: error: the case label 1 occurs twice
+caselabelrange|case i of 1..2: end|8:13: error: a range of case labels is not ISO Pascal
+withint|with i do i := 0|8:8: error: 'with' needs a record variable, not integer
+withconst|with 1 do i := 0|8:8: error: expected a record variable, found '1'
+forreal|for x := 1 to 2 do i := 0|8:7: error: the control variable must be of an ordinal type
+forfield|for rr.a := 1 to 2 do i := 0|8:7: error: the control variable must be of an ordinal type
+forbounds|for i := 'a' to 2 do i := 0|8:7: error: the for loop's bounds must be of the control variable's type
+fornested|for i := 1 to 2 do for i := 1 to 3 do c := 'x'|8:26: error: 'i' is already the control variable of an enclosing for loop
+forinitial|for sub := 0 to 5 do i := 0|8:7: error: the initial value is outside the control variable's type
+forvarparam|for i := 1 to 2 do fn2(i)|8:26: error: the control variable of a running for loop cannot be passed as a var parameter
+assignfile|t := t|8:8: error: a file cannot be assigned
+assignfunc|fn2 := 1|8:3: error: 'fn2' is not a variable
+callfunc|fn(1)|8:3: error: 'fn' is a function: its result must be used
+newint|new(i)|8:7: error: a pointer variable is needed here
+newtag|new(p1, 1)|8:11: error: no variant of the record has this tag value
+markelement|mark(q[i])|8:8: error: mark and release need an entire pointer variable
+packint|pack(i, 1, s)|8:8: error: pack needs an array variable
+unpackint|unpack(i, a, 1)|8:10: error: unpack needs two array variables
+renamevar|rename(t, s)|8:3: error: rename needs a string constant as the new name
+renamenotfile|rename(i, 'x')|8:3: error: rename needs a file variable
+argvchar|argv(c, s)|8:8: error: argv needs an argument number
+argvint|argv(1, i)|8:11: error: a string variable (packed array [1..n] of char) is needed here
+filenameint|filename(i, s)|8:3: error: filename needs a file variable
+getint|get(i)|8:7: error: a file variable is needed here
+putmore|put(t, t)|8:10: error: too many arguments
+resetnone|reset|8:3: error: a file argument is needed here
+labelundeclared|7: i := 1|8:3: error: label 7 is not declared in this block
+gotoundeclared|goto 5|8:8: error: label 5 is not declared
+ROWS
+
 # Hostile input: a diagnostic and status 1, never a crash or a hang.
 hostile() {
   local name=$1
