@@ -552,10 +552,11 @@ bool Parser::may_call(const Expr* e) {
 // the operation needs (Input and Output are always in theirs).
 void Parser::push_file_for(const FileRef& f, FileUse use) {
   push_file(f);
-  if (!f.var) return;
+  if (f.standard()) return;
   ldc_int(static_cast<int>(use));
   csp("mck");
-  note_check(Position{}, "file", nullptr, 0, 0, f.var->name);
+  note_check(Position{}, "file", nullptr, 0, 0,
+             f.var ? f.var->name : source_text(f.component->first, f.component->end));
 }
 
 void Parser::csp(const char* name) {

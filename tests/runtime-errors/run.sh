@@ -211,6 +211,17 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+row component-after-reset 'File not in generation mode.' '8:3: run-time error: file not in generation mode: a[i]' 'program p(output);
+var a: array [1..2] of text; i: integer;
+begin
+  i := 2;
+  rewrite(a[i]);
+  writeln(a[i], '"'"'x'"'"');
+  reset(a[i]);
+  writeln(a[i], '"'"'y'"'"');
+  writeln('"'"'done'"'"')
+end.'
+
 row read-after-rewrite 'File not in inspection mode.' '5:3: run-time error: file not in inspection mode: f' 'program p(output);
 var f: file of integer; i: integer;
 begin
