@@ -24,7 +24,7 @@ namespace {
 const char* const kFeatures[] = {"reals",  "sets",      "pointers",      "with",
                                  "case",   "records",   "enums",         "recursion",
                                  "nested", "varparams", "negative-zero", "constant-relational",
-                                 "gotos"};
+                                 "gotos",  "files"};
 constexpr int kFeatureCount = sizeof kFeatures / sizeof kFeatures[0];
 bool disabled[kFeatureCount];
 
@@ -940,6 +940,22 @@ void with_statement(int depth, long weight) {
   active.resize(mark);
 }
 
+// A value written to a file that is a component of the program's array fza or record fzr, read
+// back and shown (fpc, like zuvu-pc, gives such global files scratch files of their own).
+bool file_statement() {
+  if (!on("files") || frames.back().pure || !rng.chance(3)) return false;
+  std::string value = fit(int_expr(2), -kIntBound, kIntBound).text;
+  if (rng.chance(50)) {
+    std::string f = "fza[" + std::to_string(rng.range(1, 3)) + "]";
+    line("begin rewrite(" + f + "); writeln(" + f + ", " + value + "); reset(" + f + "); readln(" +
+         f + ", fzv); writeln('fza ', fzv, eof(" + f + ")) end");
+  } else {
+    line("with fzr do begin rewrite(fzt); write(fzt, " + value +
+         ", ' '); reset(fzt); read(fzt, fzn); writeln('fzr ', fzn, eoln(fzt)) end");
+  }
+  return true;
+}
+
 // A goto out of the routine, to a label of a block that encloses it.
 bool goto_statement() {
   const Frame& f = frames.back();
@@ -950,7 +966,7 @@ bool goto_statement() {
 
 void statement(int depth, long weight) {
   stmt_cost += weight;
-  if (goto_statement()) return;
+  if (goto_statement() || file_statement()) return;
   bool pure = frames.back().pure;
   int pick = depth >= 3 || stmt_cost > kBudget ? rng.range(0, 2) : rng.range(0, 13);
   if (pure && (pick == 2 || pick == 11 || pick == 12)) pick = 0;
@@ -1375,6 +1391,11 @@ void program() {
   if (on("pointers")) main.vars.push_back({"ptr", t_pint, true});
   var_section(main.vars, true);
   line("  rz: real;");
+  if (on("files")) {
+    line("  fza: array [1..3] of text;");
+    line("  fzr: record fzt: text; fzn: integer end;");
+    line("  fzv: integer;");
+  }
   // fpc computes some real expressions in extended and writes their exponent in four digits:
   // a value written in the floating-point form goes through this double first.
   if (on("reals")) line("function dbl(x: real): real; begin dbl := x end;");

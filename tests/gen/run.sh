@@ -54,7 +54,9 @@ one() {
     zs=compile
   fi
   if (cd "$dir/f" && timeout -k 5 60 fpc -Miso -Cr -gl -v0 -FE. prog.pas >compile.log 2>&1); then
-    (cd "$dir/f" && timeout -k 5 20 ./prog </dev/null >out 2>err)
+    # fpc names the scratch file of a file in an array or a record by the second it runs in,
+    # in TMPDIR: programs run in the same second would share it.
+    (cd "$dir/f" && TMPDIR=$PWD timeout -k 5 20 ./prog </dev/null >out 2>err)
     fs=$?
   else
     fs=compile
