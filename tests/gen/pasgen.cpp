@@ -978,11 +978,17 @@ void statement(int depth, long weight) {
       return write_statement(depth);
     case 3:
     case 4: {
-      line("if " + bool_expr(1).text + " then");
+      // With an else, the then branch is a compound statement: an if without an else at its
+      // end (a goto's, one in a loop's body) would take the else, making another program,
+      // perhaps one that nests a for loop in one over the same variable.
+      const std::string cond = bool_expr(1).text;
+      const bool with_else = rng.chance(50);
+      line("if " + cond + (with_else ? " then begin" : " then"));
       ++indent;
       statement(depth + 1, weight);
       --indent;
-      if (rng.chance(50)) {
+      if (with_else) {
+        line("end");
         line("else");
         ++indent;
         statement(depth + 1, weight);
