@@ -263,6 +263,32 @@ const scenarios = {
     assert.strictEqual(await ends(dc), 0);
   },
 
+  // A goto out of a recursion leaves its frames one return at a time: stepping over the call or
+  // out of the routine stops at the label's statement, with the program's frame alone.
+  async 'step over and out of a goto out of routines'(dc) {
+    const out = outputsOf(dc);
+    await launchTo(dc, { program: program('leave.pas') }, [14]);
+    let stop = await step(dc, 'nextRequest');
+    assert.strictEqual(stop.reason, 'step');
+    let frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => [f.name, f.line]), [['leave', 17]]);
+    const again = dc.waitForEvent('stopped');
+    await dc.restartRequest({});
+    await again;
+    await step(dc, 'stepInRequest');
+    await step(dc, 'nextRequest');
+    await step(dc, 'nextRequest');
+    await step(dc, 'stepInRequest');
+    frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => [f.name, f.line]), [['down', 7], ['down', 9], ['leave', 14]]);
+    stop = await step(dc, 'stepOutRequest');
+    frames = await top(dc);
+    assert.deepStrictEqual(frames.map((f) => [f.name, f.line]), [['leave', 17]]);
+    assert.strictEqual(await ends(dc), 0);
+    assert.ok(text(out).includes('back at depth 4'));
+    assert.ok(!text(out).includes('not reached'));
+  },
+
   async 'function break point'(dc) {
     await dc.initializeRequest();
     const configured = dc.waitForEvent('initialized').then(async () => {
