@@ -174,9 +174,10 @@ void Parser::read_args(Stmt* st, bool line) {
           error(at, "the control variable of a running for loop cannot be read into");
         }
         Kind k = host(x->type)->kind;
-        // From a binary file the component's bytes are stored as they are: the variable has
-        // the file's type (or a subrange of it, checked when read).
-        if (!f.text && !compatible(x->type, f.elem)) {
+        // From a binary file into a variable the component can be assigned to: of the file's
+        // type, a subrange of it (checked when read), or a real for an integer.
+        bool widened = host(x->type)->kind == Kind::kReal && host(f.elem)->kind == Kind::kInteger;
+        if (!f.text && !widened && !compatible(x->type, f.elem)) {
           error(at, "the variable's type is not the file's");
         }
         st->reads.push_back(ReadArg{x, k == Kind::kInteger || k == Kind::kReal});

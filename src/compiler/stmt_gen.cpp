@@ -690,6 +690,22 @@ void Parser::gen_read(const Stmt& st, bool line) {
         push_address(target);
       }
     };
+    if (!f.text && host(v.type)->kind == Kind::kReal && host(f.elem)->kind == Kind::kInteger) {
+      // An integer read into a real: through a temporary, then converted.
+      int n = temp(8);
+      op("lda", num(0) + num(n));
+      push_file_for(f, FileUse::kRead);
+      csp("rbf");
+      push_target();
+      Operand read;
+      read.k = Operand::kPlace;
+      read.type = t_int_;
+      read.place = Place{true, cur_->level, n};
+      load(read);
+      convert_to_real(read, false);
+      op("stor");
+      continue;
+    }
     if (!f.text) {
       push_target();
       push_file_for(f, FileUse::kRead);

@@ -118,7 +118,7 @@ prog=$'program p(output);\nprocedure q(function f(x: integer): real);\nbegin\nen
 check_bad congruentstd "congruentstd.pas:6:5: error: 'sqrt' does not match the parameter's heading"
 # Standard procedures' arguments: dispose takes any pointer value (not another type), a
 # precision is for reals only, constant widths and precisions are at least 1, a binary file is
-# read into its own type, and a sign needs a number.
+# read into a variable its component can be assigned to, and a sign needs a number.
 prog=$'program p(output);\nvar i: integer;\nbegin\n  dispose(i + 1)\nend.\n'
 check_bad disposevalue "disposevalue.pas:4:11: error: a pointer is needed here"
 prog=$'program p(output);\nvar i: integer;\nbegin\n  i := 2;\n  writeln(i:6:1)\nend.\n'
