@@ -227,7 +227,7 @@ class Parser {
   void gen_statement(const Stmt& s);
   void gen_assign(const Stmt& s);
   void store(Operand& dest, const Stmt& s);
-  void gen_condition(const Expr* e);
+  void gen_condition(Expr* e);
   void gen_if(const Stmt& s);
   void gen_while(const Stmt& s);
   void gen_repeat(const Stmt& s);

@@ -278,8 +278,8 @@ void Parser::store(Operand& dest, const Stmt& s) {
 }
 
 // The condition's value, loaded for a jump.
-void Parser::gen_condition(const Expr* e) {
-  Operand c = gen(const_cast<Expr*>(e));
+void Parser::gen_condition(Expr* e) {
+  Operand c = gen(e);
   c.eof32 = false;
   load_cond_value(c);
 }
