@@ -321,44 +321,45 @@ Stmt* Parser::std_statement(Std s, Position at) {
     }
     case sPack:
     case sUnpack: {
+      // pack(a, i, z): z := a[i .. i + length(z) - 1]; unpack(z, a, i): a[i ..] := z.
       expect(Tok::kLParen);
-      Position pat = tok().at;
-      auto array_variable = [](const Expr* x) {
-        return x->type->kind == Kind::kArray && x->designator;
+      const std::string name = s == sPack ? "pack" : "unpack";
+      Position at_of[3];
+      Expr* x[3];
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) expect(Tok::kComma);
+        at_of[k] = tok().at;
+        x[k] = parse_expression();
+      }
+      expect(Tok::kRParen);
+      const int ia = s == sPack ? 0 : 1, ii = s == sPack ? 1 : 2, iz = s == sPack ? 2 : 0;
+      Expr *arr = x[ia], *i = x[ii], *zz = x[iz];
+      st->args = {x[0], x[1], x[2]};
+      st->ok = false;
+      auto array_variable = [](const Expr* e) {
+        return e->type->kind == Kind::kArray && e->designator;
       };
-      if (s == sPack) {
-        // pack(a, i, z): z := a[i .. i + length(z) - 1]
-        Expr* arr = parse_expression();
-        expect(Tok::kComma);
-        if (!array_variable(arr)) {
-          error(pat, "pack needs an array variable");
-          skip_to({Tok::kRParen});
-          accept(Tok::kRParen);
-          st->ok = false;
-          return st;
-        }
-        Expr* i = parse_expression();
-        expect(Tok::kComma);
-        Expr* zz = parse_expression();
-        expect(Tok::kRParen);
-        st->args = {arr, i, zz};
-        if (!array_variable(zz)) {
-          error(pat, "pack needs a packed array variable");
-          st->ok = false;
-        }
+      if (s == sPack && !array_variable(arr)) {
+        error(at_of[0], "pack needs an array variable");
+      } else if (s == sPack && !array_variable(zz)) {
+        error(at_of[0], "pack needs a packed array variable");
+      } else if (s == sUnpack && (!array_variable(zz) || !array_variable(arr))) {
+        error(at_of[0], "unpack needs two array variables");
+      } else if (arr->type->packed) {
+        error(at_of[ia], name + " needs an unpacked array variable here");
+      } else if (!zz->type->packed) {
+        error(at_of[iz], name + " needs a packed array variable here");
+      } else if (arr->type->base != zz->type->base) {
+        error(at_of[iz], "the arrays of " + name + " must have components of the same type");
+      } else if (i->type != t_error_ && !compatible(arr->type->index, i->type)) {
+        error(at_of[ii], "the index's type does not match the array's index type");
+      } else if (i->is_const() && (i->value.iv < arr->type->lo || i->value.iv > arr->type->hi)) {
+        error(at_of[ii], "the index " + ordinal_text(arr->type->index, i->value.iv) +
+                             " is outside the array's bounds " +
+                             ordinal_text(arr->type->index, arr->type->lo) + ".." +
+                             ordinal_text(arr->type->index, arr->type->hi));
       } else {
-        // unpack(z, a, i): a[i ..] := z
-        Expr* zz = parse_expression();
-        expect(Tok::kComma);
-        Expr* arr = parse_expression();
-        expect(Tok::kComma);
-        Expr* i = parse_expression();
-        expect(Tok::kRParen);
-        st->args = {zz, arr, i};
-        if (!array_variable(zz) || !array_variable(arr)) {
-          error(pat, "unpack needs two array variables");
-          st->ok = false;
-        }
+        st->ok = true;
       }
       return st;
     }

@@ -157,6 +157,18 @@ prog=$'program p(input, output);\nvar i: integer;\nprocedure q;\nbegin\n  read(i
 check_bad forthreatread "forthreatread.pas:8:7: error: the control variable 'i' may be changed by 'q' (line 5), a routine declared in this block"
 prog=$'program p(output);\nprocedure r(var n: integer);\nbegin\n  n := 0\nend;\nprocedure q;\nvar i: integer;\n  procedure s;\n  begin\n    r(i)\n  end;\nbegin\n  for i := 1 to 3 do writeln(i)\nend;\nbegin\n  q\nend.\n'
 check_bad forthreatvar "forthreatvar.pas:13:7: error: the control variable 'i' may be changed by 's' (line 10), a routine declared in this block"
+# pack and unpack: the unpacked array, the packed one, components of one type, an index of the
+# unpacked array's index type within its bounds.
+prog=$'program p(output);\nvar a: array [1..4] of char; z: array [1..2] of char;\nbegin\n  pack(a, 1, z)\nend.\n'
+check_bad packunpacked "packunpacked.pas:4:14: error: pack needs a packed array variable here"
+prog=$'program p(output);\nvar a: packed array [1..4] of char; z: packed array [1..2] of char;\nbegin\n  pack(a, 1, z)\nend.\n'
+check_bad packfirstpacked "packfirstpacked.pas:4:8: error: pack needs an unpacked array variable here"
+prog=$'program p(output);\nvar a: array [1..4] of char; z: packed array [1..2] of integer;\nbegin\n  pack(a, 1, z)\nend.\n'
+check_bad packelem "packelem.pas:4:14: error: the arrays of pack must have components of the same type"
+prog=$'program p(output);\nvar a: array [1..4] of char; z: packed array [1..2] of char;\nbegin\n  pack(a, \'x\', z)\nend.\n'
+check_bad packindex "packindex.pas:4:11: error: the index's type does not match the array's index type"
+prog=$'program p(output);\nvar a: array [1..4] of char; z: packed array [1..2] of char;\nbegin\n  unpack(z, a, 5)\nend.\n'
+check_bad unpackindex "unpackindex.pas:4:16: error: the index 5 is outside the array's bounds 1..4"
 # Variant parts: an ordinal tag type, each of its values in exactly one variant, ';' after a fixed part.
 prog=$'program p(output);\ntype r = record case k: real of 1: () end;\nbegin\nend.\n'
 check_bad tagreal "tagreal.pas:2:25: error: the tag's type must be an ordinal type, not real"
