@@ -1,7 +1,8 @@
 program nonlocalgoto(output);
 { goto out of procedures and functions to a label of an enclosing block: out of several
   levels at once, out of a recursion, from inside with and for statements, out of a function
-  in the middle of an expression, to a label of a procedure (not only of the program), through
+  in the middle of an expression, to a label of a procedure (not only of the program), to the
+  activation of a recursive procedure that the static link names (not the latest one), through
   a procedure parameter, and again after each, so that the frames left behind do not disturb
   the calls that follow. }
 label 1, 2, 3, 4, 5, 6;
@@ -84,6 +85,23 @@ begin
   again(n - 1)
 end;
 
+procedure owner(n: integer);
+label 7;
+  procedure back;
+  begin
+    depth := depth * 10 + n;
+    goto 7
+  end;
+begin
+  if n > 0 then begin
+    owner(n - 1);
+    if n = 2 then back;
+    writeln('not reached ', n:1)
+  end;
+7:
+  writeln('owner(', n:1, ') ends with ', depth:1)
+end;
+
 procedure apply(procedure p(k: integer); n: integer);
 begin
   p(n);
@@ -126,5 +144,7 @@ begin
   writeln('after 50 gotos ', total:1);
   apply(leave, 8);
 6:
-  writeln('at 6')
+  writeln('at 6');
+  depth := 0;
+  owner(3)
 end.
