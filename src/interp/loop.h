@@ -408,7 +408,7 @@ template <bool kCounted, bool kObserved, bool kChecked>
     if (kChecked) {                                                                             \
       if ((count) <= 3 && static_cast<unsigned>(mp - 1) < kDefinedBytes - 8 && mp + 8 <= m.np)  \
           [[likely]]                                                                            \
-        defined_bits::put_cells(mem, mp, ~uint64_t{0} >> (32 - 8 * (count)) << 8);              \
+        defined_bits::put_called_frame(mem, mp, (count));                                       \
       else                                                                                      \
         ASIDE_DO(defined_bits::frame_called(BITS, mp, sp));                                     \
     }                                                                                           \

@@ -120,6 +120,12 @@ void set(uint8_t* bits, uint16_t at, int length, bool value);
 
 // Makes the bytes defined whose bits `mask` names as within() reads them: a direct store's.
 inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
+  // A byte's bit, or a word's two at its even address: one byte, at any address.
+  if (w <= 2) {
+    uint8_t* bits = mem + kDefinedOffset + (at >> 3);
+    *bits = static_cast<uint8_t>(*bits & ~mask);
+    return;
+  }
   if (at > kMemoryBytes - 8) [[unlikely]] {
     set(mem + kDefinedOffset, at, w, true);
     return;
@@ -149,6 +155,13 @@ inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at
 inline void put_cells(uint8_t* mem, int first, uint64_t cells) {
   uint64_t kept = ~cells;
   std::memcpy(mem + kDefinedOffset + first, &kept, 8);
+}
+// The same for a call's new frame with `count` (0..3) parameter cells from cell `mp`: the mark's
+// and the parameters' cells defined, the result's and the cells above not.
+inline void put_called_frame(uint8_t* mem, int mp, int count) {
+  static constexpr uint64_t kFrames[4] = {~(~uint64_t{0} >> 32 << 8), ~(~uint64_t{0} >> 24 << 8),
+                                          ~(~uint64_t{0} >> 16 << 8), ~(~uint64_t{0} >> 8 << 8)};
+  std::memcpy(mem + kDefinedOffset + mp, &kFrames[count], 8);
 }
 
 // A call's frame from cell `mp` to `sp` (its mark and parameters defined, its result cell not)
