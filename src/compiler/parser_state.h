@@ -422,18 +422,15 @@ class Parser {
   // Where a goto within its block may go: a label set on a statement of a statement sequence
   // that contains the goto, or on a statement that contains it. Sequences are numbered as they
   // open; a labelled statement outside any sequence (a loop's body, a case arm) has none.
-  std::vector<int> sequences_;  // the sequences open where the parser is
-  int sequence_count_ = 0;
-  int member_of_ = -1;           // the sequence the next statement read belongs to
-  std::map<int, int> label_in_;  // code label -> the sequence of its statement, or -1
-  std::vector<int> labelled_;    // code labels of the statements being read
-  struct PendingGoto {
-    int label;
-    long long number;
-    Position at;
-    std::vector<int> sequences;
-  };
-  std::vector<PendingGoto> pending_gotos_;  // to labels of the block not yet set
+  std::vector<int> sequence_outer_;  // for each sequence, the one around it (-1: none)
+  int open_sequence_ = -1;           // the innermost sequence open where the parser is
+  int member_of_ = -1;               // the sequence the next statement read belongs to
+  std::map<int, int> label_in_;      // code label -> the sequence of its statement, or -1
+  std::vector<int> labelled_;        // code labels of the statements being read
+  // Gotos to labels of the block not yet set: code label -> each goto's place and innermost
+  // sequence.
+  std::map<int, std::vector<std::pair<Position, int>>> pending_gotos_;
+  bool sequence_within(int inner, int outer) const;
   void label_set(int label, long long number);
   void goto_local(int label, long long number, Position at);
   void note_threat(Var* v, Position at);

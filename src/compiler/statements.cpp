@@ -7,13 +7,15 @@
 namespace zuvu::pc::detail {
 
 void Parser::statements_until(std::vector<Stmt*>& out, Tok end1, Tok end2) {
-  sequences_.push_back(sequence_count_++);
   struct Close {
-    std::vector<int>& open;
-    ~Close() { open.pop_back(); }
-  } close{sequences_};
+    int& open;
+    int outer;
+    ~Close() { open = outer; }
+  } close{open_sequence_, open_sequence_};
+  open_sequence_ = static_cast<int>(sequence_outer_.size());
+  sequence_outer_.push_back(close.outer);
   for (;;) {
-    member_of_ = sequences_.back();
+    member_of_ = open_sequence_;
     out.push_back(statement());
     if (accept(Tok::kSemi)) continue;
     if (is(end1) || is(end2) || is(Tok::kEnd)) return;
@@ -275,32 +277,36 @@ std::string goto_into(long long number) {
 
 }  // namespace
 
+// Whether sequence `outer` is `inner` or one around it.
+bool Parser::sequence_within(int inner, int outer) const {
+  for (int s = inner; s >= 0; s = sequence_outer_[static_cast<size_t>(s)]) {
+    if (s == outer) return true;
+  }
+  return false;
+}
+
 // A goto to label `label` of this block, at `at`: one to a label already set is judged now,
 // one to a label set later when its statement is read.
 void Parser::goto_local(int label, long long number, Position at) {
   auto set = label_in_.find(label);
   if (set == label_in_.end()) {
-    pending_gotos_.push_back({label, number, at, sequences_});
+    pending_gotos_[label].push_back({at, open_sequence_});
     return;
   }
   bool reaches = std::find(labelled_.begin(), labelled_.end(), label) != labelled_.end() ||
-                 std::find(sequences_.begin(), sequences_.end(), set->second) != sequences_.end();
+                 (set->second >= 0 && sequence_within(open_sequence_, set->second));
   if (!reaches) error(at, goto_into(number));
 }
 
 // Label `label` is set on the statement about to be read: the gotos that came before it.
 void Parser::label_set(int label, long long number) {
+  auto waiting = pending_gotos_.find(label);
+  if (waiting == pending_gotos_.end()) return;
   int sequence = label_in_[label];
-  auto waiting = [&](const PendingGoto& g) { return g.label == label; };
-  for (const PendingGoto& g : pending_gotos_) {
-    if (!waiting(g)) continue;
-    if (sequence < 0 ||
-        std::find(g.sequences.begin(), g.sequences.end(), sequence) == g.sequences.end()) {
-      error(g.at, goto_into(number));
-    }
+  for (const auto& [at, inner] : waiting->second) {
+    if (sequence < 0 || !sequence_within(inner, sequence)) error(at, goto_into(number));
   }
-  pending_gotos_.erase(std::remove_if(pending_gotos_.begin(), pending_gotos_.end(), waiting),
-                       pending_gotos_.end());
+  pending_gotos_.erase(waiting);
 }
 
 // A statement of the current routine may change `v`: if that is not v's own routine, v can be
