@@ -286,15 +286,22 @@ void Parser::gen_condition(Expr* e) {
 
 void Parser::gen_if(const Stmt& s) {
   rem(s.rem_line);
-  gen_condition(s.cond);
+  // if not c then A else B is if c then B else A: no notb.
+  Expr* cond = s.cond;
+  size_t first = 0;
+  while (s.body.size() > 1 && cond->k == Expr::kNot && cond->type != t_error_) {
+    cond = cond->a;
+    first = 1 - first;
+  }
+  gen_condition(cond);
   int l_else = code_.new_label();
   jump("fjp", l_else);
-  gen_statement(*s.body[0]);
+  gen_statement(*s.body[first]);
   if (s.body.size() > 1) {
     int l_end = code_.new_label();
     jump("ujp", l_end);
     place_label(l_else);
-    gen_statement(*s.body[1]);
+    gen_statement(*s.body[1 - first]);
     place_label(l_end);
   } else {
     place_label(l_else);
