@@ -559,11 +559,15 @@ bool Parser::may_call(const Expr* e) {
 // the operation needs (Input and Output are always in theirs).
 void Parser::push_file_for(const FileRef& f, FileUse use) {
   push_file(f);
-  if (f.standard()) return;
+  // Input is checked where it has looked at its next character (get, eoln).
+  const bool input = f.standard() && f.key == kInputKey && use != FileUse::kEof;
+  if (f.standard() && !input) return;
   ldc_int(static_cast<int>(use));
   csp("mck");
   note_check(Position{}, "file", nullptr, 0, 0,
-             f.var ? f.var->name : source_text(f.component->first, f.component->end));
+             f.var         ? f.var->name
+             : f.component ? source_text(f.component->first, f.component->end)
+                           : std::string("input"));
 }
 
 void Parser::csp(const char* name) {
@@ -741,6 +745,13 @@ void Parser::gen_read(const Stmt& st, bool line) {
     } else if (k == Kind::kChar) {
       csp("rdc");
       if (input && looks_) forget_look();
+      if (input) {
+        // Input took the character only now: whether it lay past the end shows afterwards.
+        push_file_for(f, FileUse::kReadDone);
+        int next = code_.new_label();
+        jump("fjp", next);
+        code_.place(next);
+      }
     }
     if (checked) check_read_value(v, t);
   }

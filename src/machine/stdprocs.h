@@ -100,7 +100,8 @@ constexpr int kStandardProcedureCount = 56;
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };
 // The uses of mck, on the stack above the file: what the operation after it does with it.
-enum class FileUse : int16_t { kRead = 0, kWrite = 1, kEof = 2, kEoln = 3 };
+// kReadDone: Input's character was just read (the file is then left on the stack).
+enum class FileUse : int16_t { kRead = 0, kWrite = 1, kEof = 2, kEoln = 3, kReadDone = 4 };
 
 struct StandardProcedureInfo {
   const char* name;  // nullptr for a number no name yields

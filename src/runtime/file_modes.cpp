@@ -21,9 +21,21 @@ bool at_end(State& st, const FileEntry& e) {
 void check_file_use(State& st, int use, uint16_t key) {
   const FileEntry* e = lookup_file(st, key);
   // A file not open is reported by the operation itself; Input and Output keep their modes.
-  if (e == nullptr || key == kInputKey || key == kOutputKey) return;
+  if (e == nullptr || key == kOutputKey) return;
+  if (key == kInputKey) {
+    // Input takes a character only when one is needed: a get or eoln after a look, or a
+    // character just read (kReadDone), shows whether it was past the end.
+    if (!e->past_end) return;
+    if (use == static_cast<int>(FileUse::kEoln)) {
+      runtime_error(st, "EOLN at the end of the file.");
+    } else if (use != static_cast<int>(FileUse::kEof)) {
+      runtime_error(st, "Read past the end of the file.");
+    }
+    return;
+  }
   const bool inspecting = e->inspecting, generating = e->generating;
   switch (static_cast<FileUse>(use)) {
+    case FileUse::kReadDone: break;
     case FileUse::kRead:
       if (!inspecting) {
         runtime_error(st, "File not in inspection mode.");

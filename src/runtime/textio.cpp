@@ -283,8 +283,10 @@ void read_number(State& st, uint16_t key, uint16_t var, bool iso = false) {
     got = scan_integer(source, c, v);
   if (got == Scan::kEnd) {
     e.set(kLineEndSeen, true);
+    e.past_end = e.held_line_end = true;  // blanks and line ends up to the end
     return;
   }
+  e.held_line_end = false;  // Input takes back what ended the number; others hold it below
   if (got == Scan::kNotNumber) {
     runtime_error(st, "Number expected in input.");
   } else if constexpr (std::is_floating_point_v<Value>) {
@@ -370,6 +372,7 @@ void file_readln(State& st, uint16_t key) {
       end = skip_line(e);
       if (end) e.set(kLineEndSeen, true);
     }
+    e.held_line_end = true;  // past the line's end, for the next character taken
     st.note_write(key, 1);
     store8(m, key, end ? 255 : ' ');
   } else if (key == kOutputKey) {

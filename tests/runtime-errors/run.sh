@@ -267,6 +267,23 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+input='ab'
+# The last line has no line end: ISO gives it one, read as a blank; the next read is past the end.
+row input-past-end 'Read past the end of the file.' '4:30: run-time error: read past the end of the file: input' 'program p(input, output);
+var c: char;
+begin
+  read(c); read(c); read(c); read(c);
+  writeln('"'"'done'"'"')
+end.'
+
+input=$'x\n'
+row input-eoln-at-end 'EOLN at the end of the file.' '4:3: run-time error: EOLN at the end of the file: input' 'program p(input, output);
+begin
+  readln;
+  if eoln then writeln('"'"'line end'"'"');
+  writeln('"'"'done'"'"')
+end.'
+
 input='12'
 row read-subrange 'Integer value out of range.' '4:8: run-time error: value 12 is outside 1..10 of n' 'program p(input, output);
 var n: 1..10;
