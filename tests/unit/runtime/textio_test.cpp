@@ -36,33 +36,29 @@ class TextIo : public RuntimeTest {
     push_key(key);
     return printed(9);
   }
+  // What procedure `number` printed with `operands` cells under the key, which it pops.
+  std::string popping(int number, int operands, uint16_t key) {
+    push_key(key);
+    int sp = m.sp;
+    std::string out = printed(number);
+    EXPECT_EQ(m.sp, sp - operands - 1);
+    return out;
+  }
   std::string wrx(uint16_t key, double value, int width, int digits) {
     push_real(value);
     push_int(width);
     push_int(digits);
-    push_key(key);
-    int sp = m.sp;
-    std::string out = printed(43);
-    EXPECT_EQ(m.sp, sp - 4);
-    return out;
+    return popping(43, 3, key);
   }
   std::string wre(uint16_t key, double value, int width) {
     push_real(value);
     push_int(width);
-    push_key(key);
-    int sp = m.sp;
-    std::string out = printed(44);
-    EXPECT_EQ(m.sp, sp - 3);
-    return out;
+    return popping(44, 2, key);
   }
   std::string wrb(uint16_t key, int value, int width) {
     push_int(value);
     push_int(width);
-    push_key(key);
-    int sp = m.sp;
-    std::string out = printed(45);
-    EXPECT_EQ(m.sp, sp - 3);
-    return out;
+    return popping(45, 2, key);
   }
   std::string wrc(uint16_t key, int c, int width) {
     push_int(c);
