@@ -58,6 +58,22 @@ one() {
     # in TMPDIR: programs run in the same second would share it.
     (cd "$dir/f" && TMPDIR=$PWD timeout -k 5 20 ./prog </dev/null >out 2>err)
     fs=$?
+    # And it takes the name again at every open: a file rewritten in one second and reset in
+    # the next is another file to it (run-time error 106 or 2), which a loaded machine makes
+    # likely. A run that disagrees with zuvu is run again, twice at most, in a folder of its
+    # own; one that then agrees is counted apart.
+    local again
+    for again in 1 2; do
+      [ "$zs" = "$fs" ] && cmp -s "$dir/z/out" "$dir/f/out" && break
+      grep -q 'rewrite(fz' "$dir/z/prog.pas" || break
+      rm -rf "$dir/f/again" && mkdir "$dir/f/again"
+      (cd "$dir/f" && TMPDIR=$PWD/again timeout -k 5 20 ./prog </dev/null >again.out 2>again.err)
+      if [ $? = "$zs" ] && cmp -s "$dir/z/out" "$dir/f/again.out"; then
+        echo fpcfile
+        rm -rf "$dir"
+        return
+      fi
+    done
   else
     fs=compile
   fi
@@ -131,7 +147,8 @@ ok=$(grep -c '^ok$' "$results")
 skip=$(grep -c '^skip$' "$results")
 refused=$(grep -c '^refused$' "$results")
 rounding=$(grep -c '^rounding$' "$results")
+fpcfile=$(grep -c '^fpcfile$' "$results")
 bad=$(grep -c '^MISMATCH' "$results")
-grep -v '^ok$\|^skip$\|^refused$\|^rounding$' "$results"
-echo "$ok programs alike, $skip over a machine limit, $refused refused by fpc, $rounding apart by fpc's rounding near a tie, $bad mismatched (seeds $first..$((first + count - 1)))"
+grep -v '^ok$\|^skip$\|^refused$\|^rounding$\|^fpcfile$' "$results"
+echo "$ok programs alike, $skip over a machine limit, $refused refused by fpc, $rounding apart by fpc's rounding near a tie, $fpcfile alike when fpc ran again, $bad mismatched (seeds $first..$((first + count - 1)))"
 [ "$bad" = 0 ]
