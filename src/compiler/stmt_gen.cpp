@@ -737,7 +737,12 @@ void Parser::gen_read(const Stmt& st, bool line) {
       code_.place(plain);
     }
     push_target();
-    push_file_for(f, FileUse::kRead);
+    // Input's character read is checked once it is taken (below).
+    if (input && k == Kind::kChar) {
+      push_file(f);
+    } else {
+      push_file_for(f, FileUse::kRead);
+    }
     if (k == Kind::kInteger) {
       csp("rdi");
     } else if (k == Kind::kReal) {
