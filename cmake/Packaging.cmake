@@ -98,5 +98,10 @@ if(ZUVU_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
 endif()
+# Packed relocations need a C library that reads them (GLIBC_ABI_DT_RELR, 2.36), which
+# dpkg-shlibdeps misses: it goes by the symbols the binaries use, and that version has none.
+if(ZUVU_HAVE_RELR)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+endif()
 
 include(CPack)
