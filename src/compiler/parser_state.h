@@ -287,6 +287,9 @@ class Parser {
   Operand gen_designator(Expr* e);
   Operand gen_variable(Var* v);
   void gen_index(Operand& o, Expr* step);
+  // Before field `f` of the record of type `rec` at `o` is used: its variants are active.
+  void check_variant(Operand& o, const Type* rec, const Field& f, Position at,
+                     const std::string& what);
   Operand gen_binary(Expr* e);
   Operand gen_binary_step(Operand l, Expr* e);
   Operand gen_compare(Expr* e);

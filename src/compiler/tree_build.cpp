@@ -363,6 +363,8 @@ Expr* Parser::parse_designator_rest(Expr* o) {
       expect(Tok::kIdent, "a field name");
       o = step(Expr::kField, at, f ? f->type : t_error_);
       o->field = f;
+      o->last = pos_;
+      o->check_at = o->first >= 0 ? toks_[static_cast<size_t>(o->first)].at : at;
       continue;
     }
     if (is(Tok::kCaret)) {

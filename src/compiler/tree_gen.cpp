@@ -88,11 +88,12 @@ Operand Parser::gen_designator(Expr* e) {
     o.variable = true;
     if (w.via_temp) {
       op("loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2));
-      o.place = {false, 0, x->field->offset};
+      o.place = {false, 0, 0};
     } else {
       o.place = w.place;
-      o.place.offset += x->field->offset;
     }
+    if (x->field->variant != 0) check_variant(o, w.record, *x->field, x->at, x->field->name);
+    o.place.offset += x->field->offset;
   } else {
     o = gen(x);
   }
@@ -109,6 +110,8 @@ Operand Parser::gen_designator(Expr* e) {
       o.type = s->type;
       if (o.path == 0) o.path = 1;
     } else if (s->k == Expr::kField) {
+      if (s->field->variant != 0)
+        check_variant(o, o.type, *s->field, s->check_at, source_text(s->first, s->last));
       o.place.offset += s->field->offset;
       o.type = s->type;
       o.ranged = false;

@@ -87,6 +87,7 @@ long checked_value(const Machine& m, const Instruction& check) {
 std::string check_cause(const Machine& m, const Symbols& s, const SymCheck& c,
                         const Instruction& check) {
   if (c.kind == "division") return "division by zero";
+  if (c.kind == "variant") return "field " + c.text + " of a variant that is not active";
   if (c.kind == "result") return "undefined value of " + c.text;
   if (c.kind == "pointer") {
     const uint16_t top = cell_address(m.sp);

@@ -10,7 +10,7 @@ dir=$1/src/compiler
 fail=0
 readers=(lexer.cpp declarations.cpp statements.cpp calls.cpp tree_build.cpp type_rules.cpp ranges.cpp
   parser.cpp types.cpp)
-generators=(stmt_gen.cpp routine_gen.cpp tree_gen.cpp expressions.cpp)
+generators=(stmt_gen.cpp routine_gen.cpp tree_gen.cpp expressions.cpp variant_gen.cpp)
 emitters='\b(op|jump|csp|ldc_int|ldc_const|push_const|push_file|push_address|apply_pending|load|load_cond_value|place_label|rem|store|range_check|convert_to_real|note_check|copy_text|look_at_input|forget_look|case_dispatch|gen_[a-z_]+|gen)\s*\('
 for f in "${readers[@]}"; do
   [ -f "$dir/$f" ] || { echo "FAIL: no $f"; fail=1; continue; }

@@ -328,5 +328,72 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# Variants: a field is used only while its variant's tag selects it, written or read, through a
+# pointer, a with, an index or a var argument, in a nested variant part too.
+row variant-read 'Integer value out of range.' '8:11: run-time error: field s.r of a variant that is not active' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record name: char; case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var s: shape;
+begin
+  s.k := circle; s.r := 2; s.name := '"'"'c'"'"';
+  s.k := dot; s.h := 1;
+  writeln(s.r);
+  writeln('"'"'done'"'"')
+end.'
+
+row variant-write-pointer 'Integer value out of range.' '8:3: run-time error: field p^.w of a variant that is not active' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape;
+begin
+  new(p);
+  p^.k := circle;
+  p^.w := 1;
+  writeln('"'"'done'"'"')
+end.'
+
+row variant-scattered 'Integer value out of range.' '7:37: run-time error: field a[i].x of a variant that is not active' 'program p(output);
+type four = 1..4; t = record case n: four of 1, 3: (x: integer); 2, 4: (y: integer) end;
+var a: array [1..3] of t; i: integer;
+begin
+  i := 2;
+  a[i].n := 3; a[i].x := 1;
+  a[i].n := 4; a[i].y := 5; writeln(a[i].x);
+  writeln('"'"'done'"'"')
+end.'
+
+row variant-char-tag 'Integer value out of range.' '6:27: run-time error: field v of a variant that is not active' 'program p(output);
+type abcd = '"'"'a'"'"'..'"'"'d'"'"'; t = record case c: abcd of '"'"'a'"'"', '"'"'c'"'"': (u: integer); '"'"'b'"'"', '"'"'d'"'"': (v: integer) end;
+var r: t;
+begin
+  r.c := '"'"'c'"'"';
+  with r do begin u := 1; v := 2 end;
+  writeln('"'"'done'"'"')
+end.'
+
+row variant-nested 'Integer value out of range.' '10:11: run-time error: field r.x of a variant that is not active' 'program p(output);
+type t = record
+    case num: boolean of
+      true: (case int: boolean of true: (i: integer); false: (x: real));
+      false: (ch: char)
+  end;
+var r: t;
+begin
+  r.num := true; r.int := true; r.i := 1;
+  writeln(r.x);
+  writeln('"'"'done'"'"')
+end.'
+
+row variant-var-argument 'Integer value out of range.' '8:8: run-time error: field r.i of a variant that is not active' 'program p(output);
+type t = record case b: boolean of true: (i: integer); false: (c: char) end;
+var r: t;
+procedure set1(var n: integer); begin n := 1 end;
+begin
+  r.b := true; set1(r.i);
+  r.b := false;
+  set1(r.i);
+  writeln('"'"'done'"'"')
+end.'
+
 [ $failed = 0 ] && echo "ok"
 exit $failed

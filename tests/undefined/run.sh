@@ -138,7 +138,7 @@ type kinds = 1..2; shape = record case kind: kinds of
 var s: shape;
 begin
   s.kind := 1; s.radius := 5; writeln(s.radius);
-  s.kind := 2;
+  s.kind := 2; s.kind := 1;
   writeln(s.radius);
   writeln('"'"'done'"'"')
 end.'
