@@ -62,6 +62,11 @@ struct RangeDeps {
   std::map<int, std::set<int>> stored_in;
 };
 
+// One instruction that pushes an address again (an empty name: none).
+struct Reload {
+  std::string name, args;
+};
+
 struct WithEntry {
   Type* record;
   Place place;    // direct record
@@ -288,8 +293,10 @@ class Parser {
   Operand gen_variable(Var* v);
   void gen_index(Operand& o, Expr* step);
   // Before field `f` of the record of type `rec` at `o` is used: its variants are active.
+  // `reload` pushes the record's address again (none: it is kept in a temporary).
   void check_variant(Operand& o, const Type* rec, const Field& f, Position at,
-                     const std::string& what);
+                     const std::string& what, const Reload& reload);
+  Reload reload_of(const Expr* rec) const;
   Operand gen_binary(Expr* e);
   Operand gen_binary_step(Operand l, Expr* e);
   Operand gen_compare(Expr* e);

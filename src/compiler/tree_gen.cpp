@@ -92,7 +92,11 @@ Operand Parser::gen_designator(Expr* e) {
     } else {
       o.place = w.place;
     }
-    if (x->field->variant != 0) check_variant(o, w.record, *x->field, x->at, x->field->name);
+    if (x->field->variant != 0) {
+      Reload again;
+      if (w.via_temp) again = {"loda", num(level_diff(w.temp_level)) + num(w.temp_offset / 2)};
+      check_variant(o, w.record, *x->field, x->at, x->field->name, again);
+    }
     o.place.offset += x->field->offset;
   } else {
     o = gen(x);
@@ -111,7 +115,8 @@ Operand Parser::gen_designator(Expr* e) {
       if (o.path == 0) o.path = 1;
     } else if (s->k == Expr::kField) {
       if (s->field->variant != 0)
-        check_variant(o, o.type, *s->field, s->check_at, source_text(s->first, s->last));
+        check_variant(o, o.type, *s->field, s->check_at, source_text(s->first, s->last),
+                      reload_of(s->a));
       o.place.offset += s->field->offset;
       o.type = s->type;
       o.ranged = false;

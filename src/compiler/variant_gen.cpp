@@ -25,8 +25,21 @@ const Field* tag_field(const Type* rec, const Variant& v) {
 
 }  // namespace
 
+Reload Parser::reload_of(const Expr* rec) const {
+  // A var parameter's record, or one a pointer variable of the frame points to: one load
+  // pushes its address again.
+  const bool deref = rec->k == Expr::kDeref;
+  const Expr* v = deref ? rec->a : rec;
+  if (v == nullptr || v->k != Expr::kVar || v->var == nullptr) return {};
+  const Var* var = v->var;
+  const bool ref = var->mode == Mode::kRef;
+  if (deref ? ref || host(var->type)->kind != Kind::kPointer : !ref) return {};
+  if (var->level == 0) return {"ldoa", num(var->offset / 2)};
+  return {"loda", num(level_diff(var->level)) + num(var->offset / 2)};
+}
+
 void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position at,
-                           const std::string& what) {
+                           const std::string& what, const Reload& reload) {
   // The variants around the field, innermost first, whose tags can be tested.
   std::vector<std::pair<const Variant*, const Field*>> arms;
   const Variant* v = variant_by_id(rec, f.variant);
@@ -36,12 +49,17 @@ void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position
     v = v->parent != 0 ? variant_by_id(rec, v->parent) : nullptr;
   }
   if (arms.empty() || o.k != Operand::kPlace) return;
-  // A record reached through an address: the address is kept, for each tag and the field.
-  int kept = -1;
-  if (!o.place.direct) {
-    kept = temp(2) / 2;
-    op("stra", num(0) + num(kept));
+  // A record reached through an address: the address stays on the stack for the field, and is
+  // pushed again for each tag by its own load; or it is kept in a temporary meanwhile.
+  Reload again = reload;
+  bool kept = false;
+  if (!o.place.direct && again.name.empty()) {
+    const int t = temp(2) / 2;
+    op("stra", num(0) + num(t));
+    again = {"loda", num(0) + num(t)};
+    kept = true;
   }
+  const bool indirect = !o.place.direct;
   for (auto it = arms.rbegin(); it != arms.rend(); ++it) {
     const Variant& arm = *it->first;
     const Field& tag = *it->second;
@@ -51,7 +69,7 @@ void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position
     const long long lo = labels.front(), hi = labels.back();
     const bool range = hi - lo + 1 == static_cast<long long>(labels.size());
     if (!range && hi - lo > 63) continue;  // no set holds them: left unchecked
-    if (kept >= 0) op("loda", num(0) + num(kept));
+    if (indirect) op(again.name, again.args);
     Operand t = o;
     t.type = tag.type;
     t.place.offset += tag.offset;
@@ -76,7 +94,7 @@ void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position
     jump("fjp", next);
     code_.place(next);
   }
-  if (kept >= 0) op("loda", num(0) + num(kept));
+  if (kept) op(again.name, again.args);
 }
 
 }  // namespace zuvu::pc::detail

@@ -39,7 +39,7 @@ begin
   s.k := dot; s.h := 1;
   writeln(s.h:3);
   new(p);
-  p^.k := tri; p^.right := false; p^.a := 1; p^.b := 2; p^.angle := 90;
+  p^.name := 't'; p^.k := tri; p^.right := false; p^.a := 1; p^.b := 2; p^.angle := 90;
   with p^ do writeln(a:3, b:3, angle:3);
   p^.right := true;
   with p^ do begin c := 7; double(c); writeln(name <> 'x', c:3) end;
