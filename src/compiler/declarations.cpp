@@ -724,6 +724,7 @@ void Parser::params(Routine* r) {
     }
     bool ref = accept(Tok::kVar);
     std::vector<Token> names;
+    std::vector<BoundIds> bounds;
     do {
       if (is(Tok::kIdent)) names.push_back(tok());
       expect(Tok::kIdent, "a parameter name");
@@ -735,19 +736,21 @@ void Parser::params(Routine* r) {
       next();
     } else if ((is(Tok::kPacked) || is(Tok::kArray)) &&
                (ahead().kind == Tok::kLBrack || ahead(2).kind == Tok::kLBrack)) {
-      // A conformant array would name its bounds as identifiers; a fixed array here is the
-      // form external procedures are declared with.
-      size_t save = pos_;
-      Position type_at = tok().at;
-      while (!is(Tok::kRBrack) && !is(Tok::kEnd)) {
-        if (is(Tok::kDotDot) && ahead().kind == Tok::kIdent && ahead(2).kind == Tok::kColon) {
-          error(type_at, "conformant array parameters (ISO level 1) are not supported");
-          break;
+      // A conformant array names its bounds; a fixed array here is the form external
+      // procedures are declared with.
+      size_t b = ahead().kind == Tok::kLBrack ? 1 : 2;
+      if (ahead(static_cast<int>(b) + 2).kind == Tok::kDotDot &&
+          ahead(static_cast<int>(b) + 4).kind == Tok::kColon) {
+        Position type_at = tok().at;
+        t = conformant_schema(bounds);
+        if (!ref) {
+          error(type_at, "value conformant array parameters are not supported");
+          t = t_error_;
+          bounds.clear();
         }
-        next();
+      } else {
+        t = parse_type();
       }
-      pos_ = save;
-      t = parse_type();
     } else {
       error(tok().at, "expected the parameter's type name, found " + describe(tok()));
       t = t_error_;
@@ -772,9 +775,12 @@ void Parser::params(Routine* r) {
       r->vars.push_back(v);
       r->params.push_back({v, ref, false});
       if (!ref && (t->kind == Kind::kArray || t->kind == Kind::kRecord)) copies.push_back(v);
-      cell_offset += 8;
-      ++r->param_cells;
+      int cells = t->conformant ? conformant_cells(t) : 1;
+      cell_offset += 8 * cells;
+      r->param_cells += cells;
     }
+    if (!names.empty() && !bounds.empty())
+      declare_bounds(r, r->params[r->params.size() - names.size()].var, bounds);
   } while (accept(Tok::kSemi));
   expect(Tok::kRParen);
   mark_uses_ = saved_mark;

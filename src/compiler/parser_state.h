@@ -190,6 +190,16 @@ class Parser {
   void params(Routine* r);
   bool constant(Operand& o);  // a constant expression
   Type* parse_type();
+  // Conformant array parameters (conformant.cpp).
+  struct BoundIds {
+    Token lo, hi;
+    Type* index = nullptr;
+  };
+  Type* conformant_schema(std::vector<BoundIds>& bounds);
+  void declare_bounds(Routine* r, const Var* first, const std::vector<BoundIds>& bounds);
+  std::string conformability_fault(const Type* actual, const Type* schema) const;
+  void push_descriptor(const Operand& actual, const Type* schema);
+  void gen_conformant_index(Operand& o, Expr* step);
   Type* simple_type();
   Type* record_type(bool packed);
   void field_list(Type* rec, int& offset, int variant, int depth);
@@ -463,6 +473,9 @@ class Parser {
   void copy_text(Operand& d, int ta);
   Type *t_int_, *t_real_, *t_bool_, *t_char_, *t_text_, *t_nil_, *t_empty_, *t_error_;
 };
+
+// The parameter cells a conformant array takes: its address and a descriptor.
+int conformant_cells(const Type* t);
 
 }  // namespace detail
 }  // namespace zuvu::pc

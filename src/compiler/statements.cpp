@@ -162,6 +162,7 @@ Stmt* Parser::assignment_or_call() {
   if (root && root->for_control && root->owner == cur_) {
     error(t.at, "the control variable '" + t.text + "' of a running for loop cannot be assigned");
   }
+  if (s->var->bound) error(t.at, "the bound identifier '" + t.text + "' cannot be assigned");
   if (!is(Tok::kAssign)) {
     error(tok().at, "expected ':=', found " + describe(tok()));
     skip_to({Tok::kSemi, Tok::kEnd_, Tok::kElse, Tok::kUntil});
@@ -332,7 +333,7 @@ Stmt* Parser::for_stmt() {
       v = sym->var;
       if (v->mode == Mode::kRef) {
         error(at, "the control variable '" + v->name + "' cannot be a var parameter");
-      } else if (v->owner != cur_ || v->mode != Mode::kLocal) {
+      } else if (v->owner != cur_ || v->mode != Mode::kLocal || v->bound) {
         error(at,
               "the control variable '" + v->name + "' must be declared in this block's var part");
       } else if (v->threat_by) {

@@ -297,7 +297,7 @@ Expr* Parser::var_node(Symbol* s, size_t token) {
   e->for_loop = v->for_loop;
   e->var = v;
   e->designator = true;
-  e->variable = true;
+  e->variable = !v->bound;  // a bound identifier reads as a constant
   e->root = v;
   return e;
 }
@@ -332,7 +332,7 @@ Expr* Parser::parse_designator_rest(Expr* o) {
         if (!compatible(a->index, ix->type)) {
           error(at, "the index's type does not match the array's index type");
         }
-        if (ix->is_const() && (ix->value.iv < a->lo || ix->value.iv > a->hi)) {
+        if (ix->is_const() && !a->conformant && (ix->value.iv < a->lo || ix->value.iv > a->hi)) {
           error(at, "the index " + std::to_string(ix->value.iv) +
                         " is outside the array's bounds " + std::to_string(a->lo) + ".." +
                         std::to_string(a->hi));
@@ -752,6 +752,7 @@ Expr* Parser::parse_call(Routine* r, Position at) {
   Expr* e = node(Expr::kCall, at, r->function ? r->result : t_error_);
   e->routine = r;
   size_t n = 0;
+  std::map<const Type*, const Type*> schema_actuals;
   bool open = accept(Tok::kLParen);
   if (open || !r->params.empty()) {
     if (!open) {
@@ -785,7 +786,18 @@ Expr* Parser::parse_call(Routine* r, Position at) {
         bool same = r->external ? host(a->type) == host(t) ||
                                       (is_string(a->type) && is_string(t) && compatible(a->type, t))
                                 : a->type == t;
-        if (!same && a->type != t_error_ && t != t_error_) {
+        if (t->conformant) {
+          // The parameters of one schema take arrays of one type.
+          auto [first, fresh] = schema_actuals.emplace(t, a->type);
+          std::string fault = conformability_fault(a->type, t);
+          if (!fault.empty()) {
+            error(aat, fault);
+          } else if (!fresh && first->second != a->type) {
+            error(aat, "the arrays passed for one conformant array schema must be of one type");
+          } else if (const char* packed = var_argument_fault(a)) {
+            error(aat, packed);
+          }
+        } else if (!same && a->type != t_error_ && t != t_error_) {
           error(aat, "the variable's type is not the parameter's type");
         } else if (const char* fault = var_argument_fault(a)) {
           error(aat, fault);

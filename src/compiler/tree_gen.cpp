@@ -203,6 +203,10 @@ Operand Parser::gen_variable(Var* v) {
 // The element o[index]: a constant index moves the place; any other is added to the array's
 // address, which is pushed first.
 void Parser::gen_index(Operand& o, Expr* step) {
+  if (o.type->conformant) {
+    gen_conformant_index(o, step);
+    return;
+  }
   Expr* index = step->b;
   Type* a = o.type;
   long long stride = a->size / std::max(1LL, a->hi - a->lo + 1);
@@ -673,6 +677,7 @@ Operand Parser::gen_call(Expr* e) {
         note_store(el, nullptr);
       }
       push_address(a);
+      if (t->conformant) push_descriptor(a, t);
       if ((t->kind == Kind::kText || t->kind == Kind::kFile) && x->k != Expr::kVar) {
         // A file in an array, a record or the heap is opened before the routine can reset or
         // rewrite it through the parameter (its own block's end closes it).

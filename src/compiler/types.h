@@ -56,6 +56,10 @@ struct Type {
   Type* index = nullptr;     // array index type
   long long lo = 0, hi = 0;  // subrange bounds; array index bounds; string length in hi
   bool packed = false;
+  // A conformant array schema: its bounds and, below its first dimension, its element size live
+  // in the descriptor passed with the parameter; `dim` numbers the schema's dimensions from 0.
+  bool conformant = false;
+  int dim = 0;
   std::vector<std::string> names;  // enumeration constants
   std::vector<Field> fields;
   std::vector<Variant> variants;
@@ -111,6 +115,7 @@ struct Var {
   bool program_file = false;   // named in the program heading
   bool routine_param = false;  // holds a procedure or function parameter
   bool used = false;
+  bool bound = false;                // a conformant array's bound identifier: read, never assigned
   bool for_control = false;          // the control variable of a running for loop
   long long for_lo = 0, for_hi = 0;  // its values while the loop runs (when known)
   bool for_range = false;

@@ -64,7 +64,8 @@ namespace zuvu {
   X(52, eog, 'e', 'g', 0, true, true)   \
   X(53, elm, 'e', 'm', 0, true, true)   \
   X(54, unw, 'u', 'w', -2, false, true) \
-  X(55, mck, 'm', 'k', -1, false, true)
+  X(55, mck, 'm', 'k', -1, false, true) \
+  X(56, ick, 'i', 'k', -2, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -95,7 +96,9 @@ struct Std {
 // the heap) are closed, as the end of their block or their dispose closes them.
 // mck (55): the file below a use on the stack checked for the mode that use needs
 // (runtime/file_modes.h).
-constexpr int kStandardProcedureCount = 56;
+// ick (56): the index below the bounds lo and hi checked to lie within them, and the bounds
+// popped: an index of a conformant array, whose bounds come with the array.
+constexpr int kStandardProcedureCount = 57;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };

@@ -117,6 +117,12 @@ std::string check_cause(const Machine& m, const Symbols& s, const SymCheck& c,
                        shown(s, c.type, c.lo) + ".." + shown(s, c.type, c.hi);
     return c.text.empty() ? text : text + " of " + c.text;
   }
+  if (c.kind == "index" && check.op == Op::csp) {
+    // ick: the index below its bounds lo and hi.
+    std::string text = "index " + shown(s, c.type, W(m, m.sp - 2, 0)) + " is outside " +
+                       shown(s, c.type, W(m, m.sp - 1, 0)) + ".." + shown(s, c.type, W(m, m.sp, 0));
+    return c.text.empty() ? text : text + " of " + c.text;
+  }
   const long v = checked_value(m, check);
   if (c.kind == "member") return "set member " + shown(s, c.type, v) + " is outside 0..63";
   if (c.kind == "succ") return shown(s, c.type, v) + " has no successor";

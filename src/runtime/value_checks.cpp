@@ -43,6 +43,13 @@ void check_function_result(State& st, int s0) {
   if (B0(st.machine, s0) == 0 && !st.track.check_undefined) runtime_error(st, kUndefinedValue);
 }
 
+void check_index_bounds(State& st, int s0) {
+  const Machine& m = st.machine;
+  const int index = W(m, s0 - 2, 0);
+  if (index < W(m, s0 - 1, 0) || index > W(m, s0, 0))
+    runtime_error(st, "Integer value out of range.");
+}
+
 void checked_set_range(State& st, int s0, int s1) {
   Machine& m = st.machine;
   const int lo = W(m, s1, 0), hi = W(m, s0, 0);

@@ -19,6 +19,9 @@ void check_set_members(State& st, int s0, int s1);
 // ufr: the flag at cell s0 (byte 0) of a function that ends, zero when it assigned no result;
 // with undefined values checked the machine's ret reports that itself.
 void check_function_result(State& st, int s0);
+// ick: the index at cell s0 - 2 checked against the bounds lo (cell s0 - 1) and hi (cell s0), of
+// an array whose bounds are known only at run time.
+void check_index_bounds(State& st, int s0);
 // srg: the set lo..hi (lo in cell s1, hi in s0) into cell s1, a non-empty range beyond 0..63
 // refused.
 void checked_set_range(State& st, int s0, int s1);

@@ -151,6 +151,26 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# An index of a conformant array parameter, checked against the bounds of the array passed.
+row conformant-index 'Integer value out of range.' '4:9: run-time error: index 6 is outside 1..5 of x' 'program p(output);
+var a: array [1..5] of integer; i: integer;
+procedure q(var x: array [lo..hi: integer] of integer; k: integer);
+begin x[k] := 1 end;
+begin
+  q(a, 5); i := 6; q(a, i);
+  writeln('"'"'done'"'"')
+end.'
+row conformant-char 'Integer value out of range.' "5:14: run-time error: index 'z' is outside 'a'..'c' of w" 'program p(output);
+var s: packed array ['"'"'a'"'"'..'"'"'c'"'"'] of char; c: char;
+procedure q(var w: packed array [lo..hi: char] of char; k: char);
+var d: char;
+begin d := w[k] end;
+begin
+  s['"'"'a'"'"'] := '"'"'a'"'"'; s['"'"'b'"'"'] := '"'"'b'"'"'; s['"'"'c'"'"'] := '"'"'c'"'"';
+  c := '"'"'z'"'"'; q(s, '"'"'b'"'"'); q(s, c);
+  writeln('"'"'done'"'"')
+end.'
+
 # The last element unpack writes must lie in the array too, not only the first.
 row unpack-range 'Integer value out of range.' '5:13: run-time error: index 5 is outside 1..4 of a' 'program p(output);
 var a: array [1..6] of char; z: packed array [1..3] of char; i: integer;
