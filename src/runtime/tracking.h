@@ -138,9 +138,10 @@ inline void mark_within(uint8_t* mem, uint16_t at, int16_t mask, int w) {
 }
 
 // Makes defined what in_byte() reads: a global's store; one at the byte past the bits is one
-// whose bits lie in two bytes (interp/decode.cpp), made defined bit by bit.
+// whose bits lie in two bytes (interp/decode.cpp), made defined bit by bit. A byte's or a
+// word's (at an even address) never do, so their stores have no test for it.
 inline void mark_in_byte(uint8_t* mem, uint16_t index, uint8_t mask, uint16_t at, int w) {
-  if (index == kDefinedBytes) [[unlikely]] {
+  if (w > 2 && index == kDefinedBytes) [[unlikely]] {
     set(mem + kDefinedOffset, at, w, true);
     return;
   }
