@@ -321,6 +321,18 @@ template <bool kCounted, bool kObserved, bool kChecked>
       if (kChecked) defined_bits::copy(BITS, (to), (from), (n));        \
     }                                                                   \
   } while (0)
+  // A move with its bits: in the checked loop a short move whose bytes are apart copies both
+  // inline, in any order.
+#define MOVE(to, from, n)                                                                   \
+  do {                                                                                      \
+    if (kChecked && !kObserved && (n) <= 56 && moves_apart((to), (from), (n))) [[likely]] { \
+      defined_bits::copy_apart(BITS, (to), (from), (n));                                    \
+      std::memcpy(mem + (to), mem + (from), static_cast<size_t>(n));                        \
+    } else {                                                                                \
+      MOVED(to, from, n);                                                                   \
+      move_bytes(mem, to, from, n);                                                         \
+    }                                                                                       \
+  } while (0)
 #define NOTE_RANGE(at, n)                                               \
   do {                                                                  \
     if (kTracked) {                                                     \
@@ -701,15 +713,13 @@ L_inn: membership(mem, sp); NEXT();
 L_mov: {
   uint16_t to = address_at(mem, BELOW);
   uint16_t from = P ? cell_address(load16(mem, TOP)) : address_at(mem, TOP);
-  MOVED(to, from, A);
-  move_bytes(mem, to, from, A);
+  MOVE(to, from, A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
 }
 L_pmv: {
   uint16_t to = address_at(mem, TOP), from = address_at(mem, BELOW);
-  MOVED(to, from, A);
-  move_bytes(mem, to, from, A);
+  MOVE(to, from, A);
   sp = static_cast<int16_t>(sp - 2);
   NEXT();
 }
@@ -1084,6 +1094,7 @@ leave:
 #undef STORE
 #undef LOAD
 #undef MOVED
+#undef MOVE
 #undef NOTE_RANGE
 #undef NOTE
 #undef NOTED

@@ -75,8 +75,7 @@ inline int compare_bytes(const uint8_t* mem, uint16_t left, uint16_t right, int 
 // Copies n bytes, byte n - 1 first and byte 0 last; a destination above an overlapping source
 // therefore receives the source as it was. Indices wrap, so the copy never leaves the memory.
 inline void move_bytes(uint8_t* mem, uint16_t dst, uint16_t src, int n) {
-  // Apart and without a wrap, the order cannot show.
-  if (n > 0 && dst + n <= 0x10000 && src + n <= 0x10000 && (dst + n <= src || src + n <= dst)) {
+  if (moves_apart(dst, src, n)) {
     std::memcpy(mem + dst, mem + src, static_cast<size_t>(n));
     return;
   }

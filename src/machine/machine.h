@@ -106,6 +106,11 @@ inline uint8_t* at(Machine& m, uint16_t addr) {
 inline uint16_t cell_address(int cell) {
   return static_cast<uint16_t>(static_cast<unsigned>(cell) * 8u);
 }
+// Whether a move of n bytes from `src` to `dst` neither wraps at 64 KiB nor overlaps: then the
+// order in which its bytes go cannot show.
+inline bool moves_apart(uint16_t dst, uint16_t src, int n) {
+  return n > 0 && dst + n <= 0x10000 && src + n <= 0x10000 && (dst + n <= src || src + n <= dst);
+}
 inline uint16_t word_address(int cell, int word) {
   return static_cast<uint16_t>(cell_address(cell) + word * 2);
 }

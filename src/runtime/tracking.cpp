@@ -41,18 +41,6 @@ void put(uint8_t* bits, uint16_t b, bool value) {
   bits[b >> 3] = static_cast<uint8_t>(value ? bits[b >> 3] & ~m : bits[b >> 3] | m);
 }
 
-// The bits of up to 56 bytes at `src` put at `dst`: one unaligned word read, shifted down and
-// put into the destination's word. The region's spare bytes take the words read past the last
-// byte of the bits.
-void copy_field(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
-  uint64_t from, to;
-  std::memcpy(&from, bits + (src >> 3), 8);
-  std::memcpy(&to, bits + (dst >> 3), 8);
-  uint64_t field = ~uint64_t{0} >> (64 - n);
-  to = (to & ~(field << (dst & 7))) | ((from >> (src & 7) & field) << (dst & 7));
-  std::memcpy(bits + (dst >> 3), &to, 8);
-}
-
 }  // namespace
 
 bool all_of(const uint8_t* bits, uint16_t at, int w) {
@@ -74,14 +62,13 @@ void set(uint8_t* bits, uint16_t at, int length, bool value) {
 
 void copy(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
   // Apart and without a wrap the order cannot show: 56 at a time, a record's field at once.
-  if (n > 0 && dst + n <= kMemoryBytes && src + n <= kMemoryBytes &&
-      (dst + n <= src || src + n <= dst)) [[likely]] {
+  if (moves_apart(dst, src, n)) [[likely]] {
     if (n <= 56) [[likely]] {
-      copy_field(bits, dst, src, n);
+      copy_apart(bits, dst, src, n);
       return;
     }
     for (; n > 0; n -= 56) {
-      copy_field(bits, dst, src, n < 56 ? n : 56);
+      copy_apart(bits, dst, src, n < 56 ? n : 56);
       src = static_cast<uint16_t>(src + 56);
       dst = static_cast<uint16_t>(dst + 56);
     }

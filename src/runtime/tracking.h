@@ -186,6 +186,18 @@ inline void mark(uint8_t* bits, uint16_t at, int w) {
   std::memcpy(bits + (at >> 3), &word, 2);
 }
 
+// The bits of n bytes (1..56) at `src` put at `dst`, where moves_apart() holds: one unaligned
+// word read, shifted down and put into the destination's word. The region's spare bytes take
+// the words read past the last byte of the bits. Inline for mov's handler in the checked loop.
+inline void copy_apart(uint8_t* bits, uint16_t dst, uint16_t src, int n) {
+  uint64_t from, to;
+  std::memcpy(&from, bits + (src >> 3), 8);
+  std::memcpy(&to, bits + (dst >> 3), 8);
+  uint64_t field = ~uint64_t{0} >> (64 - n);
+  to = (to & ~(field << (dst & 7))) | ((from >> (src & 7) & field) << (dst & 7));
+  std::memcpy(bits + (dst >> 3), &to, 8);
+}
+
 // The bits of n bytes follow a byte move from `src` to `dst`, in the move's order (byte n - 1
 // first), so that overlapping moves leave bits and bytes alike. Out of line: inlined into the
 // execution loop it cost the loop's hot handlers registers.
