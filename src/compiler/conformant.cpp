@@ -90,6 +90,18 @@ void Parser::declare_bounds(Routine* r, const Var* first, const std::vector<Boun
 // the components are of the schema's component type (or conform to the inner schema).
 std::string Parser::conformability_fault(const Type* actual, const Type* schema) const {
   if (actual == t_error_ || schema == t_error_ || schema->index == t_error_) return {};
+  if (actual->kind == Kind::kString && schema->packed && !schema->base->conformant &&
+      host(schema->base)->kind == Kind::kChar && host(schema->index)->kind == Kind::kInteger) {
+    // A string constant is a packed array [1..n] of char.
+    long long lo, hi;
+    ordinal_bounds(schema->index, lo, hi);
+    if (lo > 1 || hi < actual->hi) {
+      return "the string's bounds 1.." + std::to_string(actual->hi) +
+             " are outside the parameter's index type " + std::to_string(lo) + ".." +
+             std::to_string(hi);
+    }
+    return {};
+  }
   if (actual->kind != Kind::kArray) return "a conformant array parameter needs an array";
   if (actual->packed != schema->packed) {
     return actual->packed ? "the array is packed; the conformant array parameter is not"
@@ -120,10 +132,28 @@ std::string Parser::conformability_fault(const Type* actual, const Type* schema)
   return {};
 }
 
+// The bytes of the array a conformant parameter of the running routine holds:
+// (hi - lo + 1) x element size of its first dimension.
+void Parser::push_conformant_bytes(const Var* v) {
+  auto cell_value = [&](int byte) { op("lodi", " 0" + num(byte / 2)); };
+  cell_value(v->offset + 16);
+  cell_value(v->offset + 8);
+  op("subi");
+  op("inci", num(1));
+  cell_value(v->offset + 24);
+  op("mpyi");
+}
+
 // After the actual's address: its bounds and element sizes for each of the schema's dimensions,
 // constants for a fixed array, or the cells of the conformant parameter it is part of.
 void Parser::push_descriptor(const Operand& actual, const Type* schema) {
   const Type* t = actual.type;
+  if (t->kind == Kind::kString) {
+    ldc_int(1);
+    ldc_int(t->hi);
+    ldc_int(1);
+    return;
+  }
   for (; schema->conformant && t && t->kind == Kind::kArray; schema = schema->base, t = t->base) {
     if (t->conformant) {
       const Var* v = actual.root;

@@ -741,13 +741,7 @@ void Parser::params(Routine* r) {
       size_t b = ahead().kind == Tok::kLBrack ? 1 : 2;
       if (ahead(static_cast<int>(b) + 2).kind == Tok::kDotDot &&
           ahead(static_cast<int>(b) + 4).kind == Tok::kColon) {
-        Position type_at = tok().at;
         t = conformant_schema(bounds);
-        if (!ref) {
-          error(type_at, "value conformant array parameters are not supported");
-          t = t_error_;
-          bounds.clear();
-        }
       } else {
         t = parse_type();
       }
@@ -767,14 +761,16 @@ void Parser::params(Routine* r) {
       Var* v = new_var(n.text, n.lower, r);
       v->type = t;
       v->at = n.at;
-      v->mode = ref ? Mode::kRef : Mode::kValue;
+      v->mode = ref || t->conformant ? Mode::kRef : Mode::kValue;
+      v->copied = !ref && t->conformant;
       v->offset = cell_offset;
       v->used = true;
       s->var = v;
       s->type = t;
       r->vars.push_back(v);
       r->params.push_back({v, ref, false});
-      if (!ref && (t->kind == Kind::kArray || t->kind == Kind::kRecord)) copies.push_back(v);
+      if (!ref && !t->conformant && (t->kind == Kind::kArray || t->kind == Kind::kRecord))
+        copies.push_back(v);
       int cells = t->conformant ? conformant_cells(t) : 1;
       cell_offset += 8 * cells;
       r->param_cells += cells;

@@ -199,6 +199,7 @@ class Parser {
   void declare_bounds(Routine* r, const Var* first, const std::vector<BoundIds>& bounds);
   std::string conformability_fault(const Type* actual, const Type* schema) const;
   void push_descriptor(const Operand& actual, const Type* schema);
+  void push_conformant_bytes(const Var* v);
   void gen_conformant_index(Operand& o, Expr* step);
   Type* simple_type();
   Type* record_type(bool packed);

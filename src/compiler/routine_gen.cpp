@@ -22,6 +22,14 @@ Parser::RoutineCode Parser::gen_entry(Routine* r) {
       op("movi", num(v->type->size));
     }
   }
+  // A value conformant array is copied into the heap, its size known only now.
+  for (Var* v : r->vars) {
+    if (v->copied) {
+      op("lda", " 0" + num(v->offset));
+      push_conformant_bytes(v);
+      csp("vcp");
+    }
+  }
   // Files: the program's parameters are opened under their names for the run; other file
   // variables get scratch files of their own for the block's life, deleted at its end.
   for (Var* v : r->vars) {
@@ -57,6 +65,16 @@ int Parser::gen_exit(Routine* r, const RoutineCode& c) {
     if (v->mode == Mode::kLocal && v->type->kind != Kind::kText && v->type->kind != Kind::kFile &&
         contains_file(v->type))
       close_component_files(Place{true, v->level, v->offset}, v->type);
+  }
+  for (Var* v : r->vars) {
+    if (v->copied) {
+      op("loda", " 0" + num(v->offset / 2));
+      push_conformant_bytes(v);
+      op("inci", num(7));
+      ldc_int(8);
+      op("divi");
+      csp("dsp");
+    }
   }
   if (r->function) {
     if (r->result_flag >= 0) {

@@ -810,6 +810,17 @@ Expr* Parser::parse_call(Routine* r, Position at) {
         e->args.push_back(a);
         continue;
       }
+      if (t->conformant) {
+        std::string fault = conformability_fault(a->type, t);
+        auto [first, fresh] = schema_actuals.emplace(t, a->type);
+        if (!fault.empty()) {
+          error(aat, fault);
+        } else if (!fresh && first->second != a->type) {
+          error(aat, "the arrays passed for one conformant array schema must be of one type");
+        }
+        e->args.push_back(fault.empty() ? a : nullptr);
+        continue;
+      }
       Operand v = shape(a);
       e->args.push_back(assignable(t, v, aat) ? a : nullptr);
     } while (accept(Tok::kComma));

@@ -700,6 +700,7 @@ Operand Parser::gen_call(Expr* e) {
     bool structured = t->kind == Kind::kArray || t->kind == Kind::kRecord;
     if (structured) {
       load(a);
+      if (t->conformant) push_descriptor(a, t);
       if (r->external) op("arga");
       continue;
     }

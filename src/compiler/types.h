@@ -115,8 +115,9 @@ struct Var {
   bool program_file = false;   // named in the program heading
   bool routine_param = false;  // holds a procedure or function parameter
   bool used = false;
-  bool bound = false;                // a conformant array's bound identifier: read, never assigned
-  bool for_control = false;          // the control variable of a running for loop
+  bool bound = false;        // a conformant array's bound identifier: read, never assigned
+  bool copied = false;       // a value conformant array: its cell holds its copy's address (kRef)
+  bool for_control = false;  // the control variable of a running for loop
   long long for_lo = 0, for_hi = 0;  // its values while the loop runs (when known)
   bool for_range = false;
   int for_loop = -1;   // with for_range: the loop's number (Parser::for_loops_)

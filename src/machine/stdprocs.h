@@ -65,7 +65,8 @@ namespace zuvu {
   X(53, elm, 'e', 'm', 0, true, true)   \
   X(54, unw, 'u', 'w', -2, false, true) \
   X(55, mck, 'm', 'k', -1, false, true) \
-  X(56, ick, 'i', 'k', -2, false, true)
+  X(56, ick, 'i', 'k', -2, false, true) \
+  X(57, vcp, 'v', 'p', -2, false, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -98,7 +99,9 @@ struct Std {
 // (runtime/file_modes.h).
 // ick (56): the index below the bounds lo and hi checked to lie within them, and the bounds
 // popped: an index of a conformant array, whose bounds come with the array.
-constexpr int kStandardProcedureCount = 57;
+// vcp (57): a value conformant array's copy into the heap (runtime/heap.h): S1 the address of the
+// cell holding the array's address, S0 its size in bytes; dsp frees it at the routine's end.
+constexpr int kStandardProcedureCount = 58;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "interp/ops.h"
 #include "runtime/error_report.h"
 #include "runtime/state.h"
 
@@ -63,6 +64,19 @@ void heap_new(State& st, uint16_t pointer, uint16_t size_bytes) {
   store16(m, pointer, 0);
   store16(m, rest, 0);
   runtime_error(st, "New allocation request exceeds heap space.");
+}
+
+void heap_copy_in(State& st, uint16_t holder, uint16_t size_bytes) {
+  Machine& m = st.machine;
+  const uint16_t from = address_at(m.mem, holder);
+  heap_new(st, holder, size_bytes);
+  if (load16(m, holder) == 0) return;  // reported: the heap is full
+  const uint16_t to = cell_address(load16(m, holder));
+  if (st.track.active) {
+    if (st.track.observer_count != 0) st.track.notify(to, size_bytes);
+    if (st.track.check_undefined) defined_bits::copy(st.track.defined, to, from, size_bytes);
+  }
+  ops::move_bytes(m.mem, to, from, size_bytes);
 }
 
 void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells) {

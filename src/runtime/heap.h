@@ -14,6 +14,10 @@ struct State;
 void heap_new(State& st, uint16_t pointer, uint16_t size_bytes);
 // dispose: the pointer value (cell, byte offset) and the block's size in cells.
 void heap_dispose(State& st, int16_t cell, uint16_t offset, int16_t size_cells);
+// vcp: a value parameter's copy of an array whose size is known only at run time. The address
+// at byte `holder` (a parameter's cell) is replaced by that of a new block of `size_bytes`,
+// which gets the bytes (and, in a checked run, their defined bits) the old address designated.
+void heap_copy_in(State& st, uint16_t holder, uint16_t size_bytes);
 // mark and release through the mark variable's cell.
 void heap_mark(State& st, int16_t cell);
 void heap_release(State& st, int16_t cell);

@@ -133,6 +133,7 @@ void call_standard_procedure(State& st) {
     case Std::rck: check_real_argument(st, s0, s1); break;
     case Std::sck: check_set_members(st, s0, s1); break;
     case Std::ick: check_index_bounds(st, s0); break;
+    case Std::vcp: heap_copy_in(st, word_at(m, s1), static_cast<uint16_t>(W(m, s0, 0))); break;
     case Std::srg: checked_set_range(st, s0, s1); break;
     case Std::ufr: check_function_result(st, s0); break;
     case Std::mck: check_file_use(st, W(m, s0, 0), byte_at(m, s1)); break;

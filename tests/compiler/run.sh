@@ -35,8 +35,6 @@ check_bad setofchar "setofchar.pas:2:8: error: sets hold the values 0..63 only; 
 # A goto out of a routine reaches only a statement of its block's outermost sequence.
 prog=$'program p(output);\nlabel 9;\nvar i: integer;\nprocedure q;\nbegin\n  goto 9\nend;\nbegin\n  for i := 1 to 2 do begin\n    9: q\n  end\nend.\n'
 check_bad gotoout "gotoout.pas:10:5: error: label 9 is the target of a goto out of a procedure or function and must prefix one of its block's outermost statements"
-prog=$'program p(output);\nprocedure q(a: array [lo..hi: integer] of integer);\nbegin\nend;\nbegin\nend.\n'
-check_bad conformant "conformant.pas:2:16: error: value conformant array parameters are not supported"
 # Conformability of a conformant array parameter's actual, and its bound identifiers read only.
 cf_head=$'program p(output);\ntype s = 1..10;\nvar a: array [0..5] of integer; b: array [1..6] of integer;\n  c: array [1..5] of char; e: array [\'a\'..\'e\'] of integer; f: array [1..6] of real;\n  i: integer;\n'
 cf_q=$'procedure q(var x: array [lo..hi: integer] of integer);\n'
@@ -63,6 +61,10 @@ cf_row cffor "$cf_q"$'begin\n  for lo := 1 to 2 do\nend;' \
   "8:7: error: the control variable 'lo' must be declared in this block's var part"
 cf_row cfpacked2 $'procedure q(var x: packed array [lo..hi: integer; m..n: integer] of char);\nbegin\nend;' \
   "6:69: error: a packed conformant array has one index type specification"
+cf_row cfstring $'procedure q(c: packed array [lo..hi: s] of char);\nbegin\nend;\nbegin\n  q(\'abcdefghijk\')\nend;' \
+  "10:5: error: the string's bounds 1..11 are outside the parameter's index type 1..10"
+cf_row cfvalue $'procedure q(x: array [lo..hi: integer] of integer);\nbegin\nend;\nbegin\n  q(3)\nend;' \
+  "10:5: error: a conformant array parameter needs an array"
 cf_row cfwhole "$cf_q"$'begin\n  x := b\nend;' "8:8: error: cannot assign an array to an array"
 prog=$'program p(output);\nbegin\n  writeln(\'abc)\nend.\n'
 check_bad string "string.pas:3:11: error: unterminated string"

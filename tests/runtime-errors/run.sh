@@ -160,6 +160,14 @@ begin
   q(a, 5); i := 6; q(a, i);
   writeln('"'"'done'"'"')
 end.'
+row conformant-value 'Integer value out of range.' '4:20: run-time error: index 0 is outside 1..5 of x' 'program p(output);
+var a: array [1..5] of integer; i: integer;
+procedure q(x: array [lo..hi: integer] of integer; k: integer);
+begin x[k] := 1; x[k - 1] := 2 end;
+begin
+  q(a, 5); q(a, 1);
+  writeln('"'"'done'"'"')
+end.'
 row conformant-char 'Integer value out of range.' "5:14: run-time error: index 'z' is outside 'a'..'c' of w" 'program p(output);
 var s: packed array ['"'"'a'"'"'..'"'"'c'"'"'] of char; c: char;
 procedure q(var w: packed array [lo..hi: char] of char; k: char);
