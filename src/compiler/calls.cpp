@@ -316,6 +316,7 @@ Stmt* Parser::std_statement(Std s, Position at) {
         }
         if (!found) error(cat, "no variant of the record has this tag value");
       }
+      st->variant = parent;
       expect(Tok::kRParen);
       return st;
     }

@@ -308,6 +308,15 @@ class Parser {
   void check_variant(Operand& o, const Type* rec, const Field& f, Position at,
                      const std::string& what, const Reload& reload);
   Reload reload_of(const Expr* rec) const;
+  // Dynamic records with variants: the word before each holds the variant its new's tags chose.
+  static constexpr int kTagWord = 2;
+  static bool keeps_tags(const Type* target);
+  void gen_new_tagged(const Stmt& st);
+  // With the value of `pointer` on the stack: the run stops unless its record's word holds
+  // `variant`.
+  void check_tags(const Expr* pointer, int variant, Position at, const char* kind,
+                  const std::string& what);
+  bool with_records_ = false;  // a with's records are generated: not uses as a whole
   Operand gen_binary(Expr* e);
   Operand gen_binary_step(Operand l, Expr* e);
   Operand gen_compare(Expr* e);

@@ -492,7 +492,9 @@ void Parser::gen_with(const Stmt& s) {
   rem(s.rem_line);
   size_t n = with_.size();
   for (Expr* x : s.records) {
+    with_records_ = true;
     Operand r = gen(x);
+    with_records_ = false;
     if (r.type->kind != Kind::kRecord) continue;
     WithEntry w{r.type, r.place, false, 0, 0};
     if (!r.place.direct) {
@@ -956,6 +958,10 @@ void Parser::gen_std_statement(const Stmt& st) {
       return;
     }
     case sNew: {
+      if (keeps_tags(host(st.args[0]->type)->base)) {
+        gen_new_tagged(st);
+        return;
+      }
       Operand p = gen(st.args[0]);
       push_address(p);
       ldc_int(st.size);
@@ -965,6 +971,15 @@ void Parser::gen_std_statement(const Stmt& st) {
     case sDispose: {
       Operand p = gen(st.args[0]);
       load(p);
+      long long size = st.size;
+      if (keeps_tags(host(st.args[0]->type)->base)) {
+        const Expr* q = st.args[0];
+        const Position at = q->first >= 0 ? toks_[static_cast<size_t>(q->first)].at : q->at;
+        op("chka", " 0 0");
+        note_check(at, "pointer", q->type, 0, 0, source_text(q->first, q->end));
+        check_tags(q, st.variant, at, "dispose", source_text(q->first, q->end));
+        size += kTagWord;
+      }
       if (contains_file(host(st.args[0]->type)->base)) {
         // The files of the variable are closed before its cells are given back.
         int t = temp(8) / 2;
@@ -976,7 +991,7 @@ void Parser::gen_std_statement(const Stmt& st) {
         csp("unw");
         op("loda", num(0) + num(t));
       }
-      ldc_int((st.size + 7) / 8);
+      ldc_int((size + 7) / 8);
       csp("dsp");
       return;
     }

@@ -68,6 +68,7 @@ struct Stmt {
   std::vector<ReadArg> reads;
   std::vector<Expr*> args;  // the other standard procedures' arguments
   long long size = 0;       // new and dispose: the bytes of the variant chosen
+  int variant = 0;          // new and dispose: the variant the last tag chose (0: no tags)
   std::string text;         // rename's new name
   // kFor
   Var* var = nullptr;

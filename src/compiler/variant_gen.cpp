@@ -1,5 +1,7 @@
 // Code that stops the run when a field of a variant is used while its tag selects another one.
 // A variant part without a tag field says nothing of which variant is active: it is not checked.
+// A dynamic record with variants keeps, in a word before it, the variant the tags of its new
+// chose (0 without tags), so that its dispose and its uses as a whole can be checked.
 #include <algorithm>
 
 #include "compiler/parser_state.h"
@@ -94,6 +96,90 @@ void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position
     jump("fjp", next);
     code_.place(next);
   }
+  if (kept) op(again.name, again.args);
+}
+
+bool Parser::keeps_tags(const Type* target) {
+  return target != nullptr && target->kind == Kind::kRecord && !target->variants.empty();
+}
+
+void Parser::gen_new_tagged(const Stmt& st) {
+  const Operand p = gen(st.args[0]);
+  // A pointer variable of a frame is reached directly each time; any other through its address,
+  // kept in a temporary.
+  const bool direct = p.k == Operand::kPlace && p.place.direct;
+  std::string kept;
+  if (!direct) {
+    Operand a = p;
+    push_address(a);
+    kept = num(0) + num(temp(2) / 2);
+    op("stra", kept);
+  }
+  auto push_pointer = [&] {
+    Operand a = p;
+    if (direct) {
+      push_address(a);
+    } else {
+      op("loda", kept);
+    }
+  };
+  auto load_pointer = [&] {
+    Operand v = p;
+    if (direct) {
+      load(v);
+    } else {
+      op("loda", kept);
+      op("inda", num(0));
+    }
+  };
+  push_pointer();
+  ldc_int(st.size + kTagWord);
+  csp("new");
+  // A new that failed left nil: nothing to mark.
+  const int failed = code_.new_label();
+  load_pointer();
+  op("ldcn");
+  op("neqa");
+  jump("fjp", failed);
+  load_pointer();
+  ldc_int(st.variant);
+  op("stoi");
+  // The pointer designates the record, past the word: its offset word (word 1) is the word's size.
+  if (direct) {
+    ldc_int(kTagWord);
+    const int word = p.place.offset / 2 + 1;
+    if (p.place.level == 0) {
+      op("sroi", num(word));
+    } else {
+      op("stri", num(level_diff(p.place.level)) + num(word));
+    }
+  } else {
+    push_pointer();
+    op("incr", num(2));
+    ldc_int(kTagWord);
+    op("stoi");
+  }
+  code_.place(failed);
+}
+
+void Parser::check_tags(const Expr* pointer, int variant, Position at, const char* kind,
+                        const std::string& what) {
+  // The pointer's value is on the stack and stays there.
+  Reload again = reload_of(pointer);
+  bool kept = false;
+  if (again.name.empty()) {
+    const int t = temp(2) / 2;
+    op("stra", num(0) + num(t));
+    again = {"loda", num(0) + num(t)};
+    kept = true;
+  }
+  op(again.name, again.args);
+  op("indi", num(-kTagWord));
+  op("chki", num(variant) + num(variant));
+  note_check(at, kind, nullptr, variant, variant, what);
+  const int next = code_.new_label();
+  jump("fjp", next);
+  code_.place(next);
   if (kept) op(again.name, again.args);
 }
 

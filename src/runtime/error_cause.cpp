@@ -88,6 +88,14 @@ std::string check_cause(const Machine& m, const Symbols& s, const SymCheck& c,
                         const Instruction& check) {
   if (c.kind == "division") return "division by zero";
   if (c.kind == "variant") return "field " + c.text + " of a variant that is not active";
+  if (c.kind == "whole") return c.text + " was created by new with tags: it cannot be used whole";
+  if (c.kind == "dispose") {
+    const std::string what =
+        (c.text.empty() ? "the variable" : c.text + "^") + " was created by new";
+    if (c.lo == 0) return what + " with tags, and dispose gives none";
+    if (load16(m, cell_address(m.sp)) == 0) return what + " without tags, and dispose gives some";
+    return what + " with other tags than dispose gives";
+  }
   if (c.kind == "result") return "undefined value of " + c.text;
   if (c.kind == "pointer") {
     const uint16_t top = cell_address(m.sp);

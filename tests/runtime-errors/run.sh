@@ -423,5 +423,71 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# new with tags: dispose names the same variants, and the record is never used whole.
+row dispose-other-tags 'Integer value out of range.' '8:11: run-time error: p^ was created by new with other tags than dispose gives' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape;
+begin
+  new(p, circle);
+  p^.k := circle;
+  dispose(p, rect);
+  writeln('"'"'done'"'"')
+end.'
+
+row dispose-without-tags 'Integer value out of range.' '7:11: run-time error: p^ was created by new with tags, and dispose gives none' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape;
+begin
+  new(p, dot);
+  dispose(p);
+  writeln('"'"'done'"'"')
+end.'
+
+row dispose-tags-of-plain-new 'Integer value out of range.' '7:11: run-time error: a[2]^ was created by new without tags, and dispose gives some' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var a: array [1..2] of ^shape;
+begin
+  new(a[2]);
+  dispose(a[2], rect);
+  writeln('"'"'done'"'"')
+end.'
+
+row whole-source 'Integer value out of range.' '8:8: run-time error: p^ was created by new with tags: it cannot be used whole' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape; s: shape;
+begin
+  new(p, circle);
+  p^.k := circle; p^.r := 1;
+  s := p^;
+  writeln('"'"'done'"'"')
+end.'
+
+row whole-target 'Integer value out of range.' '8:3: run-time error: p^ was created by new with tags: it cannot be used whole' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape; s: shape;
+begin
+  new(p, rect);
+  s.k := rect; s.w := 1; s.h := 2;
+  p^ := s;
+  writeln('"'"'done'"'"')
+end.'
+
+row whole-var-argument 'Integer value out of range.' '9:8: run-time error: p^ was created by new with tags: it cannot be used whole' 'program p(output);
+type kind = (circle, rect, dot);
+  shape = record case k: kind of circle: (r: real); rect, dot: (w, h: real) end;
+var p: ^shape;
+procedure show(var s: shape); begin writeln(ord(s.k)) end;
+begin
+  new(p, dot);
+  p^.k := dot;
+  show(p^);
+  writeln('"'"'done'"'"')
+end.'
+
 [ $failed = 0 ] && echo "ok"
 exit $failed
