@@ -144,6 +144,14 @@ void Parser::push_conformant_bytes(const Var* v) {
   op("mpyi");
 }
 
+// Conformant schemas in congruent parameter lists: the same packing and index type, and
+// components of one type or of equivalent schemas.
+bool equivalent_schemas(const Type* a, const Type* b) {
+  if (!a->conformant || !b->conformant) return false;
+  if (a->packed != b->packed || a->index != b->index) return false;
+  return a->base == b->base || equivalent_schemas(a->base, b->base);
+}
+
 // After the actual's address: its bounds and element sizes for each of the schema's dimensions,
 // constants for a fixed array, or the cells of the conformant parameter it is part of.
 void Parser::push_descriptor(const Operand& actual, const Type* schema) {

@@ -486,6 +486,7 @@ class Parser {
 
 // The parameter cells a conformant array takes: its address and a descriptor.
 int conformant_cells(const Type* t);
+bool equivalent_schemas(const Type* a, const Type* b);
 
 }  // namespace detail
 }  // namespace zuvu::pc

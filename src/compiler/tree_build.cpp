@@ -655,7 +655,7 @@ Parser::Congruence Parser::congruence(const Routine* r, const Routine* formal) {
     return Congruence::kHeading;
   }
   auto same = [&](const Type* a, const Type* b) {
-    return a == b || a == t_error_ || b == t_error_;
+    return a == b || a == t_error_ || b == t_error_ || equivalent_schemas(a, b);
   };
   for (size_t i = 0; i < r->params.size(); ++i) {
     const Param& a = r->params[i];

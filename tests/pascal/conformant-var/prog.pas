@@ -40,6 +40,11 @@ begin
   x['b'] := 7;
   writeln(ord(a):1, ' ', ord(z):1, x['b']:3)
 end;
+procedure each(procedure f(var y: array [l..h: integer] of integer));
+begin
+  f(a);
+  f(b)
+end;
 begin
   fill(a, 10);
   fill(b, 100);
@@ -49,4 +54,5 @@ begin
   shout(s);
   reals(e);
   chars(c);
+  each(passon)
 end.
