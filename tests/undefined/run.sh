@@ -165,5 +165,43 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# pcode NAME PC PCODE: a hand-written file (globals in cells 6 and 7, bytes 48 to 63) whose
+# load at PC is the first of a byte without a value; with /u- it runs to its end.
+pcode() {
+  local name=$1 pc=$2 text=$3
+  printf '%s\n' "$text" ' retp 0' l2=7 l3=3 q ' mst 0' ' cup 0 l1' ' hlt' q > "$work/$name.pcd"
+  local out
+  out=$(cd "$work" && "$zuvu" /q /d- /u "$name.pcd" 2> /dev/null < /dev/null)
+  case $out in
+    *$'\nUndefined value.\npc = '"$pc "*) ;;
+    *) echo "FAIL $name: no report at pc $pc in '$out'"; failed=1 ;;
+  esac
+  (cd "$work" && "$zuvu" /q /d- /u- "$name.pcd" > /dev/null 2>&1 < /dev/null) ||
+    { echo "FAIL $name: /u- did not run to its end"; failed=1; }
+}
+
+# A move carries its bits with its bytes: 48..49 defined, 50..51 not, moved to 56.
+pcode move-apart 11 'l1
+ ent 0 l2
+ ent 1 l3
+ ldci 1
+ sroi 24
+ lao 56
+ lao 48
+ movi 4
+ ldoi 28
+ ldoi 29'
+# Onto an overlapping source above, byte 3 moves first: 52..53 (never written) reach 50..51
+# before 50..51 reach 48..49, so both words end undefined, as the bytes themselves move.
+pcode move-overlapping 10 'l1
+ ent 0 l2
+ ent 1 l3
+ ldci 1
+ sroi 25
+ lao 48
+ lao 50
+ movi 4
+ ldoi 24'
+
 [ $failed = 0 ] && echo "ok"
 exit $failed

@@ -88,6 +88,16 @@ TEST_F(Tracked, LoadsOfUndefinedBytesAreReportedAtTheirOwnRecord) {
         {Op::ldo, 0, 404},
         {Op::ldo, 0, 405}},
        6},
+      // Byte n - 1 moves first: bytes 802..803 reach 800..801 only after 804..805 (never
+      // written) have overwritten them.
+      {"movi onto an overlapping source above, in the bytes' order",
+       {{Op::ldc, kTypeInteger, 1},
+        {Op::sro, 0, 401},
+        {Op::lao, 0, 800},
+        {Op::lao, 0, 802},
+        {Op::mov, kTypeInteger, 4},
+        {Op::ldo, 0, 400}},
+       5},
       {"udf undoes a store",
        {{Op::ldc, kTypeInteger, 1},
         {Op::sro, 0, 400},
