@@ -316,7 +316,7 @@ class Parser {
   // `variant`.
   void check_tags(const Expr* pointer, int variant, Position at, const char* kind,
                   const std::string& what);
-  bool with_records_ = false;  // a with's records are generated: not uses as a whole
+  const Expr* with_record_ = nullptr;  // the record of a with being generated: no use as a whole
   Operand gen_binary(Expr* e);
   Operand gen_binary_step(Operand l, Expr* e);
   Operand gen_compare(Expr* e);

@@ -492,9 +492,9 @@ void Parser::gen_with(const Stmt& s) {
   rem(s.rem_line);
   size_t n = with_.size();
   for (Expr* x : s.records) {
-    with_records_ = true;
+    with_record_ = x;
     Operand r = gen(x);
-    with_records_ = false;
+    with_record_ = nullptr;
     if (r.type->kind != Kind::kRecord) continue;
     WithEntry w{r.type, r.place, false, 0, 0};
     if (!r.place.direct) {

@@ -34,7 +34,7 @@ Operand Parser::gen_node(Expr* e) {
     case Expr::kDeref: {
       o = gen_designator(e);
       o.variable = e->variable;
-      if (e->k == Expr::kDeref && !with_records_ && e->a != nullptr &&
+      if (e->k == Expr::kDeref && e != with_record_ && e->a != nullptr &&
           host(e->a->type)->kind == Kind::kPointer && keeps_tags(e->type) && o.type != t_error_) {
         // A record new made with tags is never used whole.
         check_tags(e->a, 0, e->check_at, "whole", source_text(e->first, e->end));

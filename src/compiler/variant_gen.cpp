@@ -70,24 +70,34 @@ void Parser::check_variant(Operand& o, const Type* rec, const Field& f, Position
     std::sort(labels.begin(), labels.end());
     const long long lo = labels.front(), hi = labels.back();
     const bool range = hi - lo + 1 == static_cast<long long>(labels.size());
-    if (!range && hi - lo > 63) continue;  // no set holds them: left unchecked
-    if (indirect) op(again.name, again.args);
-    Operand t = o;
-    t.type = tag.type;
-    t.place.offset += tag.offset;
-    load(t);
-    if (is_byte(tag.type)) op("ord");
+    auto push_tag = [&] {
+      if (indirect) op(again.name, again.args);
+      Operand t = o;
+      t.type = tag.type;
+      t.place.offset += tag.offset;
+      load(t);
+      if (is_byte(tag.type)) op("ord");
+    };
+    push_tag();
     if (range) {
       op("chki", num(lo) + num(hi));
     } else {
-      // Scattered case constants: the tag moved into a set's window and tested in it.
-      if (lo != 0) op(lo > 0 ? "deci" : "inci", num(lo > 0 ? lo : -lo));
-      Operand s;
-      s.k = Operand::kConst;
-      s.type = t_empty_;
-      for (long long c : labels) s.set |= 1ULL << (c - lo);
-      ldc_const(s);
-      op("inn");
+      // Scattered case constants: the tag moved into each 64-member window of them and tested
+      // in its set; the windows do not overlap, so the sum of the tests is 1 for a member.
+      for (size_t i = 0; i < labels.size();) {
+        const long long base = labels[i];
+        Operand w;
+        w.k = Operand::kConst;
+        w.type = t_empty_;
+        for (; i < labels.size() && labels[i] - base <= 63; ++i)
+          w.set |= 1ULL << (labels[i] - base);
+        if (base != lo) push_tag();
+        if (base != 0) op(base > 0 ? "deci" : "inci", num(base > 0 ? base : -base));
+        ldc_const(w);
+        op("inn");
+        op("ord");
+        if (base != lo) op("addi");
+      }
       op("chki", num(1) + num(1));
     }
     note_check(at, "variant", tag.type, lo, hi, what);

@@ -423,6 +423,17 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# Case constants 65 apart and not consecutive: tested in two windows of members.
+row variant-wide-scattered 'Integer value out of range.' '7:32: run-time error: field v.x of a variant that is not active' 'program p(output);
+type big = 0..65; r = record case n: big of 0, 65: (x: integer);
+  1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64: (y: integer) end;
+var v: r; i: integer;
+begin
+  v.n := 0; v.x := 1; v.n := 65; v.x := 2; v.n := 64; v.y := 3;
+  i := 40; v.n := i; v.y := 4; v.x := 5;
+  writeln('"'"'done'"'"')
+end.'
+
 # new with tags: dispose names the same variants, and the record is never used whole.
 row dispose-other-tags 'Integer value out of range.' '8:11: run-time error: p^ was created by new with other tags than dispose gives' 'program p(output);
 type kind = (circle, rect, dot);
@@ -486,6 +497,20 @@ begin
   new(p, dot);
   p^.k := dot;
   show(p^);
+  writeln('"'"'done'"'"')
+end.'
+
+# A with's record is free, but not a record passed by value inside its designator.
+row whole-value-argument-in-with 'Integer value out of range.' '10:12: run-time error: p^ was created by new with tags: it cannot be used whole' 'program p(output);
+type kind = (a, b); r = record case k: kind of a: (x: integer); b: (y: real) end;
+var p: ^r; t: array [1..2] of ^r;
+function g(v: r): integer; begin g := 1 end;
+begin
+  new(t[1]); t[1]^.k := a; t[1]^.x := 1;
+  new(p, a); p^.k := a; p^.x := 2;
+  with p^ do x := 3;
+  with t[g(t[1]^)]^ do x := 4;
+  with t[g(p^)]^ do x := 5;
   writeln('"'"'done'"'"')
 end.'
 
