@@ -354,7 +354,10 @@ Stmt* Parser::std_statement(Std s, Position at) {
         error(at_of[iz], "the arrays of " + name + " must have components of the same type");
       } else if (i->type != t_error_ && !compatible(arr->type->index, i->type)) {
         error(at_of[ii], "the index's type does not match the array's index type");
-      } else if (i->is_const() && (i->value.iv < arr->type->lo || i->value.iv > arr->type->hi)) {
+      } else if (zz->type->conformant) {
+        error(at_of[iz], name + " takes no conformant array as its packed array");
+      } else if (i->is_const() && !arr->type->conformant &&
+                 (i->value.iv < arr->type->lo || i->value.iv > arr->type->hi)) {
         error(at_of[ii], "the index " + ordinal_text(arr->type->index, i->value.iv) +
                              " is outside the array's bounds " +
                              ordinal_text(arr->type->index, arr->type->lo) + ".." +

@@ -205,4 +205,25 @@ void Parser::gen_conformant_index(Operand& o, Expr* step) {
   }
 }
 
+// pack and unpack: the address of a[i], the `count` elements from it checked to lie in the
+// conformant array a.
+void Parser::push_conformant_element(Operand& a, Operand& i, long long count) {
+  const Var* v = a.root;
+  int cell = v->offset + 8 + 24 * a.type->dim;
+  auto cell_value = [&](int byte) { op("lodi", num(level_diff(v->level)) + num(byte / 2)); };
+  push_address(a);
+  load(i);
+  if (is_byte(i.type)) op("ord");
+  cell_value(cell);
+  cell_value(cell + 8);
+  if (count > 1) op("deci", num(count - 1));
+  csp("ick");
+  note_check(a.first >= 0 ? toks_[static_cast<size_t>(a.first)].at : Position{}, "index",
+             a.type->index, 0, 0, source_text(a.first, a.last));
+  cell_value(cell);
+  op("subi");
+  const Type* e = a.type->base;
+  op("ixa", num((e->size + e->align - 1) / e->align * e->align));
+}
+
 }  // namespace zuvu::pc::detail

@@ -201,6 +201,7 @@ class Parser {
   void push_descriptor(const Operand& actual, const Type* schema);
   void push_conformant_bytes(const Var* v);
   void gen_conformant_index(Operand& o, Expr* step);
+  void push_conformant_element(Operand& a, Operand& i, long long count);
   Type* simple_type();
   Type* record_type(bool packed);
   void field_list(Type* rec, int& offset, int variant, int depth);

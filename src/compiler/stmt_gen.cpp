@@ -1083,6 +1083,10 @@ void Parser::note_element_stores(Operand a) {
 // Pushes the address of a[i], with i checked against a's bounds (pack and unpack).
 void Parser::push_element_address(Operand& a, Operand& i, long long count) {
   const Type* t = a.type;
+  if (t->conformant) {
+    push_conformant_element(a, i, count);
+    return;
+  }
   long long stride = t->size / std::max(1LL, t->hi - t->lo + 1);
   // The `count` elements from a[i] on must all lie in a.
   long long last = t->hi - std::max(0LL, count - 1);

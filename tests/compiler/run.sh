@@ -67,6 +67,8 @@ cf_row cfvalue $'procedure q(x: array [lo..hi: integer] of integer);\nbegin\nend
   "10:5: error: a conformant array parameter needs an array"
 cf_row cfheading $'procedure w(var x: array [lo..hi: char] of integer);\nbegin\nend;\nprocedure q(procedure f(var y: array [l..h: integer] of integer));\nbegin\nend;\nbegin\n  q(w)\nend;' \
   "13:5: error: the parameters of 'w' do not match the parameter's heading"
+cf_row cfpackz $'procedure q(var z: packed array [lo..hi: integer] of char);\nbegin\n  unpack(z, c, 1)\nend;' \
+  "8:10: error: unpack takes no conformant array as its packed array"
 cf_row cfwhole "$cf_q"$'begin\n  x := b\nend;' "8:8: error: cannot assign an array to an array"
 prog=$'program p(output);\nbegin\n  writeln(\'abc)\nend.\n'
 check_bad string "string.pas:3:11: error: unterminated string"

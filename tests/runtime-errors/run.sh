@@ -168,6 +168,16 @@ begin
   q(a, 5); q(a, 1);
   writeln('"'"'done'"'"')
 end.'
+# unpack into a conformant array: the last element written must lie in it too.
+row conformant-unpack 'Integer value out of range.' '5:29: run-time error: index 4 is outside 1..3 of u' 'program p(output);
+var a: array [1..5] of char; i: integer;
+procedure q(var u: array [lo..hi: integer] of char; at: integer);
+var s: packed array [1..3] of char;
+begin s := '"'"'xyz'"'"'; unpack(s, u, at) end;
+begin
+  q(a, 3); i := 4; q(a, i);
+  writeln('"'"'done'"'"')
+end.'
 row conformant-char 'Integer value out of range.' "5:14: run-time error: index 'z' is outside 'a'..'c' of w" 'program p(output);
 var s: packed array ['"'"'a'"'"'..'"'"'c'"'"'] of char; c: char;
 procedure q(var w: packed array [lo..hi: char] of char; k: char);

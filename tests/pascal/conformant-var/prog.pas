@@ -5,6 +5,8 @@ var a: array [1..5] of integer;
     s: packed array [1..6] of char;
     c: array [char] of integer;
     e: array [green..blue] of real;
+    d: array [1..5] of char;
+    g: array ['a'..'h'] of char;
     i: integer;
     ch: char;
 procedure fill(var x: array [lo..hi: integer] of integer; v: integer);
@@ -40,6 +42,22 @@ begin
   x['b'] := 7;
   writeln(ord(a):1, ' ', ord(z):1, x['b']:3)
 end;
+procedure packs(var u: array [lo..hi: integer] of char; at: integer);
+var s: packed array [1..3] of char;
+begin
+  s := 'xyz';
+  unpack(s, u, at);
+  pack(u, lo, s);
+  writeln(s)
+end;
+procedure charpacks(var u: array [lo..hi: char] of char; at: char);
+var s: packed array [1..2] of char;
+begin
+  s := 'pq';
+  unpack(s, u, at);
+  pack(u, succ(lo), s);
+  writeln(s)
+end;
 procedure each(procedure f(var y: array [l..h: integer] of integer));
 begin
   f(a);
@@ -54,5 +72,13 @@ begin
   shout(s);
   reals(e);
   chars(c);
-  each(passon)
+  each(passon);
+  for i := 1 to 5 do d[i] := '-';
+  for ch := 'a' to 'h' do g[ch] := '.';
+  packs(d, 1); packs(d, 3);
+  for i := 1 to 5 do write(d[i]);
+  writeln;
+  charpacks(g, 'b'); charpacks(g, 'g');
+  for ch := 'a' to 'h' do write(g[ch]);
+  writeln
 end.
