@@ -79,9 +79,10 @@ one() {
   fi
   # fpc refuses some well-formed programs: it gives a set constructor the type of its first
   # element, and takes a negative constant plus a product of a non-negative subrange for
-  # unsigned arithmetic. Those are counted apart.
+  # unsigned arithmetic, and it takes a member whose value it folds to one already given (0
+  # and v * 0 + 0) for an error, which ISO allows. Those are counted apart.
   if [ "$zs" != compile ] && [ "$fs" = compile ] &&
-    grep -q "Type conflict between set elements\|range check error while evaluating constants" "$dir/f/compile.log"; then
+    grep -q "Type conflict between set elements\|range check error while evaluating constants\|duplicate set element" "$dir/f/compile.log"; then
     echo refused
     rm -rf "$dir"
     return
