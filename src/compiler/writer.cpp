@@ -203,6 +203,10 @@ std::string write_pcode(const Source& source, const std::string& absolute, Progr
   }
   for (const auto& [pc, e] : checks) types.id(e->check->type);
   for (size_t i = 0; i < types.order.size(); ++i) out += type_line(types.order[i]) + "\n";
+  for (const Type* t : types.order) {
+    if (t->conformant)
+      out += "i conformant " + std::to_string(t->id) + " " + std::to_string(t->dim) + "\n";
+  }
   for (Routine* r : routines) {
     const char* kind = symfmt::proc_kind_name(r == prog.main ? ProcKind::kProgram
                                               : r->function  ? ProcKind::kFunction

@@ -135,7 +135,15 @@ void read_type(Symbols& s, const Fields& f) {
   // Fields and variants may have been read before their type.
   t.fields = std::move(slot->fields);
   t.variants = std::move(slot->variants);
+  t.conformant = slot->conformant;
   *slot = std::move(t);
+}
+
+// i conformant TYPE DIM: the array type is a conformant schema's dimension DIM.
+void read_conformant(Symbols& s, const Fields& f) {
+  int n = 0, dim = 0;
+  if (!small(f, 2, n, 1) || !small(f, 3, dim, 0)) return;
+  if (SymType* slot = type_slot(s, n)) slot->conformant = dim;
 }
 
 void read_field(Symbols& s, const Fields& f) {
@@ -270,6 +278,8 @@ Symbols parse_symbols(std::string_view text) {
       read_check(s, f);
     } else if (tag == "range") {
       read_range(s, f);
+    } else if (tag == "conformant") {
+      read_conformant(s, f);
     }
   }
   auto by_address = [](const auto& a, const auto& b) { return a.address < b.address; };
@@ -296,6 +306,10 @@ Symbols read_symbols(int fd) {
 }
 
 const SymType* find_type(const Symbols& s, int number) {
+  if (number >= kInstanceTypes) {
+    const size_t k = static_cast<size_t>(number - kInstanceTypes);
+    return k < s.instances.size() ? &s.instances[k] : nullptr;
+  }
   if (number < 1 || static_cast<size_t>(number) >= s.types.size()) return nullptr;
   const SymType& t = s.types[number];
   return t.number == number ? &t : nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ struct SymType {
   int length = 0;                       // string constant
   std::vector<SymField> fields;         // record fields in declaration order
   std::vector<SymVariant> variants;
+  // A conformant array schema's dimension (0 the first), or -1: the bounds and element size of
+  // the array a parameter of this type holds are in its frame, after the parameter's cell.
+  int conformant = -1;
 };
 
 enum class VarMode { kLocal, kValue, kRef, kResult, kRoutine };
@@ -122,7 +126,12 @@ struct Symbols {
   std::vector<SymStatement> statements;  // by code address
   std::vector<SymCheck> checks;          // by code address
   std::vector<SymRange> ranges;
+  // The arrays conformant parameters hold, made as their frames give them bounds: numbered from
+  // kInstanceTypes on, each made once.
+  mutable std::deque<SymType> instances;
 };
+
+constexpr int kInstanceTypes = 1 << 20;
 
 // The symbol lines of a whole p-code text. Lines that do not parse are skipped; a file whose
 // first line is not a symbols header of format 1 gives `present` false and nothing else.

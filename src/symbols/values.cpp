@@ -573,6 +573,38 @@ int frame_of(const Symbols& s, const Machine& m, const Frame& frame, int proc) {
   return -1;
 }
 
+namespace {
+
+// The array a conformant parameter holds, of the schema's dimension `schema.conformant`: its
+// bounds and element size read from the descriptor at byte d (after the parameter's cell),
+// those of the dimensions inside it too. Each array is made once; past a bound on how many there
+// are, the schema itself (no elements) stands for it.
+int conformant_instance(const Symbols& s, const Machine& m, const SymType& schema, uint16_t d) {
+  constexpr size_t kMostInstances = 4096;
+  SymType t = schema;
+  t.conformant = -1;
+  const uint16_t at = static_cast<uint16_t>(d + 24 * schema.conformant);
+  t.lo = load16(m, at);
+  t.hi = load16(m, static_cast<uint16_t>(at + 8));
+  t.stride = std::max<int>(0, load16(m, static_cast<uint16_t>(at + 16)));
+  if (const SymType* e = find_type(s, schema.elem); e && e->conformant > schema.conformant)
+    t.elem = conformant_instance(s, m, *e, d);
+  const long count = std::max(0L, t.hi - t.lo + 1);
+  t.size = static_cast<int>(std::min(65535L, count * t.stride));
+  for (size_t k = 0; k < s.instances.size(); ++k) {
+    const SymType& x = s.instances[k];
+    if (x.index == t.index && x.elem == t.elem && x.lo == t.lo && x.hi == t.hi &&
+        x.stride == t.stride && x.packed == t.packed)
+      return kInstanceTypes + static_cast<int>(k);
+  }
+  if (s.instances.size() >= kMostInstances) return schema.number;
+  t.number = kInstanceTypes + static_cast<int>(s.instances.size());
+  s.instances.push_back(t);
+  return t.number;
+}
+
+}  // namespace
+
 Location variable_location(const Symbols& s, const Machine& m, const Frame& frame,
                            const SymVariable& v) {
   if (v.mode == VarMode::kRoutine) return failure(v.name + " is a routine parameter");
@@ -586,6 +618,9 @@ Location variable_location(const Symbols& s, const Machine& m, const Frame& fram
     // The cell there holds the variable's address: cell index, then byte offset.
     uint16_t at = l.address;
     l.address = static_cast<uint16_t>(load16(m, at) * 8 + load16(m, static_cast<uint16_t>(at + 2)));
+    const SymType* t = find_type(s, v.type);
+    if (t && t->conformant == 0)
+      l.type = conformant_instance(s, m, *t, static_cast<uint16_t>(at + 8));
   }
   return l;
 }

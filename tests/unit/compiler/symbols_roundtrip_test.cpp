@@ -35,8 +35,9 @@ var n: integer; x: real; b: boolean; c: char; hue: colour; s: small; who: name;
   grid: array [0..2, colour] of small; sh: shape; p: link; seen: set of 0..63;
   log: text; store: cells; j, k: integer; row: array [0..2] of integer;
 function twice(k: integer): integer;
-  procedure inner(var t: small); begin t := 1 end;
-begin inner(s); twice := 2 * k end;
+  procedure inner(var t: small; var m: array [l..h: integer; c1..c2: colour] of small);
+  begin t := m[l, c2] end;
+begin inner(s, grid); twice := 2 * k end;
 procedure apply(function f(a: integer): integer; var r: integer);
 begin r := f(r) end;
 begin
@@ -88,6 +89,7 @@ void same_type(const pc::Type* t, const zuvu::Symbols& s, int number, std::set<i
       EXPECT_EQ(r->lo, t->lo) << where;
       EXPECT_EQ(r->hi, t->hi) << where;
       EXPECT_EQ(r->packed, t->packed) << where;
+      EXPECT_EQ(r->conformant, t->conformant ? t->dim : -1) << where;
       same_type(t->index, s, r->index, done, where + " index");
       same_type(t->base, s, r->elem, done, where + " element");
       break;
