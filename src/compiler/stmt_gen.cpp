@@ -746,7 +746,7 @@ void Parser::gen_read(const Stmt& st, bool line) {
       push_file_for(f, FileUse::kRead);
     }
     if (k == Kind::kInteger) {
-      csp("rdi");
+      csp("rdo");
     } else if (k == Kind::kReal) {
       csp("rde");
     } else if (k == Kind::kChar) {

@@ -66,7 +66,8 @@ namespace zuvu {
   X(54, unw, 'u', 'w', -2, false, true) \
   X(55, mck, 'm', 'k', -1, false, true) \
   X(56, ick, 'i', 'k', -2, false, true) \
-  X(57, vcp, 'v', 'p', -2, false, true)
+  X(57, vcp, 'v', 'p', -2, false, true) \
+  X(58, rdo, 'r', 'o', -2, true, true)
 
 // The standard procedures by name: Std::get, Std::new_ ... (plain integer constants).
 struct Std {
@@ -89,7 +90,8 @@ struct Std {
 // like wrr they report a write on Input and are followed by the console hook.
 // rck (46), sck (47), srg (49): checks the instructions cannot make (runtime/value_checks.h):
 // a real function's argument, a set's members against a mask, a set range within 0..63;
-// rde (50): rdr as ISO reads a real, an exponent letter without digits not a number;
+// rde (50): rdr as ISO reads a real, an exponent letter without digits not a number, and
+// nothing but blanks and line ends up to the end an error; rdo (58): rdi read so too;
 // ufr (51): a function's end, the byte on top zero when it assigned no result.
 // eog (52) and elm (53): eof and eoln as ISO has them for a file being written (rewritten and not
 // reset since, or Output): eof is true (1, not the 32 of eof), eoln an error.
@@ -101,7 +103,7 @@ struct Std {
 // popped: an index of a conformant array, whose bounds come with the array.
 // vcp (57): a value conformant array's copy into the heap (runtime/heap.h): S1 the address of the
 // cell holding the array's address, S0 its size in bytes; dsp frees it at the routine's end.
-constexpr int kStandardProcedureCount = 58;
+constexpr int kStandardProcedureCount = 59;
 
 // The kinds of rck, on the stack above the real it checks: which operation is to take it.
 enum class RealCheck : int16_t { kLn = 0, kSqrt = 1, kTrunc = 2, kRound = 3 };

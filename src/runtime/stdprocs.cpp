@@ -92,6 +92,7 @@ void call_standard_procedure(State& st) {
     case Std::rdi: read_integer(st, key, word_at(m, s1)); break;
     case Std::rdr: read_real(st, key, byte_at(m, s1)); break;
     case Std::rde: read_iso_real(st, key, byte_at(m, s1)); break;
+    case Std::rdo: read_iso_integer(st, key, word_at(m, s1)); break;
     case Std::rdc: read_char(st, key, byte_at(m, s1)); break;
     // The math library's own results stand for domain and range errors (NaN, infinities).
     case Std::sin: real_function(m, s0, MathFunction::sin); break;

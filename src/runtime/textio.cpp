@@ -284,6 +284,8 @@ void read_number(State& st, uint16_t key, uint16_t var, bool iso = false) {
   if (got == Scan::kEnd) {
     e.set(kLineEndSeen, true);
     e.past_end = e.held_line_end = true;  // blanks and line ends up to the end
+    // ISO: a number must follow them; the machine's own readers leave the variable as it was.
+    if (iso) runtime_error(st, "Read past the end of the file.");
     return;
   }
   e.held_line_end = false;  // Input takes back what ended the number; others hold it below
@@ -483,6 +485,10 @@ void read_real(State& st, uint16_t key, uint16_t var) {
 
 void read_iso_real(State& st, uint16_t key, uint16_t var) {
   read_number<double>(st, key, var, true);
+}
+
+void read_iso_integer(State& st, uint16_t key, uint16_t word) {
+  read_number<int16_t>(st, key, word, true);
 }
 
 void read_char(State& st, uint16_t key, uint16_t var) {

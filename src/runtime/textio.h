@@ -29,6 +29,7 @@ void read_integer(State& st, uint16_t key, uint16_t word);
 void read_real(State& st, uint16_t key, uint16_t var);
 // rde: the same, but an exponent letter without digits after it makes the text no number.
 void read_iso_real(State& st, uint16_t key, uint16_t var);
+void read_iso_integer(State& st, uint16_t key, uint16_t word);
 void read_char(State& st, uint16_t key, uint16_t var);
 // ugt: the character a look took into a text file's buffer (from Input's stream) goes back to
 // the stream and the buffer holds nothing, so the next read starts from that character as it

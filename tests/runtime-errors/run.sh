@@ -314,6 +314,25 @@ begin
   writeln('"'"'done'"'"')
 end.'
 
+# A number read where only blanks and line ends are left: ISO's read finds no number there (the
+# machine's own readers leave the variable as it was).
+row read-integer-past-end 'Read past the end of the file.' '6:15: run-time error: read past the end of the file' 'program p(output);
+var g: text; i: integer;
+begin
+  rewrite(g); writeln(g, '"'"' 3  '"'"'); writeln(g, '"'"'  '"'"');
+  reset(g);
+  read(g, i); read(g, i);
+  writeln(i:2, '"'"' done'"'"')
+end.'
+
+input=$'1.5\n\n  \n'
+row read-real-past-end 'Read past the end of the file.' '4:12: run-time error: read past the end of the file' 'program p(input, output);
+var r: real;
+begin
+  read(r); read(r);
+  writeln(r:4:1, '"'"' done'"'"')
+end.'
+
 input=$'x\n'
 row input-eoln-at-end 'EOLN at the end of the file.' '4:3: run-time error: EOLN at the end of the file: input' 'program p(input, output);
 begin
