@@ -42,7 +42,7 @@ Type* Parser::conformant_schema(std::vector<BoundIds>& bounds) {
     expect(Tok::kIdent, "the components' type name");
   }
   if (packed && indexes.size() > 1) {
-    error(elem_at, "a packed conformant array has one index type specification");
+    error(elem_at, "a packed conformant array has one index range, not several");
   }
   for (size_t i = indexes.size(); i-- > 0;) {
     Type* a = st_.make(Kind::kArray, 0, elem->align);

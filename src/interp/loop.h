@@ -818,23 +818,15 @@ FUSED(word_mpy, push_word(mem, sp, A); integer_binary(mem, sp, kTimes));
 FUSED(word_mod, push_word(mem, sp, A);
       if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(1);
       integer_binary(mem, sp, kRemainder));
-FUSED(ldo2_word_add, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
-      push_word(mem, sp, cur[1].a);
-      integer_binary(mem, sp, kPlus));
-FUSED(ldo2_word_sub, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
-      push_word(mem, sp, cur[1].a);
-      integer_binary(mem, sp, kMinus));
-FUSED(ldo2_word_mpy, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
-      push_word(mem, sp, cur[1].a);
-      integer_binary(mem, sp, kTimes));
-FUSED(ldo2_word_mod, push<2>(mem, sp, A);
-      DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0));
-      push_word(mem, sp, cur[1].a);
-      if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
-      integer_binary(mem, sp, kRemainder));
+#define LDO2_WORD(name, ...)                   \
+  FUSED(ldo2_word_##name, push<2>(mem, sp, A); \
+        DIRECT_LOADED_AT(0, A, 2, GLOBAL_DEFINED(0)); push_word(mem, sp, cur[1].a); __VA_ARGS__)
+LDO2_WORD(add, integer_binary(mem, sp, kPlus));
+LDO2_WORD(sub, integer_binary(mem, sp, kMinus));
+LDO2_WORD(mpy, integer_binary(mem, sp, kTimes));
+LDO2_WORD(mod, if (divide_faults_at(mem, sp)) [[unlikely]] DIVIDE_FAULT_AT(2);
+          integer_binary(mem, sp, kRemainder));
+#undef LDO2_WORD
   // The two entries of a routine: sp from the frame size, ep from the stack depth.
 FUSED(ent0_ent1, [[maybe_unused]] int16_t before = sp;
       sp = static_cast<int16_t>(mp + A);

@@ -60,7 +60,7 @@ cf_row cfvararg "$cf_q"$'procedure r(var i: integer);\nbegin\nend;\nbegin\n  r(h
 cf_row cffor "$cf_q"$'begin\n  for lo := 1 to 2 do\nend;' \
   "8:7: error: the control variable 'lo' must be declared in this block's var part"
 cf_row cfpacked2 $'procedure q(var x: packed array [lo..hi: integer; m..n: integer] of char);\nbegin\nend;' \
-  "6:69: error: a packed conformant array has one index type specification"
+  "6:69: error: a packed conformant array has one index range, not several"
 cf_row cfstring $'procedure q(c: packed array [lo..hi: s] of char);\nbegin\nend;\nbegin\n  q(\'abcdefghijk\')\nend;' \
   "10:5: error: the string's bounds 1..11 are outside the parameter's index type 1..10"
 cf_row cfvalue $'procedure q(x: array [lo..hi: integer] of integer);\nbegin\nend;\nbegin\n  q(3)\nend;' \
